@@ -1,0 +1,33 @@
+# Shared by run.sh and test.sh: install missing Debian packages, configure once, build.
+# Sourced, not run.
+
+MERVANTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
+
+MERVANTO_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+    xvfb xauth
+)
+
+mervanto_install_packages() {
+    local missing=()
+    for p in "${MERVANTO_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+mervanto_build() {
+    if [ ! -f "$MERVANTO_BUILD/build.ninja" ]; then
+        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+    cmake --build "$MERVANTO_BUILD" --parallel "$(nproc)"
+}

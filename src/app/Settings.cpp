@@ -1,0 +1,114 @@
+// Start-up settings load and the default rules of the stored window places.
+// Values are read once, in a fixed order, so a half-written store still gives a usable program.
+#include "app/Settings.h"
+
+#include "model/Model.h"
+#include "model/Units.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace mervanto {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string ReadFolder(SettingsStore& store, const char* name, const std::string& currentDir) {
+    std::string folder = store.ReadStringSetting(name);
+    if (folder.empty()) {
+        folder = currentDir;
+        store.WriteStringSetting(name, folder);
+    }
+    return folder;
+}
+
+// Two rules guard stored places: "outside 1..1999" and "exactly 0".
+int InRangeOr(int value, int fallback) { return value >= 1 && value <= 1999 ? value : fallback; }
+int NonZeroOr(int value, int fallback) { return value != 0 ? value : fallback; }
+
+} // namespace
+
+std::string DefaultAssumptionKey(int index) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "DefaultAssumptions%02d", index);
+    return buf;
+}
+
+std::string CurrentDirectoryWithDelimiter() {
+    std::error_code ec;
+    std::string dir = std::filesystem::current_path(ec).string();
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir) {
+    s.InstallDirectory = ReadFolder(store, "InstallDirectory", currentDir);
+    s.WorkingDirectory = ReadFolder(store, "WorkingDirectory", currentDir);
+    s.HelpFile = s.InstallDirectory + "Mervanto.hlp";
+    match.LocalRules = store.ReadStringSetting("LocalRules");
+    s.AuthorsName = store.ReadStringSetting("AuthorsName");
+    s.AuthorsClub = store.ReadStringSetting("AuthorsClub");
+    match.MatchCompiler = s.AuthorsName;
+    match.MatchVenue = s.AuthorsClub;
+    s.ReadOnly = store.ReadBoolSetting("ReadOnly");
+    s.Imperial = store.ReadBoolSetting("Imperial");
+    for (int i = 0; i < kAssumptionLines; ++i)
+        match.DefaultAssumptions[i] = Trim(store.ReadStringSetting(DefaultAssumptionKey(i)));
+    s.Comma = store.ReadBoolSetting("Comma");
+    s.PrinterDarken = store.ReadFloatSetting("PrinterDarken");
+    if (s.PrinterDarken == 0) s.PrinterDarken = kDefaultPrinterDarken;
+    s.GlobalShowWalls = store.ReadBoolSetting("GlobalShowWalls");
+    s.GlobalShowTags = store.ReadBoolSetting("GlobalShowTags");
+    SetDecimalSeparator(SeparatorFor(s.Comma));
+}
+
+WindowPlace ReadMainWindowPlace(SettingsStore& store) {
+    WindowPlace p;
+    p.Top = InRangeOr(store.ReadIntSetting("MervantoTop"), 154);
+    p.Left = InRangeOr(store.ReadIntSetting("MervantoLeft"), 9);
+    return p;
+}
+
+WindowPlace ReadRealViewPlace(SettingsStore& store) {
+    return {NonZeroOr(store.ReadIntSetting("RealViewTop"), 173), NonZeroOr(store.ReadIntSetting("RealViewLeft"), 411),
+            NonZeroOr(store.ReadIntSetting("RealViewHeight"), 413),
+            NonZeroOr(store.ReadIntSetting("RealViewWidth"), 542)};
+}
+
+WindowPlace ReadPlanViewPlace(SettingsStore& store) {
+    return {InRangeOr(store.ReadIntSetting("PlanViewTop"), 14), InRangeOr(store.ReadIntSetting("PlanViewLeft"), 268),
+            InRangeOr(store.ReadIntSetting("PlanViewHeight"), 603),
+            InRangeOr(store.ReadIntSetting("PlanViewWidth"), 228)};
+}
+
+WindowPlace ReadInstructionsPlace(SettingsStore& store) {
+    WindowPlace p;
+    p.Top = NonZeroOr(store.ReadIntSetting("InstructionsTop"), 482);
+    p.Left = NonZeroOr(store.ReadIntSetting("InstructionsLeft"), 130);
+    return p;
+}
+
+void WriteWindowPlaces(SettingsStore& store, const WindowPlaces& w) {
+    store.WriteIntSetting("MervantoTop", w.Main.Top);
+    store.WriteIntSetting("MervantoLeft", w.Main.Left);
+    store.WriteIntSetting("RealViewTop", w.RealView.Top);
+    store.WriteIntSetting("RealViewLeft", w.RealView.Left);
+    store.WriteIntSetting("RealViewHeight", w.RealView.Height);
+    store.WriteIntSetting("RealViewWidth", w.RealView.Width);
+    store.WriteIntSetting("PlanViewTop", w.PlanView.Top);
+    store.WriteIntSetting("PlanViewLeft", w.PlanView.Left);
+    store.WriteIntSetting("PlanViewHeight", w.PlanView.Height);
+    store.WriteIntSetting("PlanViewWidth", w.PlanView.Width);
+    store.WriteIntSetting("InstructionsTop", w.Instructions.Top);
+    store.WriteIntSetting("InstructionsLeft", w.Instructions.Left);
+    store.WriteIntSetting("InstructionsHeight", w.Instructions.Height);
+    store.WriteIntSetting("InstructionsWidth", w.Instructions.Width);
+}
+
+} // namespace mervanto

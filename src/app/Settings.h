@@ -1,0 +1,104 @@
+// The per-user settings: the store interface with its eight read and write operations, the values
+// held in memory, and the rules that turn a missing or out-of-range value into its default.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace mervanto {
+
+struct Match;
+
+// One value under the program's settings key. A value that is missing or stored with another type
+// reads as the default (false, 0, 0.0, ""); a store that cannot be opened reads defaults and drops
+// writes. No operation ever reports an error.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual bool ReadBoolSetting(const std::string& name) = 0;
+    virtual std::int32_t ReadIntSetting(const std::string& name) = 0;
+    virtual double ReadFloatSetting(const std::string& name) = 0;
+    virtual std::string ReadStringSetting(const std::string& name) = 0;
+    virtual void WriteBoolSetting(const std::string& name, bool value) = 0;
+    virtual void WriteIntSetting(const std::string& name, std::int32_t value) = 0;
+    virtual void WriteFloatSetting(const std::string& name, double value) = 0;
+    virtual void WriteStringSetting(const std::string& name, const std::string& value) = 0;
+};
+
+// Keeps typed values in memory; for tests and the command-line tool.
+class MemorySettingsStore : public SettingsStore {
+public:
+    using Value = std::variant<bool, std::int32_t, double, std::string>;
+    std::map<std::string, Value> values;
+    bool unavailable = false; // behaves like a key that cannot be opened
+
+    bool ReadBoolSetting(const std::string& name) override { return read<bool>(name); }
+    std::int32_t ReadIntSetting(const std::string& name) override { return read<std::int32_t>(name); }
+    double ReadFloatSetting(const std::string& name) override { return read<double>(name); }
+    std::string ReadStringSetting(const std::string& name) override { return read<std::string>(name); }
+    void WriteBoolSetting(const std::string& name, bool v) override { write(name, v); }
+    void WriteIntSetting(const std::string& name, std::int32_t v) override { write(name, v); }
+    void WriteFloatSetting(const std::string& name, double v) override { write(name, v); }
+    void WriteStringSetting(const std::string& name, const std::string& v) override { write(name, v); }
+
+private:
+    template <class T> T read(const std::string& name) const {
+        if (unavailable) return T{};
+        const auto it = values.find(name);
+        if (it == values.end()) return T{};
+        const T* v = std::get_if<T>(&it->second);
+        return v ? *v : T{};
+    }
+    void write(const std::string& name, Value v) {
+        if (!unavailable) values[name] = std::move(v);
+    }
+};
+
+// The settings held in memory. LocalRules and the default assumptions live in the Match.
+struct Settings {
+    std::string InstallDirectory; // always ends in '/'
+    std::string WorkingDirectory; // always ends in '/'
+    std::string AuthorsName;
+    std::string AuthorsClub;
+    bool ReadOnly = false;
+    bool Imperial = false;
+    bool Comma = false;
+    double PrinterDarken = 0.3;
+    bool GlobalShowWalls = true;
+    bool GlobalShowTags = true;
+    std::string HelpFile;
+};
+
+inline constexpr double kDefaultPrinterDarken = 0.3;
+
+// The name of default assumption line i: "DefaultAssumptions00" .. "DefaultAssumptions31".
+std::string DefaultAssumptionKey(int index);
+
+// Reads every start-up setting into memory in the fixed order; empty folders become currentDir
+// (given with its trailing '/') and are written back at once. Sets the decimal separator.
+void LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir);
+
+// A window's stored place, already checked against its own default rule.
+struct WindowPlace {
+    int Top = 0;
+    int Left = 0;
+    int Height = 0;
+    int Width = 0;
+};
+WindowPlace ReadMainWindowPlace(SettingsStore& store);
+WindowPlace ReadRealViewPlace(SettingsStore& store);
+WindowPlace ReadPlanViewPlace(SettingsStore& store);
+WindowPlace ReadInstructionsPlace(SettingsStore& store);
+
+struct WindowPlaces {
+    WindowPlace Main, RealView, PlanView, Instructions;
+};
+// Writes all window places in the order the exit path stores them.
+void WriteWindowPlaces(SettingsStore& store, const WindowPlaces& places);
+
+// The current directory with a trailing '/'.
+std::string CurrentDirectoryWithDelimiter();
+
+} // namespace mervanto

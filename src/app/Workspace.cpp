@@ -1,0 +1,87 @@
+// The workspace reset run once at start-up, in the order the rest of the program relies on:
+// settings before the range library, the range library before the first paint.
+#include "app/Workspace.h"
+
+#include <cfenv>
+
+namespace mervanto {
+
+std::unique_ptr<Workspace> Workspace::Create() {
+    auto ws = std::make_unique<Workspace>();
+    BuildCatalogue(ws->catalogue);
+    return ws;
+}
+
+void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir) {
+    Match& m = ws.match;
+    // Drawing code relies on divisions by zero giving infinities, never traps.
+    std::fesetenv(FE_DFL_ENV);
+    ClearMoveHistory(m);
+    BuildSoilMesh(ws.soil);
+
+    ws.view.CurrentEye = {0, 0, 0};
+    ws.view.DetailSegments = 8;
+    ws.view.DetailNear = true;
+    ws.view.ShowShots = false;
+    ws.view.ShotCount = 0;
+    ws.ranges.LinesStale = true;
+    ws.settings.GlobalShowWalls = true;
+    ws.settings.GlobalShowTags = true;
+
+    m.Changed = 0;
+    m.CurrentStage = 0;
+    m.StageReady = 0;
+    m.ClipboardFull = 0;
+    m.ProgramVersion.clear();
+    m.StageFileName.clear();
+    m.MatchFileName.clear();
+    ws.settings.AuthorsName.clear();
+    ws.settings.AuthorsClub.clear();
+    m.LocalRules.clear();
+    m.MatchCompiler.clear();
+    m.MatchDate.clear();
+    m.MatchVenue.clear();
+    ws.ranges.Clear();
+    for (auto& a : m.Assumptions) a.clear();
+
+    for (int s = 0; s < kStageSlots; ++s) {
+        Stage& st = m.Stages[s];
+        st.Index = s;
+        st.InUse = 0;
+        st.StageName.clear();
+        st.RangeName.clear();
+        st.StartPosition.clear();
+        st.DesignersName.clear();
+        st.PaperCount = st.SteelCount = st.RoundCount = st.RangeIndex = 0;
+        st.CourseType = st.ScoringType = 0;
+        st.RoundManual = 0;
+        st.View.RulerOn = 0;
+        st.View.RulerFromCursor = 0;
+        st.View.RulerDrag = 0;
+        for (auto& p : st.Props) {
+            p.StageIndex = s;
+            p.WallSlot = -1;
+        }
+    }
+
+    ws.settings.ReadOnly = false;
+    ws.settings.Imperial = false;
+    ws.view.Monochrome = false;
+
+    LoadSettings(ws.settings, m, store, currentDir);
+    // A missing library leaves the far plane where it was.
+    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory)) ws.view.ViewDepth = ViewDepthFor(ws.ranges);
+    Deselect(ws);
+}
+
+void Deselect(Workspace& ws) {
+    Match& m = ws.match;
+    Stage& st = m.Current();
+    for (auto& p : st.Props) p.Selected = 0;
+    st.View.SelectionActive = 0;
+    ClearMoveHistory(m);
+    ws.view.CursorTracking = true;
+    m.Changed = 1;
+}
+
+} // namespace mervanto

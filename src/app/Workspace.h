@@ -1,0 +1,50 @@
+// Everything the main window owns for the life of the program, in one object allocated once:
+// the match with its fixed tables, the catalogue, the range library, settings and view state.
+#pragma once
+
+#include "app/Settings.h"
+#include "model/Model.h"
+#include "model/PropCatalogue.h"
+#include "persist/RangeLibrary.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace mervanto {
+
+// View values the main window keeps for the 3D and plan views.
+struct ViewState {
+    float ViewDepth = 10000; // far clipping distance of the 3D view
+    std::array<float, 3> CurrentEye{};
+    bool CursorTracking = true;
+    int DetailSegments = 8; // circle detail, with its "near" flag
+    bool DetailNear = true;
+    bool ShowShots = false;
+    int ShotCount = 0;
+    bool ShootMode = false;
+    bool Monochrome = false;
+    int RealViewClientWidth = 0;
+    int RealViewClientHeight = 0;
+};
+
+struct Workspace {
+    Match match;
+    PropCatalogue catalogue;
+    SoilMesh soil;
+    RangeLibrary ranges;
+    Settings settings;
+    ViewState view;
+
+    // The model at its fixed size with the catalogue built, as the main window makes it.
+    static std::unique_ptr<Workspace> Create();
+};
+
+// The start-up reset: clears the document and editing state, reads the settings and the range
+// library, and ends with a Deselect (which marks the workspace changed).
+void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir);
+
+// Clears every selection of the current stage and the move history; the views then track the cursor.
+void Deselect(Workspace& ws);
+
+} // namespace mervanto

@@ -1,0 +1,154 @@
+// The document: a match of 32 stage slots, each with its header, camera record and 256 prop slots,
+// and the small editing state beside it. Slots are flagged in use, never allocated.
+#pragma once
+
+#include "model/Limits.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mervanto {
+
+struct PropType;
+
+struct Prop {
+    std::uint8_t InUse = 0;
+    std::uint8_t Selected = 0;
+    float X = 0;
+    float Y = 0;
+    float Z = 0;
+    float R = 0;
+    std::string ObjectName;
+    std::uint8_t Scored = 0;
+    std::uint8_t GroundLabel = 0;
+    std::string ObjectShortName;
+    std::int32_t On = 0;
+    std::array<float, kParamSlots> P{};
+    std::int32_t TypeIndex = 0;
+    std::int32_t Number = 0; // slot + 1, the prop's pick name
+    float Tx = 0;
+    float Ty = 0;
+    std::uint8_t To = 1;
+    std::int32_t StageIndex = 0;
+    std::int32_t WallSlot = -1;
+    std::uint8_t Ci = 0;
+};
+
+enum CourseType : std::int32_t { LongCourse = 0, MediumCourse = 1, ShortShoot = 2, StandardCourse = 3 };
+enum ScoringType : std::int32_t { Comstock = 0, VirginiaCount = 1, FixedTime = 2 };
+inline constexpr int kCourseTypes = 4;
+inline constexpr int kScoringTypes = 3;
+extern const std::array<const char*, kCourseTypes> kCourseTypeNames;
+extern const std::array<const char*, kScoringTypes> kScoringTypeNames;
+
+struct StageHeader {
+    std::string StageName;
+    std::string StageNumber;
+    std::int32_t PropCount = 0;
+    std::int32_t PaperCount = 0;
+    std::int32_t SteelCount = 0;
+    std::string RangeName;
+    std::int32_t RangeIndex = 0;
+    std::uint8_t InUse = 0;
+    std::int32_t RoundCount = 0;
+    std::uint8_t RoundManual = 0;
+    std::string Instructions;
+    std::string StartPosition;
+    std::int32_t CourseType = 0;
+    std::string DesignersName;
+    std::int32_t ScoringType = 0;
+    std::int32_t SelectedProp = 0;
+    std::int32_t Index = 0;
+};
+
+// Per-stage cameras and view switches; stored in files as the "ViewPoint" line, P00..P25.
+struct ViewPoint {
+    float FlyAzimuth = 135;
+    float FlyElevation = 45;
+    float FlyDistance = 1000;
+    std::array<float, 3> FlyTarget{500, 0, -1000};
+    std::array<float, 3> FlyEye{};
+    float WalkX = 0;
+    float WalkZ = 1000;
+    float WalkHeading = 0;
+    float EyeHeight = 150;
+    float WalkTilt = 0;
+    std::uint8_t Lighting = 0;
+    float PlanCentreX = 500;
+    float PlanCentreY = 500;
+    float PlanHeight = 1000;
+    std::int32_t RulerOriginX = 0;
+    std::int32_t RulerOriginY = 0;
+    std::uint8_t RulerDrag = 0;
+    std::uint8_t RulerOn = 0;
+    std::uint8_t SelectionActive = 0;
+    std::uint8_t WalkMode = 1;
+    std::uint8_t WireFrame = 0;
+    std::uint8_t RulerFromCursor = 0;
+};
+
+// FlyEye from azimuth, elevation, distance and target.
+void RecomputeFlyEye(ViewPoint& vp);
+// A ViewPoint with the initial values of both views and its FlyEye computed.
+ViewPoint DefaultViewPoint();
+
+struct Stage : StageHeader {
+    ViewPoint View;
+    std::array<Prop, kPropSlots> Props{};
+
+    // Props below this index may be in use; never beyond the table.
+    int PropScanEnd() const;
+};
+
+struct MoveEntry {
+    float X = 0;
+    float Z = 0;
+    std::uint8_t Valid = 0;
+};
+
+struct Match {
+    std::string MatchName;
+    std::string MatchCompiler;
+    std::string MatchDate;
+    std::string MatchVenue;
+    std::string LocalRules;
+    std::array<std::string, kAssumptionLines> Assumptions{};
+    std::array<std::string, kAssumptionLines> DefaultAssumptions{};
+    std::array<Stage, kStageSlots> Stages{};
+    std::int32_t CurrentStage = 0;
+    std::uint8_t StageReady = 0;
+    std::uint8_t Changed = 0;
+    std::string StageFileName;
+    std::string MatchFileName;
+    std::string ProgramVersion;
+    std::int32_t MatchRoundCount = 0;
+
+    // Editing state, never stored in files.
+    Prop Clipboard;
+    std::uint8_t ClipboardFull = 0;
+    float CursorX = 0;
+    float CursorZ = 0;
+    std::array<MoveEntry, kMoveHistory> MoveHistory{};
+    std::int32_t CurrentParam = 0;
+    std::uint8_t InstructionsVisible = 0;
+
+    Match();
+    Stage& Current() { return Stages[CurrentStage]; }
+    const Stage& Current() const { return Stages[CurrentStage]; }
+};
+
+// The lowest free prop slot of a stage, or none.
+std::optional<int> FindFreePropSlot(const Match& m, int stage);
+// Next target number of the stage's steel or paper series.
+std::int32_t IssueTargetNumber(Match& m, int stage, const PropType& type);
+// Fills a free slot with a new, selected prop of the type at (x, z).
+void InitPropFromType(Match& m, int stage, int slot, const PropType& type, int typeIndex, float x, float z);
+// Back to the empty-slot values; Number and StageIndex keep their slot's values.
+void ClearPropSlot(Match& m, int stage, int slot);
+void PushMove(Match& m, float x, float z);
+std::optional<MoveEntry> PopMove(Match& m);
+void ClearMoveHistory(Match& m);
+
+} // namespace mervanto

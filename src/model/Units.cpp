@@ -1,0 +1,204 @@
+// Number and length conversions with the process-wide decimal separator.
+// Rounding follows the platform formatter: 15 significant digits, halves away from zero.
+#include "model/Units.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace mervanto {
+
+namespace {
+
+char g_separator = '.';
+
+std::string Quoted(std::string_view text, const char* what) {
+    return "'" + std::string(text) + "' is not a valid " + what;
+}
+
+[[noreturn]] void FailFloat(std::string_view text) { throw ConversionError(Quoted(text, "floating point value")); }
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits of |value| rounded to `decimals` places, halves away from zero.
+// Returns the integer digits and the fraction digits.
+std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (IsDigit(*p)) digits += *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    int point = exponent + 1; // digits before the decimal point
+    if (digits.find_first_not_of('0') == std::string::npos) point = 1;
+
+    // Place the digits on a grid with at least one integer digit and `decimals` fraction digits.
+    std::string integer, fraction;
+    if (point > 0) {
+        if (point <= static_cast<int>(digits.size())) {
+            integer = digits.substr(0, point);
+            fraction = digits.substr(point);
+        } else {
+            integer = digits + std::string(point - digits.size(), '0');
+        }
+    } else {
+        integer = "0";
+        fraction = std::string(-point, '0') + digits;
+    }
+    const bool roundUp = static_cast<int>(fraction.size()) > decimals && fraction[decimals] >= '5';
+    fraction.resize(decimals, '0');
+    if (roundUp) {
+        std::string all = integer + fraction;
+        int i = static_cast<int>(all.size()) - 1;
+        for (; i >= 0 && all[i] == '9'; --i) all[i] = '0';
+        if (i >= 0)
+            ++all[i];
+        else
+            all.insert(all.begin(), '1');
+        integer = all.substr(0, all.size() - decimals);
+        fraction = all.substr(all.size() - decimals);
+    }
+    const auto nz = integer.find_first_not_of('0');
+    integer = nz == std::string::npos ? "0" : integer.substr(nz);
+    return {integer, fraction};
+}
+
+} // namespace
+
+char DecimalSeparator() { return g_separator; }
+void SetDecimalSeparator(char separator) { g_separator = separator; }
+
+double ParseNumber(std::string_view text) {
+    const std::string_view s = TrimBlanks(text);
+    std::string normal; // the number in C locale form for strtod
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+    bool digits = false, separator = false;
+    for (; i < s.size(); ++i) {
+        if (IsDigit(s[i])) {
+            digits = true;
+            normal += s[i];
+        } else if (s[i] == g_separator && !separator) {
+            separator = true;
+            normal += '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits) FailFloat(text);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        normal += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+        bool expDigits = false;
+        for (; i < s.size() && IsDigit(s[i]); ++i) {
+            expDigits = true;
+            normal += s[i];
+        }
+        if (!expDigits) FailFloat(text);
+    }
+    if (i != s.size()) FailFloat(text);
+    errno = 0;
+    const double v = std::strtod(normal.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v)) FailFloat(text);
+    return v;
+}
+
+std::int32_t ParseInteger(std::string_view text) {
+    const std::string_view s = TrimBlanks(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == s.size()) throw ConversionError(Quoted(text, "integer value"));
+    std::int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i])) throw ConversionError(Quoted(text, "integer value"));
+        v = v * 10 + (s[i] - '0');
+        if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            throw ConversionError(Quoted(text, "integer value"));
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max()) throw ConversionError(Quoted(text, "integer value"));
+    return static_cast<std::int32_t>(v);
+}
+
+std::string FormatNumber(double value, std::string_view pattern) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    const auto dot = pattern.find('.');
+    const std::string_view whole = pattern.substr(0, dot);
+    const std::string_view frac = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
+    int minInteger = 0;
+    for (char c : whole) minInteger += c == '0';
+    int required = 0, optional = 0;
+    for (char c : frac) {
+        required += c == '0';
+        optional += c == '#';
+    }
+    auto [integer, fraction] = RoundedDigits(value, required + optional);
+    while (static_cast<int>(fraction.size()) > required && fraction.back() == '0') fraction.pop_back();
+    const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    if (integer == "0" && minInteger == 0) integer.clear();
+    while (static_cast<int>(integer.size()) < minInteger) integer.insert(integer.begin(), '0');
+    std::string out = (value < 0 && !zero) ? "-" : "";
+    out += integer;
+    if (!fraction.empty()) out += g_separator + fraction;
+    return out;
+}
+
+std::string FormatLength(float cm, bool imperial) {
+    if (!imperial) return FormatNumber(cm * 0.01, "##0.00");
+    const double inchesTotal = std::floor(cm * kFeetPerCm * 12 + 0.5);
+    const double feet = inchesTotal / 12;
+    const double whole = std::trunc(feet);
+    const double fraction = feet - whole;
+    std::string out;
+    if (whole != 0) out += FormatNumber(whole, "#") + kFootMark;
+    if (fraction != 0) out += FormatNumber(std::round(fraction * 12), "#") + kInchMark;
+    return out;
+}
+
+float ParseLength(std::string_view text, bool imperial) {
+    double value;
+    if (!imperial) {
+        value = ParseNumber(text) * 100;
+    } else {
+        constexpr std::size_t kSplitLimit = 4999;
+        constexpr std::size_t kMaxPieces = 6;
+        const std::string_view s = text.substr(0, kSplitLimit);
+        std::vector<std::string_view> pieces;
+        bool foot = false, inch = false;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= s.size(); ++i) {
+            const bool end = i == s.size();
+            if (!end && s[i] != kFootMark && s[i] != kInchMark) continue;
+            if (!end) (s[i] == kFootMark ? foot : inch) = true;
+            const std::string_view piece = TrimBlanks(s.substr(start, i - start));
+            if (!piece.empty() && pieces.size() < kMaxPieces) pieces.push_back(piece);
+            start = i + 1;
+        }
+        const std::string_view first = pieces.size() > 0 ? pieces[0] : std::string_view{};
+        const std::string_view second = pieces.size() > 1 ? pieces[1] : std::string_view{};
+        if (inch && !foot)
+            value = ParseNumber(first) / 12 * kCmPerFoot;
+        else if (foot)
+            value = (ParseNumber(first) + ParseNumber(second) / 12) * kCmPerFoot;
+        else
+            value = ParseNumber(first) * kCmPerFoot;
+    }
+    return static_cast<float>(std::floor(value + 0.5));
+}
+
+} // namespace mervanto

@@ -1,0 +1,87 @@
+// The user's shooting bays: the Range record, the main table everything reads, the range editor's
+// working copy, the comma splitter all file readers share, and the "Ranges.dat" reader and writer.
+#pragma once
+
+#include "model/Limits.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace mervanto {
+
+class Prompter;
+
+struct Range {
+    std::uint8_t InUse = 0;
+    std::string Name;
+    float FrontWidth = 0;
+    float Length = 0; // the longer side, recomputed on load, save and edit
+    std::uint8_t ShowWalls = 0;
+    float BackLeftX = 0;
+    float BackLeftY = 0;
+    float BackWidth = 0;
+    float BackRightY = 0;
+    float LeftHeight = 0;
+    float LeftAngle = 0;
+    float RightHeight = 0;
+    float RightAngle = 0;
+    float BackHeight = 0;
+    float BackAngle = 0;
+    std::uint8_t LeftDelicate = 0;
+    std::uint8_t BackDelicate = 0;
+    std::uint8_t RightDelicate = 0;
+    std::uint8_t HasRoof = 0;
+};
+
+inline constexpr int kMaxFields = 50;
+inline constexpr std::size_t kLineBuffer = 5000; // longer lines arrive in pieces of kLineBuffer - 1
+
+// Scratch table filled by SplitFields; every call overwrites it.
+using FieldTable = std::array<std::string, kMaxFields>;
+
+struct RangeLibrary {
+    std::array<Range, kRangeSlots> Main{}; // packed: slots 0..RangeCount-1 in use
+    std::int32_t RangeCount = 0;
+    std::array<Range, kRangeSlots> Working{}; // the range editor's copy; may have gaps
+    std::int32_t WorkingTakenOver = 0;
+    std::int32_t EditedRange = 0;
+    bool LinesStale = true; // the scene must rebuild its range geometry
+
+    // Slot of the main-table range with exactly this name, or -1.
+    int FindByName(const std::string& name) const;
+    void Clear();
+};
+
+// Cuts a line at commas (runs of commas count once, none at the ends), trims blanks and control
+// characters off each piece and stores at most kMaxFields pieces. Returns how many were stored.
+int SplitFields(std::string_view line, FieldTable& fields);
+
+// Reads one line the way the file readers do: at most kLineBuffer - 1 characters, CR LF or LF ends it.
+// False at end of input.
+bool ReadTextLine(std::istream& in, std::string& line);
+
+// The larger of the two side lengths.
+float RangeLength(const Range& r);
+
+// Fills both tables from "Ranges.dat" text. The decimal separator is '.' while it works and as before
+// afterwards.
+void LoadRangeLibrary(RangeLibrary& library, std::istream& in);
+// From installDir + "Ranges.dat"; a missing or unreadable file leaves the library untouched and
+// returns false.
+bool LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
+
+// The far clipping distance the loaded ranges need: 1.25 x max(10000, longest side of any slot).
+float ViewDepthFor(const RangeLibrary& library);
+
+// One range in the 18-field form, '.' as separator, with its line break.
+std::string RangeLine(const Range& r);
+// Writes the working copy to installDir + "Ranges.dat" and rebuilds the main table from it. When the
+// file cannot be written: warning "Cannot create Ranges.dat, disk full ?", nothing changes in memory
+// and the old file stays. Returns whether it saved.
+bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir, Prompter& prompter);
+
+} // namespace mervanto
