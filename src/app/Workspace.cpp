@@ -6,6 +6,12 @@
 
 namespace mervanto {
 
+namespace {
+Views g_noViews;
+}
+
+Workspace::Workspace() : views(&g_noViews) {}
+
 std::unique_ptr<Workspace> Workspace::Create() {
     auto ws = std::make_unique<Workspace>();
     BuildCatalogue(ws->catalogue);
@@ -82,6 +88,28 @@ void Deselect(Workspace& ws) {
     ClearMoveHistory(m);
     ws.view.CursorTracking = true;
     m.Changed = 1;
+    RecountRounds(ws);
+    ws.views->refreshMainWindow();
+    ws.views->repaintRealView();
+}
+
+void RecountRounds(Workspace& ws) {
+    Match& m = ws.match;
+    m.MatchRoundCount = 0;
+    for (Stage& st : m.Stages) {
+        if (!st.InUse) continue;
+        if (!st.RoundManual) {
+            st.RoundCount = 0;
+            for (const Prop& p : st.Props) {
+                if (!p.InUse || !p.Scored) continue;
+                const bool steel = p.TypeIndex >= 0 && p.TypeIndex < ws.catalogue.Count &&
+                                   ws.catalogue.Types[p.TypeIndex].Steel;
+                st.RoundCount += steel ? 1 : 2;
+            }
+        }
+        m.MatchRoundCount += st.RoundCount;
+    }
+    ws.views->refreshMainWindow();
 }
 
 } // namespace mervanto

@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "model/Model.h"
+#include "model/Prompter.h"
 #include "model/PropCatalogue.h"
 #include "persist/RangeLibrary.h"
 
@@ -29,12 +30,14 @@ struct ViewState {
 };
 
 struct Workspace {
+    Workspace();
     Match match;
     PropCatalogue catalogue;
     SoilMesh soil;
     RangeLibrary ranges;
     Settings settings;
     ViewState view;
+    Views* views; // the open windows to refresh; no-ops until the window layer sets its own
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();
@@ -46,5 +49,8 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
 
 // Clears every selection of the current stage and the move history; the views then track the cursor.
 void Deselect(Workspace& ws);
+
+// Computed stage round counts (steel 1, other scored props 2) and the match total.
+void RecountRounds(Workspace& ws);
 
 } // namespace mervanto
