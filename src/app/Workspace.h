@@ -14,6 +14,13 @@
 
 namespace mervanto {
 
+// One recorded shot segment, scene coordinates.
+struct ShotSegment {
+    std::array<float, 3> Start{};
+    std::array<float, 3> End{};
+};
+inline constexpr int kShotSlots = 5000;
+
 // View values the main window keeps for the 3D and plan views.
 struct ViewState {
     float ViewDepth = 10000; // far clipping distance of the 3D view
@@ -27,6 +34,14 @@ struct ViewState {
     bool Monochrome = false;
     int RealViewClientWidth = 0;
     int RealViewClientHeight = 0;
+    // Read by the scene drawing: white-background pictures, first paints, glyph list bases.
+    bool RealPrintMode = false;
+    bool PlanPrintMode = false;
+    bool RealPainted = false;
+    bool PlanPainted = false;
+    unsigned RealFontListBase = 0;
+    unsigned PlanFontListBase = 0;
+    std::array<ShotSegment, kShotSlots> ShotTable{};
 };
 
 struct Workspace {

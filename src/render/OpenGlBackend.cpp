@@ -1,0 +1,153 @@
+// Forwards the Gl interface to OpenGL 1.1 and wraps the selection pass and glyph tessellation,
+// so no other source of the program needs the GL headers.
+#include "render/OpenGlBackend.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <deque>
+
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+
+namespace mervanto {
+
+namespace {
+
+constexpr GLenum kPrims[] = {GL_POINTS,         GL_LINES,        GL_LINE_LOOP, GL_LINE_STRIP, GL_TRIANGLES,
+                             GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS,     GL_POLYGON};
+constexpr GLenum kCaps[] = {GL_CULL_FACE,      GL_LIGHTING,     GL_LIGHT0,
+                            GL_COLOR_MATERIAL, GL_LINE_STIPPLE, GL_DEPTH_TEST};
+
+GLenum ToGl(Prim p) { return kPrims[static_cast<int>(p)]; }
+GLenum ToGl(Cap c) { return kCaps[static_cast<int>(c)]; }
+
+} // namespace
+
+void OpenGlBackend::Begin(Prim kind) { glBegin(ToGl(kind)); }
+void OpenGlBackend::End() { glEnd(); }
+void OpenGlBackend::Vertex3f(float x, float y, float z) { glVertex3f(x, y, z); }
+void OpenGlBackend::Normal3f(float x, float y, float z) { glNormal3f(x, y, z); }
+void OpenGlBackend::Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) { glColor3ub(r, g, b); }
+void OpenGlBackend::Color3f(float r, float g, float b) { glColor3f(r, g, b); }
+void OpenGlBackend::InitNames() { glInitNames(); }
+void OpenGlBackend::PushName(int name) { glPushName(static_cast<GLuint>(name)); }
+void OpenGlBackend::LoadName(int name) { glLoadName(static_cast<GLuint>(name)); }
+void OpenGlBackend::FrontFace(Winding w) { glFrontFace(w == Winding::CW ? GL_CW : GL_CCW); }
+void OpenGlBackend::PolygonMode(PolyMode mode) {
+    glPolygonMode(GL_FRONT_AND_BACK, mode == PolyMode::Line ? GL_LINE : GL_FILL);
+}
+void OpenGlBackend::LineStipple(int factor, std::uint16_t pattern) { glLineStipple(factor, pattern); }
+void OpenGlBackend::Enable(Cap cap) { glEnable(ToGl(cap)); }
+void OpenGlBackend::Disable(Cap cap) { glDisable(ToGl(cap)); }
+void OpenGlBackend::PushMatrix() { glPushMatrix(); }
+void OpenGlBackend::PopMatrix() { glPopMatrix(); }
+void OpenGlBackend::LoadIdentity() { glLoadIdentity(); }
+void OpenGlBackend::Translatef(float x, float y, float z) { glTranslatef(x, y, z); }
+void OpenGlBackend::Rotatef(float degrees, float x, float y, float z) { glRotatef(degrees, x, y, z); }
+void OpenGlBackend::Scalef(float x, float y, float z) { glScalef(x, y, z); }
+void OpenGlBackend::ListBase(unsigned base) { glListBase(base); }
+void OpenGlBackend::CallLists(std::string_view text) {
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+}
+void OpenGlBackend::CallList(unsigned list) { glCallList(list); }
+void OpenGlBackend::NewList(unsigned list) { glNewList(list, GL_COMPILE); }
+void OpenGlBackend::EndList() { glEndList(); }
+
+int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount) {
+    int picked = -1;
+    double nearest = 1.0;
+    long at = 0;
+    for (int h = 0; h < hitCount; ++h) {
+        if (at + 3 > bufferWords) break;
+        const long names = buffer[at];
+        const double depth = buffer[at + 1] / 4294967296.0;
+        const long last = at + 2 + names; // the innermost name of the record
+        if (last >= bufferWords) break;
+        if (names > 0 && depth < nearest) {
+            nearest = depth;
+            picked = static_cast<int>(buffer[last]);
+        }
+        at = last + 1;
+    }
+    return picked;
+}
+
+int PickInSelectionMode(const PickRequest& request, const std::function<void()>& drawScene) {
+    GLuint buffer[kSelectionWords] = {};
+    glSelectBuffer(kSelectionWords, buffer);
+    GLint viewport[4] = {request.Viewport[0], request.Viewport[1], request.Viewport[2], request.Viewport[3]};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glRenderMode(GL_SELECT);
+    glLoadIdentity();
+    gluPickMatrix(request.X, request.Y, request.RegionWidth, request.RegionHeight, viewport);
+    gluPerspective(request.FovY, request.Aspect, request.Near, request.Far);
+    glMatrixMode(GL_MODELVIEW);
+    drawScene();
+    const GLint hits = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return NearestHitName(buffer, kSelectionWords, hits);
+}
+
+namespace {
+
+void CALLBACK TessBegin(GLenum type) { glBegin(type); }
+void CALLBACK TessEnd() { glEnd(); }
+void CALLBACK TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
+void CALLBACK TessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* store) {
+    // New vertices live in the per-glyph store so they outlast the tessellation call.
+    auto* pool = static_cast<std::deque<std::array<GLdouble, 3>>*>(store);
+    pool->push_back({coords[0], coords[1], coords[2]});
+    *out = pool->back().data();
+}
+
+} // namespace
+
+unsigned BuildGlyphLists(const GlyphSet& glyphs) {
+    const GLuint base = glGenLists(kGlyphCount);
+    if (base == 0) return 0;
+    GLUtesselator* tess = gluNewTess();
+    if (!tess) {
+        glDeleteLists(base, kGlyphCount);
+        return 0;
+    }
+    using Callback = void(CALLBACK*)();
+    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(TessBegin));
+    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(TessEnd));
+    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(TessVertex));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(TessCombine));
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+    gluTessNormal(tess, 0, 0, 1);
+
+    for (int c = 0; c < kGlyphCount; ++c) {
+        const GlyphOutline& glyph = glyphs[c];
+        std::vector<std::array<GLdouble, 3>> points;
+        std::size_t total = 0;
+        for (const auto& contour : glyph.Contours) total += contour.size();
+        points.reserve(total);
+        std::deque<std::array<GLdouble, 3>> combined; // keeps its elements in place as it grows
+        glNewList(base + c, GL_COMPILE);
+        if (total > 0) {
+            gluTessBeginPolygon(tess, &combined);
+            for (const auto& contour : glyph.Contours) {
+                gluTessBeginContour(tess);
+                for (const auto& p : contour) {
+                    points.push_back({p[0], p[1], 0});
+                    gluTessVertex(tess, points.back().data(), points.back().data());
+                }
+                gluTessEndContour(tess);
+            }
+            gluTessEndPolygon(tess);
+        }
+        glTranslated(glyph.Advance, 0, 0);
+        glEndList();
+    }
+    gluDeleteTess(tess);
+    return base;
+}
+
+} // namespace mervanto

@@ -1,0 +1,74 @@
+// The Gl interface over the real OpenGL library, plus the GL-only services the views need:
+// selection-mode picking and the glyph display lists. The only source that includes GL headers.
+#pragma once
+
+#include "render/Gl.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mervanto {
+
+class OpenGlBackend final : public Gl {
+public:
+    void Begin(Prim kind) override;
+    void End() override;
+    void Vertex3f(float x, float y, float z) override;
+    void Normal3f(float x, float y, float z) override;
+    void Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
+    void Color3f(float r, float g, float b) override;
+    void InitNames() override;
+    void PushName(int name) override;
+    void LoadName(int name) override;
+    void FrontFace(Winding w) override;
+    void PolygonMode(PolyMode mode) override;
+    void LineStipple(int factor, std::uint16_t pattern) override;
+    void Enable(Cap cap) override;
+    void Disable(Cap cap) override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void LoadIdentity() override;
+    void Translatef(float x, float y, float z) override;
+    void Rotatef(float degrees, float x, float y, float z) override;
+    void Scalef(float x, float y, float z) override;
+    void ListBase(unsigned base) override;
+    void CallLists(std::string_view text) override;
+    void CallList(unsigned list) override;
+    void NewList(unsigned list) override;
+    void EndList() override;
+};
+
+// A pick in selection mode: the projection the view uses, narrowed to a small region around the
+// pointer. Window coordinates have their origin bottom-left, as OpenGL's.
+struct PickRequest {
+    std::array<int, 4> Viewport{};
+    double X = 0, Y = 0;
+    double RegionWidth = 2, RegionHeight = 2;
+    double FovY = 45, Aspect = 1, Near = 10, Far = 10000;
+};
+
+inline constexpr int kSelectionWords = 64;
+
+// Renders drawScene (which loads its own camera into the modelview) into a selection buffer and
+// returns the name nearest to the viewer, or -1 for no hit or an overflowing buffer. The
+// projection matrix is left as it was and the modelview matrix is current afterwards.
+int PickInSelectionMode(const PickRequest& request, const std::function<void()>& drawScene);
+
+// The name of the nearest hit record; -1 when there is none or hitCount is negative.
+int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount);
+
+// One character's outline in glyph units (about one unit high), with its advance.
+struct GlyphOutline {
+    std::vector<std::vector<std::array<double, 2>>> Contours;
+    double Advance = 0;
+};
+inline constexpr int kGlyphCount = 128;
+using GlyphSet = std::array<GlyphOutline, kGlyphCount>;
+
+// Compiles 128 lists of filled glyphs into the current context, each ending with a translate by
+// its advance so that a text is one CallLists. Returns the base list, 0 when none could be made.
+unsigned BuildGlyphLists(const GlyphSet& glyphs);
+
+} // namespace mervanto

@@ -1,0 +1,126 @@
+// Ray shooting against the range surfaces recorded by the range drawing: three surface tests at
+// most, the counter's wraps, and the five splash lines a delicate wall shows around an impact.
+#include "render/RayShooting.h"
+
+#include "persist/RangeLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+constexpr int kPrimaryWrap = 256;
+
+std::array<float, 3> ToArray(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+int& Count(ViewState& view) {
+    view.ShotCount = std::clamp(view.ShotCount, 0, kShotSlots - 1);
+    return view.ShotCount;
+}
+
+void Advance(ViewState& view, int wrap) {
+    if (++view.ShotCount >= wrap) view.ShotCount = 0;
+}
+
+void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3& eye) {
+    const Vec3 d = Normalised(hit - eye);
+    const float alpha = std::acos(std::clamp(-Dot(normal, d), -1.0f, 1.0f)) / kDeg;
+    const Vec3 axis = Normalised(Cross(d, normal));
+    const Vec3 along = RotateAbout(d, axis, 180 - (alpha + 90));
+    static constexpr struct {
+        float turn, length;
+    } kRays[] = {{0, 100}, {15, 70}, {-15, 70}, {30, 40}, {-30, 40}};
+    for (const auto& ray : kRays) {
+        ShotSegment& s = view.ShotTable[Count(view)];
+        s.Start = ToArray(hit);
+        s.End = ToArray(hit + RotateAbout(along, normal, ray.turn) * ray.length);
+        Advance(view, kShotSlots);
+    }
+}
+
+} // namespace
+
+Vec3 RotateAbout(const Vec3& v, const Vec3& k, float degrees) {
+    const float c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg), t = 1 - c;
+    const float a = k.x, b = k.y, d = k.z;
+    return {v.x * (c + a * a * t) + v.y * (a * b * t - d * s) + v.z * (a * d * t + b * s),
+            v.x * (a * b * t + d * s) + v.y * (c + b * b * t) + v.z * (b * d * t - a * s),
+            v.x * (a * d * t - b * s) + v.y * (b * d * t + a * s) + v.z * (c + d * d * t)};
+}
+
+bool InsideQuad(const std::array<Vec3, 4>& corners, const Vec3& n, const Vec3& point) {
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    // Keep the two axes other than the normal's main one, lower-numbered first.
+    auto project = [&](const Vec3& p) -> std::array<float, 2> {
+        if (az > ax && az > ay) return {p.x, p.y};
+        if (ay >= ax) return {p.x, p.z};
+        return {p.y, p.z};
+    };
+    const auto q = project(point);
+    bool inside = false;
+    for (int i = 0, j = 3; i < 4; j = i++) {
+        const auto pi = project(corners[i]), pj = project(corners[j]);
+        const bool spans = (pi[1] <= q[1] && q[1] < pj[1]) || (pj[1] <= q[1] && q[1] < pi[1]);
+        if (spans && q[0] < (pj[0] - pi[0]) * (q[1] - pi[1]) / (pj[1] - pi[1]) + pi[0]) inside = !inside;
+    }
+    return inside;
+}
+
+bool SurfaceHit(const WallQuad& s, const Vec3& e, const Vec3& d, Vec3& hit) {
+    const float nd = Dot(s.Normal, d);
+    if (nd == 0) return false;
+    const float t = (Dot(s.Normal, s.Corners[0]) - Dot(s.Normal, e)) / nd;
+    if (!(t > 0)) return false;
+    hit = e + d * t;
+    return InsideQuad(s.Corners, s.Normal, hit);
+}
+
+Vec3 ShotEye(const ViewPoint& vp) {
+    if (vp.WalkMode) return {vp.WalkX, vp.EyeHeight, vp.WalkZ};
+    return {vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
+}
+
+Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth) {
+    const Vec3 d = pointFar - eye;
+    const float len = Length(d);
+    return len > 0 ? eye + d * (viewDepth / len) : pointFar;
+}
+
+ShotHit FireShot(ViewState& view, const RangeGeometry& g, const Range& range, const Vec3& eye,
+                 const Vec3& farEnd) {
+    ShotSegment& seg = view.ShotTable[Count(view)];
+    seg.Start = ToArray(eye);
+    seg.End = ToArray(farEnd);
+    const Vec3 d = farEnd - eye;
+    const bool goesRight = std::atan2(d.x, d.z) > 0;
+
+    struct Wall {
+        Surface surface;
+        ShotHit hit;
+        bool delicate;
+    };
+    const Wall back{BackWall, ShotHit::BackWall, range.BackDelicate != 0};
+    const Wall side = goesRight ? Wall{RightWall, ShotHit::RightWall, range.RightDelicate != 0}
+                                : Wall{LeftWall, ShotHit::LeftWall, range.LeftDelicate != 0};
+    for (const Wall& w : {back, side}) {
+        Vec3 h;
+        if (g.FacingAway[w.surface] || !SurfaceHit(g.Quads[w.surface], eye, d, h)) continue;
+        seg.End = ToArray(h);
+        Advance(view, kPrimaryWrap);
+        if (w.delicate) AddSplash(view, g.Quads[w.surface].Normal, h, eye);
+        return w.hit;
+    }
+    Vec3 h;
+    if (SurfaceHit(g.Quads[FloorSurface], eye, d, h)) {
+        seg.End = ToArray(h);
+        Advance(view, kShotSlots);
+        return ShotHit::Floor;
+    }
+    Advance(view, kPrimaryWrap);
+    return ShotHit::Nothing;
+}
+
+} // namespace mervanto
