@@ -11,17 +11,19 @@ namespace mervanto {
 
 // The platform-style conversion failure: "'%s' is not a valid floating point value".
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
-inline char SeparatorFor(bool comma) { return comma ? ',' : '.'; }
+inline char SeparatorFor(bool comma) {
+    return comma ? ',' : '.';
+}
 
 // Switches the separator for the life of the scope and puts the previous one back on every path.
 class DecimalSeparatorScope {
-public:
+  public:
     explicit DecimalSeparatorScope(char separator) : previous_(DecimalSeparator()) {
         SetDecimalSeparator(separator);
     }
@@ -29,7 +31,7 @@ public:
     DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
     DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
 
-private:
+  private:
     char previous_;
 };
 
