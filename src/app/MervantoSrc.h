@@ -13,16 +13,16 @@ class SettingsStore;
 
 class TMervanto : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent = nullptr);
     ~TMervanto() override;
 
     Workspace& workspace() { return *workspace_; }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void exitProgram();
     bool confirmExit();
     void writeWindowPlaces();

@@ -12,7 +12,7 @@ class QSettings;
 namespace mervanto {
 
 class QtSettingsStore : public SettingsStore {
-  public:
+public:
     QtSettingsStore(); // the per-user file
     explicit QtSettingsStore(const QString& iniPath);
     ~QtSettingsStore() override;
@@ -26,7 +26,7 @@ class QtSettingsStore : public SettingsStore {
     void WriteFloatSetting(const std::string& name, double value) override;
     void WriteStringSetting(const std::string& name, const std::string& value) override;
 
-  private:
+private:
     std::unique_ptr<QSettings> settings_;
 };
 

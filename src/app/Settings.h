@@ -15,7 +15,7 @@ struct Match;
 // reads as the default (false, 0, 0.0, ""); a store that cannot be opened reads defaults and drops
 // writes. No operation ever reports an error.
 class SettingsStore {
-  public:
+public:
     virtual ~SettingsStore() = default;
     virtual bool ReadBoolSetting(const std::string& name) = 0;
     virtual std::int32_t ReadIntSetting(const std::string& name) = 0;
@@ -29,7 +29,7 @@ class SettingsStore {
 
 // Keeps typed values in memory; for tests and the command-line tool.
 class MemorySettingsStore : public SettingsStore {
-  public:
+public:
     using Value = std::variant<bool, std::int32_t, double, std::string>;
     std::map<std::string, Value> values;
     bool unavailable = false; // behaves like a key that cannot be opened
@@ -43,7 +43,7 @@ class MemorySettingsStore : public SettingsStore {
     void WriteFloatSetting(const std::string& name, double v) override { write(name, v); }
     void WriteStringSetting(const std::string& name, const std::string& v) override { write(name, v); }
 
-  private:
+private:
     template <class T> T read(const std::string& name) const {
         if (unavailable) return T{};
         const auto it = values.find(name);

@@ -13,7 +13,7 @@ namespace {
 
 // Shows what reaches the event loop in the standard error box and carries on.
 class MervantoApplication : public QApplication {
-  public:
+public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {

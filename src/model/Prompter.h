@@ -7,7 +7,7 @@
 namespace mervanto {
 
 class Prompter {
-  public:
+public:
     virtual ~Prompter() = default;
     virtual void warning(const std::string& text) = 0;
     virtual void information(const std::string& text) = 0;
@@ -20,7 +20,7 @@ class Prompter {
 
 // Refreshes the windows after a command; does nothing when there are none.
 class Views {
-  public:
+public:
     virtual ~Views() = default;
     virtual void repaintRealView() {}
     virtual void repaintPlanView() {}

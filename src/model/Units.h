@@ -11,7 +11,7 @@ namespace mervanto {
 
 // The platform-style conversion failure: "'%s' is not a valid floating point value".
 class ConversionError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ inline char SeparatorFor(bool comma) {
 
 // Switches the separator for the life of the scope and puts the previous one back on every path.
 class DecimalSeparatorScope {
-  public:
+public:
     explicit DecimalSeparatorScope(char separator) : previous_(DecimalSeparator()) {
         SetDecimalSeparator(separator);
     }
@@ -31,7 +31,7 @@ class DecimalSeparatorScope {
     DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
     DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
 
-  private:
+private:
     char previous_;
 };
 
