@@ -15,7 +15,9 @@ constexpr float kMetricHeightStep = 10.0f;
 constexpr float kImperialHeightStep = 15.24f; // six inches
 constexpr float kRotationStep = 3.0f;
 
-bool HasSelection(const Workspace& ws) { return ws.match.Current().View.SelectionActive == 1; }
+bool HasSelection(const Workspace& ws) {
+    return ws.match.Current().View.SelectionActive == 1;
+}
 
 Prop& SelectedProp(Workspace& ws) {
     Stage& st = ws.match.Current();
@@ -33,20 +35,28 @@ void ClearSelectedFlags(Stage& st) {
 
 std::string& BoxText(MainPanel& panel, PositionBox box) {
     switch (box) {
-    case PositionBox::X: return panel.XText;
-    case PositionBox::Z: return panel.ZText;
-    case PositionBox::Y: return panel.YText;
-    case PositionBox::Rot: break;
+    case PositionBox::X:
+        return panel.XText;
+    case PositionBox::Z:
+        return panel.ZText;
+    case PositionBox::Y:
+        return panel.YText;
+    case PositionBox::Rot:
+        break;
     }
     return panel.RotText;
 }
 
 float& BoxValue(Prop& p, PositionBox box) {
     switch (box) {
-    case PositionBox::X: return p.X;
-    case PositionBox::Z: return p.Z;
-    case PositionBox::Y: return p.Y;
-    case PositionBox::Rot: break;
+    case PositionBox::X:
+        return p.X;
+    case PositionBox::Z:
+        return p.Z;
+    case PositionBox::Y:
+        return p.Y;
+    case PositionBox::Rot:
+        break;
     }
     return p.R;
 }
@@ -251,7 +261,9 @@ void ToggleHeightTag(Workspace& ws) {
 
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
     switch (key) {
-    case Key::Escape: Deselect(ws); return true;
+    case Key::Escape:
+        Deselect(ws);
+        return true;
     case Key::C:
         if (!ctrl) return false;
         Copy(ws, prompter);
@@ -260,8 +272,12 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         if (!ctrl) return false;
         Paste(ws, prompter);
         return true;
-    case Key::Delete: DeleteSelected(ws); return true;
-    case Key::Insert: Add(ws, prompter); return true;
+    case Key::Delete:
+        DeleteSelected(ws);
+        return true;
+    case Key::Insert:
+        Add(ws, prompter);
+        return true;
     case Key::Space:
         if (!HasSelection(ws)) return false;
         ToggleHeightTag(ws);
@@ -270,7 +286,8 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
     case Key::Right:
         if (focus == KeyFocus::Main) RotateStep(ws, key == Key::Left);
         return false;
-    case Key::Other: break;
+    case Key::Other:
+        break;
     }
     return false;
 }

@@ -28,7 +28,9 @@ Selection Selected(Workspace& ws) {
 }
 
 // The current parameter of the selection, when it is one the type has.
-bool CurrentParamValid(const Selection& s, int k) { return s.prop && k >= 0 && k < s.type->ParamCount; }
+bool CurrentParamValid(const Selection& s, int k) {
+    return s.prop && k >= 0 && k < s.type->ParamCount;
+}
 
 void MarkWallStale(Workspace& ws, const Prop& p) {
     if (p.WallSlot >= 0 && p.WallSlot < static_cast<int>(ws.WallStale.size())) ws.WallStale[p.WallSlot] = 1;

@@ -143,7 +143,8 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     ChooseRange(ws, prompter);
     if (Trim(st.StageName).empty()) {
         const std::string number = Trim(st.StageNumber);
-        st.StageName = number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
+        st.StageName =
+            number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
     }
     if (Trim(st.RangeName).empty()) st.RangeName = "Unknown";
     m.StageReady = 1;
@@ -177,7 +178,8 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
 void NewMatch(Workspace& ws, Prompter& prompter) {
     Deselect(ws);
     Match& m = ws.match;
-    const bool anyInUse = std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
+    const bool anyInUse =
+        std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
     if (anyInUse && !prompter.okCancel("Stages exist, Confirm Clear this Match")) return;
     for (int s = 0; s < kStageSlots; ++s) {
         Stage& st = m.Stages[s];
@@ -212,7 +214,8 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
 void CloseMatch(Workspace& ws, Prompter& prompter) {
     Match& m = ws.match;
     if (m.Changed &&
-        !prompter.yesNo("Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
+        !prompter.yesNo(
+            "Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
         return;
     m.Changed = 0;
     ws.view.DetailSegments = 8;
@@ -267,7 +270,8 @@ void RenumberTargets(Workspace& ws) {
         // 10 cm bands downrange, left to right within a band.
         targets.push_back({std::trunc(p.Z * 0.1) * 100000.0 + p.X, s});
     }
-    std::stable_sort(targets.begin(), targets.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     for (const Keyed& t : targets) {
         Prop& p = st.Props[t.slot];
         p.On = IssueTargetNumber(m, m.CurrentStage, ws.catalogue.Types[p.TypeIndex]);

@@ -78,7 +78,8 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
 
     LoadSettings(ws.settings, m, store, currentDir);
     // A missing library leaves the far plane where it was.
-    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory)) ws.view.ViewDepth = ViewDepthFor(ws.ranges);
+    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory))
+        ws.view.ViewDepth = ViewDepthFor(ws.ranges);
     ws.panel.PropComboText = kChooseProps;
     Deselect(ws);
 }

@@ -38,7 +38,7 @@ struct Workspace {
     RangeLibrary ranges;
     Settings settings;
     ViewState view;
-    Views* views; // the open windows to refresh; no-ops until the window layer sets its own
+    Views* views;    // the open windows to refresh; no-ops until the window layer sets its own
     MainPanel panel; // what the main window's boxes show
     // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
     std::array<std::uint8_t, kPropSlots> WallStale{};

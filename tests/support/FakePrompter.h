@@ -5,6 +5,7 @@
 #include "model/Prompter.h"
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,13 @@ struct Message {
     std::string kind;
     std::string text;
     bool operator==(const Message&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Message& m) {
+        return os << m.kind << ": \"" << m.text << "\"";
+    }
 };
 
 class FakePrompter : public Prompter {
-public:
+  public:
     std::vector<Message> messages;
     std::deque<bool> answers;
 
@@ -49,7 +53,7 @@ public:
         return name;
     }
 
-private:
+  private:
     bool ask(const char* kind, const std::string& t) {
         messages.push_back({kind, t});
         if (answers.empty()) return true;
