@@ -1,9 +1,291 @@
-// Placeholder until the range library lands.
+// Reading and writing "Ranges.dat" and the comma splitter the stage, match and range readers share.
+// Readers take any bytes: bad lines are skipped silently, nothing reads past what the line holds.
 #include "persist/RangeLibrary.h"
 
+#include "model/Prompter.h"
+#include "model/Units.h"
+#include "persist/AtomicFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <optional>
+
 namespace mervanto {
-int RangeLibrary::FindByName(const std::string&) const { return -1; }
-void RangeLibrary::Clear() { *this = RangeLibrary{}; }
-bool LoadRangeLibrary(RangeLibrary&, const std::filesystem::path&) { return false; }
-float ViewDepthFor(const RangeLibrary&) { return 12500; }
+
+namespace {
+
+constexpr const char* kFileName = "Ranges.dat";
+constexpr const char* kNumberPattern = "##0.00";
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A number field; nullopt when it does not convert or does not fit a float.
+std::optional<float> Number(const std::string& field) {
+    try {
+        const float v = static_cast<float>(ParseNumber(field));
+        if (!std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// A flag field: text that is not an integer counts as 0, any non-zero value is on.
+std::uint8_t Flag(const std::string& field) {
+    try {
+        return ParseInteger(field) != 0 ? 1 : 0;
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+// Where each number sits in a split line (0 = the name).
+struct NumberField {
+    int index;
+    float Range::*member;
+};
+
+constexpr NumberField kForm14[] = {
+    {1, &Range::FrontWidth},  {2, &Range::Length},     {4, &Range::BackLeftX},    {5, &Range::BackLeftY},
+    {6, &Range::BackWidth},   {7, &Range::BackRightY}, {8, &Range::LeftHeight},   {9, &Range::LeftAngle},
+    {10, &Range::BackHeight}, {11, &Range::BackAngle}, {12, &Range::RightHeight}, {13, &Range::RightAngle},
+};
+
+// The written form: walls in the file go left, back, right.
+constexpr NumberField kForm18[] = {
+    {1, &Range::FrontWidth}, {2, &Range::Length},     {3, &Range::BackLeftX},    {4, &Range::BackLeftY},
+    {5, &Range::BackWidth},  {6, &Range::BackRightY}, {7, &Range::LeftHeight},   {8, &Range::LeftAngle},
+    {9, &Range::BackHeight}, {10, &Range::BackAngle}, {11, &Range::RightHeight}, {12, &Range::RightAngle},
+};
+
+struct FlagField {
+    int index;
+    std::uint8_t Range::*member;
+};
+
+constexpr FlagField kFlags18[] = {
+    {13, &Range::ShowWalls},    {14, &Range::HasRoof},       {15, &Range::LeftDelicate},
+    {16, &Range::BackDelicate}, {17, &Range::RightDelicate},
+};
+
+template <std::size_t N> bool ReadNumbers(const FieldTable& f, const NumberField (&table)[N], Range& r) {
+    for (const auto& [index, member] : table) {
+        const auto v = Number(f[index]);
+        if (!v) return false;
+        r.*member = *v;
+    }
+    return true;
+}
+
+bool ReadForm3(const FieldTable& f, Range& r) {
+    const auto width = Number(f[1]);
+    const auto length = Number(f[2]);
+    if (!width || !length) return false;
+    r.FrontWidth = r.BackWidth = *width;
+    r.Length = r.BackLeftY = r.BackRightY = *length;
+    r.BackLeftX = 0;
+    r.LeftHeight = r.BackHeight = r.RightHeight = 200.0f;
+    r.LeftAngle = r.BackAngle = r.RightAngle = 45.0f;
+    return true;
+}
+
+bool ReadForm14(const FieldTable& f, Range& r) {
+    r.ShowWalls = f[3].find_first_of("yY") != std::string::npos ? 1 : 0;
+    return ReadNumbers(f, kForm14, r);
+}
+
+bool ReadForm18(const FieldTable& f, Range& r) {
+    if (!ReadNumbers(f, kForm18, r)) return false;
+    for (const auto& [index, member] : kFlags18) r.*member = Flag(f[index]);
+    return true;
+}
+
+// The range a split line describes, or nullopt for a line of another form or with a bad number.
+std::optional<Range> ParseRangeFields(const FieldTable& f, int count) {
+    Range r; // flags and everything a form does not carry start at 0
+    r.Name = f[0];
+    bool ok = false;
+    switch (count) {
+    case 3:
+        ok = ReadForm3(f, r);
+        break;
+    case 14:
+        ok = ReadForm14(f, r);
+        break;
+    case 18:
+        ok = ReadForm18(f, r);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+    r.InUse = 1;
+    return r;
+}
+
+// Packs the in-use slots of the working copy into the main table, in slot order.
+void RebuildMain(RangeLibrary& library) {
+    library.RangeCount = 0;
+    for (const Range& r : library.Working) {
+        if (!r.InUse) continue;
+        Range& m = library.Main[library.RangeCount++];
+        m = r;
+        m.Length = RangeLength(r);
+    }
+    for (int s = library.RangeCount; s < kRangeSlots; ++s) library.Main[s].InUse = 0;
+    library.LinesStale = true;
+}
+
+// A line end right after a full piece belongs to that piece, so it gives no empty line after it.
+void SwallowLineEnd(std::streambuf& buf, std::string& line) {
+    if (buf.sgetc() == '\n') {
+        buf.sbumpc();
+        if (line.back() == '\r') line.pop_back();
+    } else if (buf.sgetc() == '\r') {
+        buf.sbumpc();
+        if (buf.sgetc() == '\n')
+            buf.sbumpc();
+        else
+            buf.sungetc();
+    }
+}
+
+} // namespace
+
+int RangeLibrary::FindByName(const std::string& name) const {
+    for (int s = 0; s < RangeCount && s < kRangeSlots; ++s)
+        if (Main[s].Name == name) return s;
+    return -1;
+}
+
+void RangeLibrary::Clear() {
+    for (auto* table : {&Main, &Working}) table->fill(Range{});
+    RangeCount = 0;
+    WorkingTakenOver = 0;
+    EditedRange = 0;
+    LinesStale = true;
+}
+
+int SplitFields(std::string_view line, FieldTable& fields) {
+    for (auto& f : fields) f.clear();
+    int count = 0;
+    std::size_t pos = 0;
+    while (pos < line.size() && count < kMaxFields) {
+        if (line[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        const std::size_t end = std::min(line.find(',', pos), line.size());
+        fields[count++] = Trim(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return count;
+}
+
+bool ReadTextLine(std::istream& in, std::string& line) {
+    constexpr std::size_t kMaxLine = kLineBuffer - 1;
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || in.fail()) return false;
+    using Traits = std::char_traits<char>;
+    const auto eof = Traits::eof();
+    bool gotAny = false;
+    for (;;) {
+        const auto c = buf->sbumpc();
+        if (Traits::eq_int_type(c, eof)) {
+            in.setstate(std::ios::eofbit);
+            if (!gotAny) in.setstate(std::ios::failbit);
+            return gotAny;
+        }
+        gotAny = true;
+        const char ch = Traits::to_char_type(c);
+        if (ch == '\n') break;
+        line += ch;
+        if (line.size() == kMaxLine) {
+            SwallowLineEnd(*buf, line);
+            return true;
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+float RangeLength(const Range& r) {
+    return std::max(r.BackLeftY, r.BackRightY);
+}
+
+void LoadRangeLibrary(RangeLibrary& library, std::istream& in) {
+    DecimalSeparatorScope dot('.');
+    for (auto* table : {&library.Main, &library.Working}) table->fill(Range{});
+    library.RangeCount = 0;
+
+    FieldTable fields;
+    std::string line;
+    int accepted = 0;
+    while (accepted < kRangeSlots && ReadTextLine(in, line)) {
+        const auto range = ParseRangeFields(fields, SplitFields(line, fields));
+        if (range) library.Working[accepted++] = *range;
+    }
+    RebuildMain(library);
+}
+
+bool LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
+    const auto path = installDir / kFileName;
+    std::error_code ec;
+    // A folder opens as a stream on Linux but is no file to read.
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    LoadRangeLibrary(library, in);
+    return true;
+}
+
+float ViewDepthFor(const RangeLibrary& library) {
+    float depth = 10000;
+    for (const Range& r : library.Main) depth = std::max(depth, RangeLength(r));
+    return depth * 1.25f;
+}
+
+std::string RangeLine(const Range& r) {
+    DecimalSeparatorScope dot('.');
+    std::string out = r.Name;
+    const auto number = [&out](float v) { out += ',' + FormatNumber(v, kNumberPattern); };
+    const auto flag = [&out](std::uint8_t v) { out += ',' + std::to_string(v); };
+    for (const auto& field : kForm18) number(r.*field.member);
+    for (const auto& field : kFlags18) flag(r.*field.member);
+    out += '\n';
+    return out;
+}
+
+bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir, Prompter& prompter) {
+    // Work on a copy so a failed save changes nothing in memory.
+    auto working = library.Working;
+    std::string text;
+    for (Range& r : working) {
+        if (!r.InUse) continue;
+        r.Length = RangeLength(r);
+        text += RangeLine(r);
+    }
+    const bool written =
+        WriteFileAtomically(installDir / kFileName, [&text](std::ostream& out) { out << text; });
+    if (!written) {
+        prompter.warning("Cannot create Ranges.dat, disk full ?");
+        return false;
+    }
+    library.Working = std::move(working);
+    library.WorkingTakenOver = 0;
+    RebuildMain(library);
+    return true;
+}
+
 } // namespace mervanto
