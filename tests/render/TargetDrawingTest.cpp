@@ -244,11 +244,22 @@ TEST_F(Targets, OneHardcoverAtAnAngleCutsAlongTheCoverLine) {
     float top = -1e9f;
     for (const auto& v : covered) top = std::max(top, v.Y - centre);
     EXPECT_NEAR(top, -5, 1e-3);
-    // Negative angles still draw a split (the walk starts on a real edge).
-    prop(t).P[0] = -9000;
+    // A cover line through two corners (u = 7.5) still cuts the target there.
+    prop(t).P[0] = 0;
+    prop(t).P[1] = 750;
     Draw(t);
-    EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(50, 50, 50)).empty());
-    EXPECT_FALSE(VerticesIn(gl, name(t), kFace).empty());
+    EXPECT_EQ(AcrossRange(VerticesIn(gl, name(t), RgbUb(50, 50, 50)), 500), std::make_pair(7.5f, 22.5f));
+    EXPECT_EQ(AcrossRange(VerticesIn(gl, name(t), kFace), 500), std::make_pair(-22.5f, 7.5f));
+    // A negative angle covers the same part as the turn it equals: -90 as 270, the upper part.
+    prop(t).P[1] = 500;
+    for (float angle : {-9000.0f, 27000.0f}) {
+        prop(t).P[0] = angle;
+        Draw(t);
+        float bottom = 1e9f;
+        for (const auto& v : VerticesIn(gl, name(t), RgbUb(50, 50, 50)))
+            bottom = std::min(bottom, v.Y - centre);
+        EXPECT_NEAR(bottom, 5, 1e-3) << angle;
+    }
 }
 
 TEST_F(Targets, HardcoverColoursIgnoreDarkening) {
@@ -407,6 +418,20 @@ TEST_F(Targets, BoxSidesFaceOutwards) {
         const float cz = (sides.Vertices[s * 4].Z + sides.Vertices[s * 4 + 3].Z) / 2;
         EXPECT_GT(n[0] * cx + n[2] * cz, 9.9f) << s;
     }
+}
+
+TEST_F(Targets, PanelIsTheFrontFaceOnlyDrawnFromBothSides) {
+    RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
+    DrawPanel(ctx, 0, 0, 0, -5, 100, -5, 100, 0, 200, 10, -300, 150, 90);
+    ASSERT_EQ(gl.Primitives.size(), 1u);
+    const auto& face = gl.Primitives[0];
+    EXPECT_FALSE(face.Culling);
+    EXPECT_TRUE(gl.IsEnabled(Cap::CullFace));
+    ASSERT_EQ(face.Vertices.size(), 4u);
+    // Turned by 90 the front edge runs from (200, -300) along +z to (200, -200).
+    EXPECT_NEAR(face.Vertices[0].X, 200, 1e-3);
+    EXPECT_NEAR(face.Vertices[3].Z, -200, 1e-3);
+    EXPECT_NEAR(face.Vertices[1].Y, 160, 1e-4);
 }
 
 TEST_F(Targets, LabelTurnsToFaceTheCamera) {
