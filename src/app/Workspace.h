@@ -38,6 +38,7 @@ struct Workspace {
     Settings settings;
     ViewState view;
     Views* views; // the open windows to refresh; no-ops until the window layer sets its own
+    std::string HeaderText; // the header lines of the stage or match file written last
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();
