@@ -70,27 +70,39 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
         }
     }
 
+    ws.WallStale.fill(1);
+
     ws.settings.ReadOnly = false;
     ws.settings.Imperial = false;
     ws.view.Monochrome = false;
 
     LoadSettings(ws.settings, m, store, currentDir);
     // A missing library leaves the far plane where it was.
-    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory)) ws.view.ViewDepth = ViewDepthFor(ws.ranges);
+    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory))
+        ws.view.ViewDepth = ViewDepthFor(ws.ranges);
+    ws.panel.PropComboText = kChooseProps;
     Deselect(ws);
 }
 
 void Deselect(Workspace& ws) {
     Match& m = ws.match;
     Stage& st = m.Current();
-    for (auto& p : st.Props) p.Selected = 0;
-    st.View.SelectionActive = 0;
     ClearMoveHistory(m);
     ws.view.CursorTracking = true;
+    for (auto& p : st.Props) p.Selected = 0;
+    // The position boxes keep their last texts, disabled.
+    MainPanel& panel = ws.panel;
+    panel.ParameterText.clear();
+    panel.SliderEnabled = false;
+    panel.PositionEnabled = false;
+    panel.ItemButtonsEnabled = false;
+    panel.CartoonVisible = false;
+    st.View.SelectionActive = 0;
     m.Changed = 1;
     RecountRounds(ws);
     ws.views->refreshMainWindow();
     ws.views->repaintRealView();
+    ws.views->repaintPlanView();
 }
 
 void RecountRounds(Workspace& ws) {
@@ -109,6 +121,11 @@ void RecountRounds(Workspace& ws) {
         }
         m.MatchRoundCount += st.RoundCount;
     }
+    const Stage& current = m.Current();
+    ws.panel.MatchRoundText = std::to_string(m.MatchRoundCount);
+    ws.panel.StageRoundText = std::to_string(current.RoundCount);
+    ws.panel.StageRoundEnabled = current.RoundManual == 1;
+    ws.panel.StageRoundManual = current.RoundManual == 1;
     ws.views->refreshMainWindow();
 }
 

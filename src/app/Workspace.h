@@ -2,6 +2,7 @@
 // the match with its fixed tables, the catalogue, the range library, settings and view state.
 #pragma once
 
+#include "app/MainPanel.h"
 #include "app/Settings.h"
 #include "model/Model.h"
 #include "model/Prompter.h"
@@ -37,7 +38,10 @@ struct Workspace {
     RangeLibrary ranges;
     Settings settings;
     ViewState view;
-    Views* views; // the open windows to refresh; no-ops until the window layer sets its own
+    Views* views;    // the open windows to refresh; no-ops until the window layer sets its own
+    MainPanel panel; // what the main window's boxes show
+    // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
+    std::array<std::uint8_t, kPropSlots> WallStale{};
     std::string HeaderText; // the header lines of the stage or match file written last
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
@@ -48,10 +52,12 @@ struct Workspace {
 // library, and ends with a Deselect (which marks the workspace changed).
 void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir);
 
-// Clears every selection of the current stage and the move history; the views then track the cursor.
+// Clears every selection of the current stage and the move history, and blanks and disables the
+// position boxes and the parameter panel; the views then track the cursor.
 void Deselect(Workspace& ws);
 
-// Computed stage round counts (steel 1, other scored props 2) and the match total.
+// Computed stage round counts (steel 1, other scored props 2) and the match total, shown in the
+// round boxes.
 void RecountRounds(Workspace& ws);
 
 } // namespace mervanto

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 
@@ -45,6 +46,13 @@ struct StagePickerList {
     std::int32_t Count = 0;
 };
 
+// The three texts the "Choose Range" dialog edits; they reach the stage only when it closes.
+struct RangeChoice {
+    std::string StageName;
+    std::string StageNumber;
+    std::string RangeName;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -67,6 +75,16 @@ public:
     // The Open Match picker, every box ticked on entry; true on OK with the boxes' states in
     // list.Ticked, false on Cancel (list.Ticked is then unspecified).
     virtual bool pickStages(StagePickerList& list) = 0;
+
+    // --- Dialogs of the stage and match commands (main window) ---
+    // "Choose Range": the user edits the pending texts, picking the range from rangeNames.
+    // The dialog has only OK, so it always returns with the texts as left.
+    virtual void chooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
+        (void)pending;
+        (void)rangeNames;
+    }
+    // "Enter Match Name": the name as typed, starting from current.
+    virtual std::string enterMatchName(const std::string& current) { return current; }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.
@@ -77,6 +95,15 @@ public:
     virtual void repaintPlanView() {}
     virtual void syncToolbars() {}
     virtual void refreshMainWindow() {}
+
+    // --- Main window commands ---
+    virtual void repaintStageDetails() {}
+    virtual void showStageDetails(bool visible) { (void)visible; }
+    // The 3D view applies the current stage's lighting switch (and resets its tilt).
+    virtual void applyLighting() {}
+    virtual void beep() {}
+    // Lets pending window messages through before a long repaint.
+    virtual void processPendingEvents() {}
 };
 
 } // namespace mervanto

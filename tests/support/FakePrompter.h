@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Message {
     std::string kind;
     std::string text;
     bool operator==(const Message&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Message& m) {
+        return os << m.kind << ": \"" << m.text << "\"";
+    }
 };
 
 class FakePrompter : public Prompter {
@@ -50,8 +54,31 @@ public:
         const auto answer = pickerAnswers.front();
         pickerAnswers.pop_front();
         if (!answer) return false;
-        for (std::size_t i = 0; i < answer->size() && i < list.Ticked.size(); ++i) list.Ticked[i] = (*answer)[i];
+        for (std::size_t i = 0; i < answer->size() && i < list.Ticked.size(); ++i)
+            list.Ticked[i] = (*answer)[i];
         return true;
+    }
+
+    // --- Dialogs of the stage and match commands ---
+    // "Choose Range" takes the next queued texts (none queued: leaves them as shown); shownChoices
+    // records what the dialog was opened with.
+    std::deque<RangeChoice> rangeChoices;
+    std::vector<RangeChoice> shownChoices;
+    std::deque<std::string> matchNames;
+
+    void chooseRange(RangeChoice& pending, const std::vector<std::string>&) override {
+        shownChoices.push_back(pending);
+        messages.push_back({"chooseRange", pending.StageName});
+        if (rangeChoices.empty()) return;
+        pending = rangeChoices.front();
+        rangeChoices.pop_front();
+    }
+    std::string enterMatchName(const std::string& current) override {
+        messages.push_back({"enterMatchName", current});
+        if (matchNames.empty()) return current;
+        std::string name = matchNames.front();
+        matchNames.pop_front();
+        return name;
     }
 
 private:

@@ -1,0 +1,302 @@
+// The prop commands of the main window. Each one changes the model, keeps the shown texts in the
+// panel and asks the open windows to repaint; refusals leave the model as it was.
+#include "app/EditCommands.h"
+
+#include "model/Prompter.h"
+#include "model/Units.h"
+
+namespace mervanto {
+
+namespace {
+
+constexpr const char* kNoRange = "Use File->New Stage to install a range first";
+constexpr const char* kTooManyProps = "Too many Props (Limit: 256)";
+constexpr float kMetricHeightStep = 10.0f;
+constexpr float kImperialHeightStep = 15.24f; // six inches
+constexpr float kRotationStep = 3.0f;
+
+bool HasSelection(const Workspace& ws) {
+    return ws.match.Current().View.SelectionActive == 1;
+}
+
+Prop& SelectedProp(Workspace& ws) {
+    Stage& st = ws.match.Current();
+    return st.Props[st.SelectedProp];
+}
+
+const PropType* TypeOf(const Workspace& ws, const Prop& p) {
+    if (p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) return nullptr;
+    return &ws.catalogue.Types[p.TypeIndex];
+}
+
+void ClearSelectedFlags(Stage& st) {
+    for (auto& p : st.Props) p.Selected = 0;
+}
+
+std::string& BoxText(MainPanel& panel, PositionBox box) {
+    switch (box) {
+    case PositionBox::X:
+        return panel.XText;
+    case PositionBox::Z:
+        return panel.ZText;
+    case PositionBox::Y:
+        return panel.YText;
+    case PositionBox::Rot:
+        break;
+    }
+    return panel.RotText;
+}
+
+float& BoxValue(Prop& p, PositionBox box) {
+    switch (box) {
+    case PositionBox::X:
+        return p.X;
+    case PositionBox::Z:
+        return p.Z;
+    case PositionBox::Y:
+        return p.Y;
+    case PositionBox::Rot:
+        break;
+    }
+    return p.R;
+}
+
+std::string FormatBox(const Workspace& ws, Prop& p, PositionBox box) {
+    if (box == PositionBox::Rot) return FormatNumber(p.R, "##0");
+    return FormatLength(BoxValue(p, box), ws.settings.Imperial);
+}
+
+// Writes a box the way a window does, which runs its change handler and so stores the value back as
+// shown. A length at whole feet shows as 6' and does not read back; the value then stays unrounded
+// rather than bringing an error box every time the prop is shown.
+void WriteBox(Workspace& ws, PositionBox box) {
+    const std::string text = FormatBox(ws, SelectedProp(ws), box);
+    try {
+        PositionTextChanged(ws, box, text);
+    } catch (const ConversionError&) {
+        BoxText(ws.panel, box) = text;
+    }
+}
+
+// Steps 2 to 5 of Add with a resolved type name.
+void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
+    Match& m = ws.match;
+    ClearSelectedFlags(m.Current());
+    Deselect(ws);
+    const int type = ws.catalogue.FindByName(typeName);
+    if (type < 0) return;
+    const auto slot = FindFreePropSlot(m, m.CurrentStage);
+    if (!slot) {
+        prompter.warning(kTooManyProps);
+        return;
+    }
+    InitPropFromType(m, m.CurrentStage, *slot, ws.catalogue.Types[type], type, m.CursorX, m.CursorZ);
+    ws.views->repaintRealView();
+    ShowSelection(ws);
+    m.Changed = 1;
+}
+
+} // namespace
+
+void ShowSelection(Workspace& ws) {
+    Match& m = ws.match;
+    Stage& st = m.Current();
+    Prop& p = SelectedProp(ws);
+    MainPanel& panel = ws.panel;
+    panel.PositionEnabled = true;
+    panel.CartoonVisible = true;
+    panel.CartoonType = p.TypeIndex;
+    ws.view.CursorTracking = true;
+    RecountRounds(ws);
+    const PropType* type = TypeOf(ws, p);
+    if (type && type->Constructible) {
+        panel.ItemButtonsEnabled = true;
+        panel.ConstDown = p.Ci == 1;
+    }
+    PushMove(m, p.X, p.Z);
+    WriteBox(ws, PositionBox::X);
+    WriteBox(ws, PositionBox::Z);
+    WriteBox(ws, PositionBox::Y);
+    panel.StageNameText = st.StageName;
+    WriteBox(ws, PositionBox::Rot);
+    ws.views->repaintStageDetails();
+    panel.StatusText = m.MatchName;
+    ws.views->applyLighting();
+    ws.views->syncToolbars();
+    ws.views->showStageDetails(m.InstructionsVisible == 1);
+    m.Changed = 1;
+    ws.views->refreshMainWindow();
+    ws.views->repaintRealView();
+    ws.views->repaintPlanView();
+}
+
+void Add(Workspace& ws, Prompter& prompter) {
+    if (!ws.match.StageReady) {
+        prompter.warning(kNoRange);
+        return;
+    }
+    AddNamed(ws, prompter, ws.panel.PropComboText);
+    RecountRounds(ws);
+}
+
+// Refuses without a stage like Add: otherwise the prop would land in a free stage slot that nothing
+// shows or saves.
+void QuickAdd(Workspace& ws, Prompter& prompter, const std::string& typeName) {
+    if (!ws.match.StageReady) {
+        prompter.warning(kNoRange);
+        return;
+    }
+    AddNamed(ws, prompter, typeName);
+}
+
+void DeleteSelected(Workspace& ws) {
+    Match& m = ws.match;
+    Stage& st = m.Current();
+    if (HasSelection(ws)) {
+        st.Props[st.SelectedProp].InUse = 0;
+        st.View.SelectionActive = 0;
+        st.SelectedProp = -1;
+        ws.views->repaintRealView();
+    }
+    RecountRounds(ws);
+    m.Changed = 1;
+    Deselect(ws);
+}
+
+void Copy(Workspace& ws, Prompter& prompter) {
+    if (!HasSelection(ws)) {
+        prompter.warning("Nothing Selected");
+        return;
+    }
+    ws.views->beep();
+    ws.match.ClipboardFull = 1;
+    ws.match.Clipboard = SelectedProp(ws);
+}
+
+void Paste(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    if (!m.ClipboardFull) {
+        prompter.warning("Nothing in Clipboard, Select and Copy a prop first");
+        return;
+    }
+    if (!m.StageReady) {
+        prompter.warning(kNoRange);
+        return;
+    }
+    Stage& st = m.Current();
+    ClearSelectedFlags(st);
+    Deselect(ws);
+    const auto slot = FindFreePropSlot(m, m.CurrentStage);
+    if (!slot) {
+        prompter.warning(kTooManyProps);
+        return;
+    }
+    Prop& p = st.Props[*slot];
+    const std::int32_t number = p.Number;
+    p = m.Clipboard;
+    p.Number = number;
+    p.StageIndex = m.CurrentStage;
+    p.WallSlot = -1;
+    p.InUse = 1;
+    p.Selected = 1;
+    st.View.SelectionActive = 1;
+    st.SelectedProp = *slot;
+    p.X = m.CursorX;
+    p.Z = m.CursorZ;
+    if (const PropType* type = TypeOf(ws, p); type && type->Scored)
+        p.On = IssueTargetNumber(m, m.CurrentStage, *type);
+    st.PropCount += 1;
+    ws.views->repaintRealView();
+    ShowSelection(ws);
+}
+
+void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
+    BoxText(ws.panel, box) = text;
+    if (!HasSelection(ws) || text.empty()) return;
+    const float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
+                                                : ParseLength(text, ws.settings.Imperial);
+    BoxValue(SelectedProp(ws), box) = value;
+    ws.match.Changed = 1;
+    ws.views->repaintRealView();
+}
+
+void HeightStep(Workspace& ws, bool up) {
+    if (!HasSelection(ws)) return;
+    const float step = ws.settings.Imperial ? kImperialHeightStep : kMetricHeightStep;
+    SelectedProp(ws).Y += up ? step : -step;
+    WriteBox(ws, PositionBox::Y);
+    ws.match.Changed = 1;
+    ws.views->refreshMainWindow();
+    ws.views->repaintRealView();
+}
+
+void RotateStep(Workspace& ws, bool left) {
+    if (!HasSelection(ws)) return;
+    float& r = SelectedProp(ws).R;
+    r += left ? kRotationStep : -kRotationStep;
+    if (r >= 360) r = 0;
+    if (r < 0) r = 360 - kRotationStep;
+    WriteBox(ws, PositionBox::Rot);
+    ws.match.Changed = 1;
+    ws.views->refreshMainWindow();
+}
+
+void SetConstructionItem(Workspace& ws, bool construction) {
+    ws.panel.ConstDown = construction;
+    if (!HasSelection(ws)) return;
+    Prop& p = SelectedProp(ws);
+    const PropType* type = TypeOf(ws, p);
+    if (!type || !type->Constructible) return;
+    p.Ci = construction ? 1 : 0;
+    ws.match.Changed = 1;
+}
+
+void ToggleHeightTag(Workspace& ws) {
+    if (!HasSelection(ws)) return;
+    Prop& p = SelectedProp(ws);
+    p.To = p.To ? 0 : 1;
+    ws.match.Changed = 1;
+    ws.views->repaintPlanView();
+}
+
+bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
+    switch (key) {
+    case Key::Escape:
+        Deselect(ws);
+        return true;
+    case Key::C:
+        if (!ctrl) return false;
+        Copy(ws, prompter);
+        return true;
+    case Key::V:
+        if (!ctrl) return false;
+        Paste(ws, prompter);
+        return true;
+    case Key::Delete:
+        DeleteSelected(ws);
+        return true;
+    case Key::Insert:
+        Add(ws, prompter);
+        return true;
+    case Key::Space:
+        if (!HasSelection(ws)) return false;
+        ToggleHeightTag(ws);
+        return true;
+    case Key::Left:
+    case Key::Right:
+        if (focus == KeyFocus::Main) RotateStep(ws, key == Key::Left);
+        return false;
+    case Key::Other:
+        break;
+    }
+    return false;
+}
+
+bool ChooserPicked(Workspace& ws, const std::string& nodeText, bool hasChildren) {
+    if (hasChildren) return false;
+    ws.panel.PropComboText = nodeText;
+    ws.views->refreshMainWindow();
+    return true;
+}
+
+} // namespace mervanto

@@ -1,0 +1,146 @@
+// The parameter panel's handlers. The panel's own writes (limits, slider range and position) never
+// change a parameter; only a user's slider move, a typed length or a preset does.
+#include "app/ParameterPanel.h"
+
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+constexpr int kHotSpotReach = 5;
+constexpr int kSliderTicks = 20;
+
+struct Selection {
+    Prop* prop = nullptr;
+    const PropType* type = nullptr;
+};
+
+Selection Selected(Workspace& ws) {
+    Stage& st = ws.match.Current();
+    if (!st.View.SelectionActive || st.SelectedProp < 0 || st.SelectedProp >= kPropSlots) return {};
+    Prop& p = st.Props[st.SelectedProp];
+    if (p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) return {};
+    return {&p, &ws.catalogue.Types[p.TypeIndex]};
+}
+
+// The current parameter of the selection, when it is one the type has.
+bool CurrentParamValid(const Selection& s, int k) {
+    return s.prop && k >= 0 && k < s.type->ParamCount;
+}
+
+void MarkWallStale(Workspace& ws, const Prop& p) {
+    if (p.WallSlot >= 0 && p.WallSlot < static_cast<int>(ws.WallStale.size())) ws.WallStale[p.WallSlot] = 1;
+}
+
+void PlaceSlider(MainPanel& panel, float value) {
+    panel.SliderPosition = std::clamp(static_cast<int>(std::trunc(value)), panel.SliderMin, panel.SliderMax);
+}
+
+// Writing SliderValue runs its change handler, as typing does.
+void WriteValueBox(Workspace& ws, const Selection& s, int k) {
+    SliderValueTextChanged(ws, FormatParamValue(ws, *s.type, k, s.prop->P[k]));
+}
+
+} // namespace
+
+bool HotSpotHit(int hx, int hy, int mouseX, int mouseY) {
+    return hx - kHotSpotReach < mouseX && mouseX < hx + kHotSpotReach && hy - kHotSpotReach < mouseY &&
+           mouseY < hy + kHotSpotReach;
+}
+
+std::string FormatParamValue(const Workspace& ws, const PropType& type, int param, float value) {
+    if (type.ParamIsLength[param]) return FormatLength(value, ws.settings.Imperial);
+    return FormatNumber(value * 0.01, "##0.00");
+}
+
+void CartoonDoubleClick(Workspace& ws, int x, int y) {
+    const Selection s = Selected(ws);
+    if (!s.prop || s.type->ParamCount == 0) return;
+    const PropType& t = *s.type;
+    for (int b = 0; b < t.PresetCount && b < kPresetSlots; ++b) {
+        if (!HotSpotHit(t.PresetHotX[b], t.PresetHotY[b], x, y)) continue;
+        for (int k = 0; k < t.ParamCount; ++k) s.prop->P[k] = t.PresetValues[b][k];
+        ws.match.CurrentParam = t.PresetSelectParam;
+        SetUpParameter(ws, ws.match.CurrentParam);
+        ws.match.Changed = 1;
+        ws.views->refreshMainWindow();
+        ws.views->repaintRealView();
+        return;
+    }
+    for (int k = 0; k < t.ParamCount; ++k) {
+        if (!HotSpotHit(t.ParamHotX[k], t.ParamHotY[k], x, y)) continue;
+        ws.match.CurrentParam = k;
+        SetUpParameter(ws, k);
+        ws.panel.SliderEnabled = true;
+        ws.views->refreshMainWindow();
+        return;
+    }
+}
+
+void SetUpParameter(Workspace& ws, int k) {
+    const Selection s = Selected(ws);
+    if (!CurrentParamValid(s, k)) return;
+    const PropType& t = *s.type;
+    MainPanel& panel = ws.panel;
+    panel.ParameterText = t.ParamName[k];
+    panel.MinimumText = FormatParamValue(ws, t, k, t.ParamMin[k]);
+    panel.MaximumText = FormatParamValue(ws, t, k, t.ParamMax[k]);
+    WriteValueBox(ws, s, k);
+    panel.SliderMin = static_cast<int>(std::trunc(t.ParamMin[k]));
+    panel.SliderMax = static_cast<int>(std::trunc(t.ParamMax[k]));
+    panel.SliderTick = (panel.SliderMax - panel.SliderMin) / kSliderTicks;
+    PlaceSlider(panel, s.prop->P[k]);
+}
+
+void SliderMoved(Workspace& ws, int position) {
+    const Selection s = Selected(ws);
+    const int k = ws.match.CurrentParam;
+    if (!CurrentParamValid(s, k)) return;
+    s.prop->P[k] = static_cast<float>(position);
+    ws.panel.SliderPosition = position;
+    WriteValueBox(ws, s, k);
+    MarkWallStale(ws, *s.prop);
+    ws.match.Changed = 1;
+    ws.views->refreshMainWindow();
+    ws.views->repaintRealView();
+}
+
+void SliderValueTextChanged(Workspace& ws, const std::string& text) {
+    ws.panel.ValueText = text;
+    if (text.empty()) return;
+    const Selection s = Selected(ws);
+    const int k = ws.match.CurrentParam;
+    if (!CurrentParamValid(s, k)) return;
+    if (s.type->ParamIsLength[k]) {
+        try {
+            s.prop->P[k] = ParseLength(text, ws.settings.Imperial);
+        } catch (const ConversionError&) {
+            return;
+        }
+        MarkWallStale(ws, *s.prop);
+        ws.match.Changed = 1;
+    } else {
+        PlaceSlider(ws.panel, s.prop->P[k]);
+    }
+    ws.views->repaintRealView();
+}
+
+void SliderValueFocused(Workspace& ws) {
+    const Selection s = Selected(ws);
+    if (!CurrentParamValid(s, ws.match.CurrentParam)) return;
+    WriteValueBox(ws, s, ws.match.CurrentParam);
+    ws.views->refreshMainWindow();
+}
+
+void SliderFocused(Workspace& ws) {
+    const Selection s = Selected(ws);
+    if (!CurrentParamValid(s, ws.match.CurrentParam)) return;
+    PlaceSlider(ws.panel, s.prop->P[ws.match.CurrentParam]);
+    ws.views->refreshMainWindow();
+}
+
+} // namespace mervanto

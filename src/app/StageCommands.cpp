@@ -1,0 +1,327 @@
+// The stage and match commands. A refused or unconfirmed command leaves everything as it was; the
+// others end with the selection cleared, so the panel never shows a prop of another stage.
+#include "app/StageCommands.h"
+
+#include "model/Prompter.h"
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+int FirstRangeNamed(const RangeLibrary& library, const std::string& name) {
+    for (int i = 0; i < library.RangeCount; ++i)
+        if (library.Main[i].Name == name) return i;
+    return -1;
+}
+
+void ClearStageProps(Match& m, int stage) {
+    for (int p = 0; p < kPropSlots; ++p) ClearPropSlot(m, stage, p);
+}
+
+// The header a new stage starts from; Clear Stage uses it with an empty designer.
+void ResetStageHeader(Match& m, int stage, const std::string& designer) {
+    Stage& st = m.Stages[stage];
+    st.StageName.clear();
+    // A new stage must not inherit the number of the stage that had the slot before.
+    st.StageNumber.clear();
+    st.RangeName.clear();
+    st.RangeIndex = 0;
+    st.PropCount = st.PaperCount = st.SteelCount = 0;
+    st.RoundCount = 0;
+    st.RoundManual = 0;
+    st.Instructions.clear();
+    st.StartPosition.clear();
+    st.DesignersName = designer;
+    st.CourseType = 0;
+    st.ScoringType = 0;
+    st.View.SelectionActive = 0;
+    ClearStageProps(m, stage);
+}
+
+// The views follow the current stage's cameras and switches.
+void ApplyStageView(Workspace& ws) {
+    ws.views->applyLighting();
+    ws.views->syncToolbars();
+}
+
+void ShowStageDetailsState(Workspace& ws) {
+    ws.views->repaintStageDetails();
+    ws.views->showStageDetails(ws.match.InstructionsVisible == 1);
+}
+
+} // namespace
+
+std::vector<std::string> StageNames(const Workspace& ws) {
+    std::vector<std::string> names;
+    for (const Stage& st : ws.match.Stages)
+        if (st.InUse) names.push_back(st.StageName);
+    return names;
+}
+
+// Only stages in use are candidates: a free slot has an empty name, and an emptied stage box must not
+// make it current.
+bool SwitchStage(Workspace& ws, const std::string& text) {
+    Match& m = ws.match;
+    int slot = -1;
+    for (int s = 0; s < kStageSlots && slot < 0; ++s)
+        if (m.Stages[s].InUse && m.Stages[s].StageName == text) slot = s;
+    if (slot < 0) return false;
+    m.CurrentStage = slot;
+    m.StageFileName = m.Stages[slot].StageName;
+    ws.view.ShotCount = 0;
+    ws.views->repaintStageDetails();
+    m.Stages[slot].View.SelectionActive = 0;
+    ApplyStageView(ws);
+    ws.views->processPendingEvents();
+    ws.ranges.LinesStale = true;
+    ws.panel.StageNameText = m.Stages[slot].StageName;
+    Deselect(ws);
+    return true;
+}
+
+std::vector<std::string> RangeNames(const RangeLibrary& library) {
+    std::vector<std::string> names;
+    for (int i = 0; i < library.RangeCount; ++i) names.push_back(library.Main[i].Name);
+    return names;
+}
+
+void ChooseRange(Workspace& ws, Prompter& prompter) {
+    const Stage& st = ws.match.Current();
+    RangeChoice pending{st.StageName, st.StageNumber, st.RangeName};
+    prompter.chooseRange(pending, RangeNames(ws.ranges));
+    ApplyRangeChoice(ws, prompter, pending);
+    ws.views->repaintStageDetails();
+}
+
+void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choice) {
+    if (ws.ranges.RangeCount == 0) {
+        prompter.warning("No Ranges Loaded, Use Edit->Ranges to create some");
+        return;
+    }
+    Match& m = ws.match;
+    Stage& st = m.Current();
+    if (const int slot = FirstRangeNamed(ws.ranges, choice.RangeName); slot >= 0) {
+        st.RangeName = ws.ranges.Main[slot].Name;
+        st.RangeIndex = slot;
+        ws.ranges.LinesStale = true;
+    }
+    st.StageName = choice.StageName;
+    m.StageFileName = choice.StageName;
+    st.StageNumber = choice.StageNumber;
+    ws.panel.StageNameText = st.StageName;
+    ws.views->repaintStageDetails();
+    if (!st.InUse) st.PropCount = 0;
+    st.InUse = 1;
+    ws.views->syncToolbars();
+    ws.views->refreshMainWindow();
+}
+
+void NewStage(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    int slot = -1;
+    for (int s = 0; s < kStageSlots && slot < 0; ++s)
+        if (!m.Stages[s].InUse) slot = s;
+    if (slot < 0) {
+        prompter.warning("Too many Stages loaded, clear some");
+        return;
+    }
+    m.CurrentStage = slot;
+    Stage& st = m.Stages[slot];
+    st.InUse = 1;
+    ResetStageHeader(m, slot, ws.settings.AuthorsName);
+    ChooseRange(ws, prompter);
+    if (Trim(st.StageName).empty()) {
+        const std::string number = Trim(st.StageNumber);
+        st.StageName =
+            number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
+    }
+    if (Trim(st.RangeName).empty()) st.RangeName = "Unknown";
+    m.StageReady = 1;
+    ws.panel.StageNameText = st.StageName;
+    ShowStageDetailsState(ws);
+    Deselect(ws);
+}
+
+void ClearStage(Workspace& ws, Prompter& prompter) {
+    if (!prompter.okCancel("Confirm Clear this Stage")) return;
+    Deselect(ws);
+    Match& m = ws.match;
+    ResetStageHeader(m, m.CurrentStage, "");
+    m.Current().InUse = 0;
+    int next = -1;
+    for (int s = 0; s < kStageSlots && next < 0; ++s)
+        if (m.Stages[s].InUse) next = s;
+    if (next >= 0) {
+        m.CurrentStage = next;
+        m.Current().View.SelectionActive = 0;
+        ApplyStageView(ws);
+        ws.ranges.LinesStale = true;
+    } else {
+        m.StageReady = 0;
+    }
+    ws.panel.StageNameText = next >= 0 ? m.Current().StageName : "";
+    ws.views->repaintStageDetails();
+    Deselect(ws);
+}
+
+void NewMatch(Workspace& ws, Prompter& prompter) {
+    Deselect(ws);
+    Match& m = ws.match;
+    const bool anyInUse =
+        std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
+    if (anyInUse && !prompter.okCancel("Stages exist, Confirm Clear this Match")) return;
+    for (int s = 0; s < kStageSlots; ++s) {
+        Stage& st = m.Stages[s];
+        st.InUse = 0;
+        st.StageName.clear();
+        st.StageNumber.clear();
+        st.Instructions.clear();
+        st.StartPosition.clear();
+        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
+        st.RoundManual = 0;
+        st.CourseType = st.ScoringType = 0;
+        st.DesignersName = ws.settings.AuthorsName;
+        ClearStageProps(m, s);
+    }
+    m.Current().View.SelectionActive = 0;
+    m.MatchName = prompter.enterMatchName(m.MatchName);
+    m.MatchFileName = m.MatchName;
+    ws.panel.StatusText = m.MatchName;
+    m.MatchCompiler = ws.settings.AuthorsName;
+    m.MatchDate.clear();
+    m.MatchVenue = ws.settings.AuthorsClub;
+    m.LocalRules.clear();
+    m.CurrentStage = 0;
+    m.StageReady = 1;
+    ws.panel.StageNameText.clear();
+    ws.views->repaintStageDetails();
+    RecountRounds(ws);
+    ws.views->repaintRealView();
+    ws.views->repaintPlanView();
+}
+
+void CloseMatch(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    if (m.Changed &&
+        !prompter.yesNo(
+            "Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
+        return;
+    m.Changed = 0;
+    ws.view.DetailSegments = 8;
+    ws.view.DetailNear = true;
+    ws.view.ShowShots = false;
+    ws.view.ShotCount = 0;
+    ws.view.ShootMode = false;
+    m.CurrentStage = 0;
+    m.StageReady = 0;
+    m.ClipboardFull = 0;
+    ws.ranges.EditedRange = 0;
+    for (auto& a : m.Assumptions) a.clear();
+    for (int s = 0; s < kStageSlots; ++s) {
+        Stage& st = m.Stages[s];
+        st.Index = s;
+        st.InUse = 0;
+        st.StageName.clear();
+        st.RangeName.clear();
+        st.StartPosition.clear();
+        st.DesignersName.clear();
+        st.PaperCount = st.SteelCount = st.RoundCount = st.RangeIndex = 0;
+        st.CourseType = st.ScoringType = 0;
+        st.RoundManual = 0;
+        st.View.RulerOn = 0;
+        st.View.RulerFromCursor = 0;
+        st.View.RulerDrag = 0;
+        for (auto& p : st.Props) {
+            p.InUse = 0;
+            p.StageIndex = s;
+        }
+    }
+    ws.panel.StageNameText.clear();
+    Deselect(ws);
+    // Nothing is left to lose, so leaving the program afterwards must not ask.
+    m.Changed = 0;
+}
+
+void RenumberTargets(Workspace& ws) {
+    Match& m = ws.match;
+    Stage& st = m.Current();
+    st.PaperCount = 0;
+    st.SteelCount = 0;
+    struct Keyed {
+        double key;
+        int slot;
+    };
+    std::vector<Keyed> targets;
+    for (int s = 0; s < kPropSlots; ++s) {
+        const Prop& p = st.Props[s];
+        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) continue;
+        if (!ws.catalogue.Types[p.TypeIndex].Scored) continue;
+        // 10 cm bands downrange, left to right within a band.
+        targets.push_back({std::trunc(p.Z * 0.1) * 100000.0 + p.X, s});
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (const Keyed& t : targets) {
+        Prop& p = st.Props[t.slot];
+        p.On = IssueTargetNumber(m, m.CurrentStage, ws.catalogue.Types[p.TypeIndex]);
+    }
+    m.Changed = 1;
+    ws.views->repaintRealView();
+}
+
+void SetRoundManual(Workspace& ws, bool manual) {
+    ws.match.Current().RoundManual = manual ? 1 : 0;
+    RecountRounds(ws);
+}
+
+void StageRoundTextChanged(Workspace& ws, const std::string& text) {
+    Stage& st = ws.match.Current();
+    if (st.RoundManual) {
+        try {
+            st.RoundCount = ParseInteger(text);
+        } catch (const ConversionError&) {
+            st.RoundCount = 0;
+        }
+        ws.match.Changed = 1;
+    }
+    RecountRounds(ws);
+    // The box being typed in keeps the text as typed.
+    if (st.RoundManual) ws.panel.StageRoundText = text;
+}
+
+void ToggleStageDetails(Workspace& ws) {
+    Match& m = ws.match;
+    m.InstructionsVisible = m.InstructionsVisible ? 0 : 1;
+    ws.views->showStageDetails(m.InstructionsVisible == 1);
+    ws.views->refreshMainWindow();
+}
+
+void StageDetailsClosed(Workspace& ws) {
+    ws.match.InstructionsVisible = 0;
+    ws.views->refreshMainWindow();
+}
+
+bool SetStageRange(Workspace& ws, const std::string& rangeName) {
+    const int slot = FirstRangeNamed(ws.ranges, rangeName);
+    if (slot < 0) return false;
+    Stage& st = ws.match.Current();
+    st.RangeName = ws.ranges.Main[slot].Name;
+    st.RangeIndex = slot;
+    ws.ranges.LinesStale = true;
+    ws.views->repaintRealView();
+    ws.views->repaintPlanView();
+    return true;
+}
+
+} // namespace mervanto

@@ -1,0 +1,47 @@
+// The stage and match commands of the main window: switching stages, New and Clear Stage, New and
+// Close Match, Renumber Targets, the manual round count and the "Choose Range" choice they share.
+#pragma once
+
+#include "app/Workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace mervanto {
+
+class Prompter;
+struct RangeChoice;
+
+// The names the stage box lists: every stage slot in use, in slot order.
+std::vector<std::string> StageNames(const Workspace& ws);
+// Makes the first stage in use named text the current stage; false when none is.
+bool SwitchStage(Workspace& ws, const std::string& text);
+
+// "Choose Range" for the current stage: the pending texts start from the stage, the dialog edits them,
+// and closing it applies them.
+void ChooseRange(Workspace& ws, Prompter& prompter);
+// The dialog's OK: takes the range when the text names one, then the name and number.
+void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choice);
+// The library's range names in slot order.
+std::vector<std::string> RangeNames(const RangeLibrary& library);
+
+void NewStage(Workspace& ws, Prompter& prompter);
+void ClearStage(Workspace& ws, Prompter& prompter);
+void NewMatch(Workspace& ws, Prompter& prompter);
+void CloseMatch(Workspace& ws, Prompter& prompter);
+void RenumberTargets(Workspace& ws);
+
+// StageRoundManual checked or unchecked.
+void SetRoundManual(Workspace& ws, bool manual);
+// StageRoundEdit's text changed; only a manual count takes it (0 when it is not an integer).
+void StageRoundTextChanged(Workspace& ws, const std::string& text);
+
+// The "Stage Details" menu item and button: the window shown or hidden.
+void ToggleStageDetails(Workspace& ws);
+// The stage details window closed by its close box.
+void StageDetailsClosed(Workspace& ws);
+
+// Stage Details edits: the range box takes a text only when it names a library range.
+bool SetStageRange(Workspace& ws, const std::string& rangeName);
+
+} // namespace mervanto

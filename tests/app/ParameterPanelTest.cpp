@@ -1,0 +1,113 @@
+// The parameter panel: hot-spot hit test, presets before parameters, the slider and the value box.
+#include "app/ParameterPanel.h"
+#include "app/AppFixture.h"
+
+namespace mervanto::test {
+namespace {
+
+using ParameterPanel = AppTest;
+
+TEST(HotSpot, HitsOnlyWithinFivePixelsBothWays) {
+    struct Case {
+        int dx, dy;
+        bool hit;
+    };
+    const Case cases[] = {{0, 0, true},   {4, 4, true},  {-4, -4, true}, {5, 0, false},
+                          {-5, 0, false}, {0, 5, false}, {0, -5, false}, {4, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HotSpotHit(100, 50, 100 + c.dx, 50 + c.dy), c.hit) << c.dx << "," << c.dy;
+}
+
+TEST_F(ParameterPanel, DrumPresetSetsBothValuesAndShowsTheHeight) {
+    Prop& drum = add("Drum; 44Gal");
+    drum.P[0] = drum.P[1] = 50;
+    CartoonDoubleClick(*ws, 157, 30);
+    EXPECT_FLOAT_EQ(drum.P[0], 29.25f);
+    EXPECT_FLOAT_EQ(drum.P[1], 89); // 88.5 shown as 0.89 and read back
+    EXPECT_EQ(ws->match.CurrentParam, 1);
+    EXPECT_EQ(ws->panel.ParameterText, "Drum Height");
+    EXPECT_EQ(ws->panel.ValueText, "0.89");
+    EXPECT_EQ(ws->panel.SliderPosition, 89);
+    EXPECT_EQ(ws->panel.SliderMin, 10);
+    EXPECT_EQ(ws->panel.SliderMax, 300);
+    EXPECT_EQ(ws->panel.SliderTick, 14);
+    EXPECT_FALSE(ws->panel.SliderEnabled); // a preset leaves the slider as it was
+}
+
+TEST_F(ParameterPanel, AMissChangesNothing) {
+    add("Drum; 44Gal");
+    CartoonDoubleClick(*ws, 157 + 5, 30);
+    CartoonDoubleClick(*ws, 72, 47 - 5);
+    EXPECT_EQ(ws->match.CurrentParam, 0);
+    EXPECT_FALSE(ws->panel.SliderEnabled);
+    EXPECT_TRUE(ws->panel.ParameterText.empty());
+    EXPECT_FLOAT_EQ(selected().P[0], 29.25f);
+}
+
+TEST_F(ParameterPanel, TypesWithoutParametersIgnoreTheDoubleClick) {
+    add("Popper Full Size");
+    CartoonDoubleClick(*ws, 0, 0);
+    EXPECT_TRUE(ws->panel.ParameterText.empty());
+}
+
+TEST_F(ParameterPanel, ThicknessAfterWidthShowsItsOwnValueAndChangesNeither) {
+    Prop& wall = add("Wall; Simple");
+    CartoonDoubleClick(*ws, 73, 154);
+    EXPECT_TRUE(ws->panel.SliderEnabled);
+    EXPECT_EQ(ws->panel.SliderPosition, 200);
+    CartoonDoubleClick(*ws, 113, 52);
+    EXPECT_EQ(ws->panel.ParameterText, "Wall Thickness");
+    EXPECT_EQ(ws->panel.SliderPosition, 5);
+    EXPECT_EQ(ws->panel.ValueText, "0.05");
+    EXPECT_FLOAT_EQ(wall.P[0], 200);
+    EXPECT_FLOAT_EQ(wall.P[2], 5);
+}
+
+TEST_F(ParameterPanel, SliderAndTypedLengthsStoreTheValue) {
+    Prop& wall = add("Wall; Simple");
+    wall.WallSlot = 7;
+    ws->WallStale[7] = 0;
+    CartoonDoubleClick(*ws, 73, 154);
+    SliderMoved(*ws, 321);
+    EXPECT_FLOAT_EQ(wall.P[0], 321);
+    EXPECT_EQ(ws->panel.ValueText, "3.21");
+    EXPECT_EQ(ws->WallStale[7], 1);
+    SliderValueTextChanged(*ws, "9.5"); // beyond the slider's range, taken as typed
+    EXPECT_FLOAT_EQ(wall.P[0], 950);
+    EXPECT_EQ(ws->panel.SliderPosition, 321);
+    SliderValueTextChanged(*ws, "abc");
+    SliderValueTextChanged(*ws, "");
+    EXPECT_FLOAT_EQ(wall.P[0], 950);
+    SliderValueFocused(*ws);
+    EXPECT_EQ(ws->panel.ValueText, "9.50");
+    SliderFocused(*ws);
+    EXPECT_EQ(ws->panel.SliderPosition, 500);
+}
+
+TEST_F(ParameterPanel, AnglesShowInHundredthsAndIgnoreTyping) {
+    Prop& t = add("Classic; One Hardcover");
+    CartoonDoubleClick(*ws, 65, 56);
+    EXPECT_EQ(ws->panel.ParameterText, "Hardcover Angle");
+    EXPECT_EQ(ws->panel.MinimumText, "0.00");
+    EXPECT_EQ(ws->panel.MaximumText, "360.00");
+    EXPECT_EQ(ws->panel.ValueText, "0.00");
+    SliderValueTextChanged(*ws, "90");
+    EXPECT_FLOAT_EQ(t.P[0], 0);
+    SliderMoved(*ws, 4500);
+    EXPECT_FLOAT_EQ(t.P[0], 4500);
+    EXPECT_EQ(ws->panel.ValueText, "45.00");
+    EXPECT_EQ(ws->panel.SliderPosition, 4500);
+}
+
+TEST_F(ParameterPanel, DeselectBlanksThePanel) {
+    add("Wall; Simple");
+    CartoonDoubleClick(*ws, 73, 154);
+    Deselect(*ws);
+    EXPECT_FALSE(ws->panel.SliderEnabled);
+    EXPECT_TRUE(ws->panel.ParameterText.empty());
+    SliderMoved(*ws, 100);
+    EXPECT_FLOAT_EQ(stage().Props[0].P[0], 200);
+}
+
+} // namespace
+} // namespace mervanto::test

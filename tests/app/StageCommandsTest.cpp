@@ -1,0 +1,237 @@
+// The stage and match commands: New and Clear Stage with the range choice, stage switching,
+// New and Close Match, Renumber Targets and the round counts.
+#include "app/AppFixture.h"
+
+namespace mervanto::test {
+namespace {
+
+using StageCommands = AppTest;
+
+TEST_F(StageCommands, NewStageTakesTheChosenNameNumberAndRange) {
+    EXPECT_EQ(prompter.shownChoices.size(), 1u);
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(stage().InUse, 1);
+    EXPECT_EQ(stage().StageName, "Stage A");
+    EXPECT_EQ(stage().StageNumber, "1");
+    EXPECT_EQ(stage().RangeName, "Bay 1");
+    EXPECT_EQ(ws->match.StageFileName, "Stage A");
+    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
+    EXPECT_EQ(ws->match.StageReady, 1);
+}
+
+TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {
+    struct Case {
+        RangeChoice choice;
+        std::string name;
+        std::string range;
+    };
+    const Case cases[] = {
+        {{"", "", ""}, "Stage 2 Temp. Name", "Unknown"},
+        {{"  ", " 7 ", "No such bay"}, "Stage 7", "Unknown"},
+        {{"", "", "Bay 2"}, "Stage 4 Temp. Name", "Bay 2"},
+    };
+    for (const Case& c : cases) {
+        prompter.rangeChoices.push_back(c.choice);
+        NewStage(*ws, prompter);
+        EXPECT_EQ(stage().StageName, c.name);
+        EXPECT_EQ(stage().RangeName, c.range);
+    }
+    EXPECT_EQ(stage().RangeIndex, 1);
+}
+
+TEST_F(StageCommands, NewStageWithAnEmptyLibraryWarnsAndStillGivesDefaultNames) {
+    ws->ranges.RangeCount = 0;
+    prompter.rangeChoices.push_back({"Named", "3", "Bay 1"});
+    NewStage(*ws, prompter);
+    EXPECT_EQ(prompter.messages.back(),
+              (Message{"warning", "No Ranges Loaded, Use Edit->Ranges to create some"}));
+    EXPECT_EQ(stage().StageName, "Stage 2 Temp. Name");
+    EXPECT_EQ(stage().RangeName, "Unknown");
+}
+
+TEST_F(StageCommands, NewStageStartsFromAClearedHeaderWithTheAuthor) {
+    ws->settings.AuthorsName = "Pat";
+    add("Classic Target");
+    stage().RoundManual = 1;
+    stage().Instructions = "old";
+    ClearStage(*ws, prompter);
+    NewStage(*ws, prompter);
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(prompter.shownChoices.back().StageNumber, "");
+    EXPECT_EQ(stage().DesignersName, "Pat");
+    EXPECT_EQ(stage().Instructions, "");
+    EXPECT_EQ(stage().RoundManual, 0);
+    EXPECT_EQ(stage().RoundCount, 0);
+    EXPECT_EQ(stage().PropCount, 0);
+    EXPECT_EQ(stage().Props[0].InUse, 0);
+}
+
+TEST_F(StageCommands, ThirtyThreeStagesAreRefused) {
+    for (int i = 1; i < kStageSlots; ++i) NewStage(*ws, prompter);
+    prompter.messages.clear();
+    NewStage(*ws, prompter);
+    EXPECT_EQ(prompter.messages, warnings("Too many Stages loaded, clear some"));
+    EXPECT_EQ(ws->match.CurrentStage, kStageSlots - 1);
+}
+
+TEST_F(StageCommands, RangeChoiceMatchingNoRangeKeepsTheRangeButTakesTheNames) {
+    ApplyRangeChoice(*ws, prompter, {"Renamed", "9", "Nowhere"});
+    EXPECT_EQ(stage().RangeName, "Bay 1");
+    EXPECT_EQ(stage().StageName, "Renamed");
+    EXPECT_EQ(stage().StageNumber, "9");
+}
+
+TEST_F(StageCommands, ChooseRangeOnAFreeSlotMakesAnEmptyStage) {
+    ws->match.CurrentStage = 5;
+    Stage& st = ws->match.Stages[5];
+    st.PropCount = 12;
+    ChooseRange(*ws, prompter);
+    EXPECT_EQ(st.InUse, 1);
+    EXPECT_EQ(st.PropCount, 0);
+}
+
+TEST_F(StageCommands, ClearStageAsksAndMovesToTheLowestStageLeft) {
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    add("Classic Target");
+    prompter.messages.clear();
+    prompter.answers.push_back(false);
+    ClearStage(*ws, prompter);
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", "Confirm Clear this Stage"}}));
+    EXPECT_EQ(stage().InUse, 1);
+    EXPECT_EQ(stage().Props[0].InUse, 1);
+
+    ClearStage(*ws, prompter);
+    EXPECT_EQ(ws->match.Stages[1].InUse, 0);
+    EXPECT_EQ(ws->match.Stages[1].DesignersName, "");
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
+    EXPECT_EQ(ws->match.StageReady, 1);
+    ClearStage(*ws, prompter);
+    EXPECT_EQ(ws->match.StageReady, 0);
+}
+
+TEST_F(StageCommands, SwitchingTakesTheFirstStageInUseOfThatName) {
+    add("Classic Target");
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    ws->view.ShotCount = 4;
+    EXPECT_EQ(StageNames(*ws), (std::vector<std::string>{"Stage A", "Stage B"}));
+    EXPECT_TRUE(SwitchStage(*ws, "Stage A"));
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->match.StageFileName, "Stage A");
+    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_FALSE(hasSelection());
+    EXPECT_EQ(stage().Props[0].Selected, 0);
+    EXPECT_FALSE(SwitchStage(*ws, ""));
+    EXPECT_FALSE(SwitchStage(*ws, "Stage C"));
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+}
+
+TEST_F(StageCommands, RenumberOrdersByTenCentimetreBandsThenLeftToRight) {
+    add("Classic Target", 500, 95);
+    add("Classic Target", 100, 99);
+    add("Popper Full Size", 50, 500);
+    add("Classic Target", 300, 200);
+    add("Fault Line", 0, 0);
+    RenumberTargets(*ws);
+    EXPECT_EQ(stage().Props[1].On, 1);
+    EXPECT_EQ(stage().Props[0].On, 2);
+    EXPECT_EQ(stage().Props[3].On, 3);
+    EXPECT_EQ(stage().Props[2].On, 1);
+    EXPECT_EQ(stage().Props[4].On, 0);
+    EXPECT_EQ(stage().PaperCount, 3);
+    EXPECT_EQ(stage().SteelCount, 1);
+}
+
+TEST_F(StageCommands, AManualRoundCountSurvivesNewTargets) {
+    add("Classic Target");
+    SetRoundManual(*ws, true);
+    EXPECT_TRUE(ws->panel.StageRoundEnabled);
+    StageRoundTextChanged(*ws, "11");
+    add("Popper Full Size");
+    EXPECT_EQ(stage().RoundCount, 11);
+    EXPECT_EQ(ws->match.MatchRoundCount, 11);
+    StageRoundTextChanged(*ws, "x");
+    EXPECT_EQ(stage().RoundCount, 0);
+    EXPECT_EQ(ws->panel.StageRoundText, "x");
+    SetRoundManual(*ws, false);
+    EXPECT_EQ(stage().RoundCount, 3);
+    StageRoundTextChanged(*ws, "40");
+    EXPECT_EQ(stage().RoundCount, 3);
+    EXPECT_EQ(ws->panel.StageRoundText, "3");
+}
+
+TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
+    ws->settings.AuthorsName = "Pat";
+    ws->settings.AuthorsClub = "Club";
+    ws->match.LocalRules = "rules";
+    ws->match.Assumptions[0] = "kept";
+    add("Classic Target");
+    Copy(*ws, prompter);
+    prompter.answers.push_back(false);
+    NewMatch(*ws, prompter);
+    EXPECT_EQ(stage().InUse, 1);
+
+    prompter.matchNames.push_back("Autumn Cup");
+    NewMatch(*ws, prompter);
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", "Stages exist, Confirm Clear this Match"},
+                                                       {"okCancel", "Stages exist, Confirm Clear this Match"},
+                                                       {"enterMatchName", ""}}));
+    const Match& m = ws->match;
+    EXPECT_EQ(m.MatchName, "Autumn Cup");
+    EXPECT_EQ(m.MatchFileName, "Autumn Cup");
+    EXPECT_EQ(ws->panel.StatusText, "Autumn Cup");
+    EXPECT_EQ(m.MatchCompiler, "Pat");
+    EXPECT_EQ(m.MatchVenue, "Club");
+    EXPECT_EQ(m.LocalRules, "");
+    EXPECT_EQ(m.Assumptions[0], "kept");
+    EXPECT_EQ(m.StageReady, 1);
+    EXPECT_EQ(m.ClipboardFull, 1);
+    EXPECT_EQ(m.Stages[0].InUse, 0);
+    EXPECT_EQ(m.Stages[0].Props[0].InUse, 0);
+    EXPECT_EQ(m.Stages[0].DesignersName, "Pat");
+    EXPECT_EQ(m.MatchRoundCount, 0);
+}
+
+TEST_F(StageCommands, CloseMatchAsksAboutChangesAndLeavesNothingToSave) {
+    add("Classic Target");
+    Copy(*ws, prompter);
+    ws->match.Assumptions[3] = "a";
+    prompter.answers.push_back(false);
+    CloseMatch(*ws, prompter);
+    EXPECT_EQ(stage().InUse, 1);
+    CloseMatch(*ws, prompter);
+    const Match& m = ws->match;
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "Changes have been made, Click Yes to Clear this match, else No to return without clearing");
+    EXPECT_EQ(m.Changed, 0);
+    EXPECT_EQ(m.StageReady, 0);
+    EXPECT_EQ(m.ClipboardFull, 0);
+    EXPECT_EQ(m.Assumptions[3], "");
+    EXPECT_EQ(m.Stages[0].InUse, 0);
+    EXPECT_EQ(m.Stages[0].Props[0].InUse, 0);
+    EXPECT_FALSE(hasSelection());
+    prompter.messages.clear();
+    CloseMatch(*ws, prompter);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(StageCommands, StageDetailsToggleAndCloseBox) {
+    ToggleStageDetails(*ws);
+    EXPECT_EQ(ws->match.InstructionsVisible, 1);
+    StageDetailsClosed(*ws);
+    EXPECT_EQ(ws->match.InstructionsVisible, 0);
+}
+
+TEST_F(StageCommands, StageDetailsRangeBoxTakesOnlyLibraryNames) {
+    EXPECT_FALSE(SetStageRange(*ws, "Bay 9"));
+    EXPECT_EQ(stage().RangeName, "Bay 1");
+    EXPECT_TRUE(SetStageRange(*ws, "Bay 2"));
+    EXPECT_EQ(stage().RangeName, "Bay 2");
+    EXPECT_EQ(stage().RangeIndex, 1);
+}
+
+} // namespace
+} // namespace mervanto::test
