@@ -102,7 +102,7 @@ std::string OneLine(std::string_view text);
 struct FileReader {
     explicit FileReader(FileContext& c) : ctx(c) {}
     FileContext& ctx;
-    std::string headerRead; // every line so far, each with one LF
+    HeaderCrc headerRead; // over every line so far, each with one LF
     bool oldVersion = false;
     FieldTable fields;
     std::optional<ReadEnd> stopped;
