@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace mervanto::test {
@@ -111,6 +112,21 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
     EXPECT_EQ(back.Props[1].ObjectName, "Fault Line"); // packed into the next slot
     EXPECT_EQ(back.Props[1].Number, 2);
     EXPECT_EQ(back.Props[2].InUse, 0);
+}
+
+TEST_F(StageFileTest, ExtremeNumbersAreWrittenSoTheyReadBack) {
+    makeStage(0, "Extremes");
+    Prop& p = addProp(0, "Fault Line", std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN());
+    p.Y = -std::numeric_limits<float>::max();
+    p.R = std::numeric_limits<float>::infinity();
+    p.Tx = 1e-30f;
+    ASSERT_EQ(readStage(writeStage()), ReadEnd::Complete);
+    const Prop& back = stage(5).Props[0];
+    EXPECT_EQ(back.X, std::numeric_limits<float>::max());
+    EXPECT_EQ(back.Y, -std::numeric_limits<float>::max());
+    EXPECT_EQ(back.Z, 0); // what is no number is written as 0
+    EXPECT_EQ(back.R, 0);
+    EXPECT_EQ(back.Tx, 0);
 }
 
 TEST_F(StageFileTest, NumbersUseAPointWhateverTheSeparatorAndItIsRestoredOnEveryPath) {
