@@ -3,6 +3,7 @@
 #include "app/FileDialogSrc.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 
@@ -37,8 +38,7 @@ QPlainTextEdit* AddPreview(QFileDialog& dialog, const FileDialogRequest& request
         grid->addWidget(memo, grid->rowCount(), 0, 1, grid->columnCount());
     else if (dialog.layout())
         dialog.layout()->addWidget(memo);
-    auto preview = request.Preview;
-    QObject::connect(&dialog, &QFileDialog::currentChanged, memo, [memo, preview](const QString& path) {
+    const auto show = [memo, preview = request.Preview](const QString& path) {
         memo->clear();
         if (path.isEmpty()) return;
         try {
@@ -46,7 +46,11 @@ QPlainTextEdit* AddPreview(QFileDialog& dialog, const FileDialogRequest& request
         } catch (const std::exception&) {
             // An unreadable file shows no preview, like one that cannot be opened.
         }
-    });
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, memo, show);
+    // The proposed file is selected before any change is reported.
+    const QString proposed = dialog.selectedFiles().value(0);
+    if (QFileInfo(proposed).isFile()) show(proposed);
     return memo;
 }
 

@@ -173,6 +173,9 @@ TEST_F(AssignRangeDialog, UseRangeHandsBackTheChoiceCancelNothing) {
     });
     EXPECT_FALSE(RunAssignRange(nullptr, stage, ranges, true).has_value());
 
+    test::WhenModal([](QWidget* w) { w->close(); }); // the close box
+    EXPECT_FALSE(RunAssignRange(nullptr, stage, ranges).has_value());
+
     EXPECT_FALSE(RunAssignRange(nullptr, stage, RangeLibrary{}).has_value()); // nothing to choose from
 }
 

@@ -145,6 +145,7 @@ TEST_F(FileDialogs, ChosenPathOrNothingOnCancel) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(fd, nullptr);
         EXPECT_EQ(fd->directory(), QDir(QString::fromStdString(dir.string())));
+        EXPECT_EQ(fd->findChild<QPlainTextEdit*>("PreviewMemo")->toPlainText(), "preview of b.mvs");
         static_cast<QDialog*>(fd)->accept(); // the dialog's own accept: suffix, checks
     });
     EXPECT_EQ(RunFileDialog(nullptr, open, false), (dir / "b.mvs").string());
