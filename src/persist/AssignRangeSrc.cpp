@@ -59,7 +59,7 @@ QPoint At(Pixel p) {
 
 } // namespace
 
-TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
+TAssignSpin::TAssignSpin(QWidget* parent) : QWidget(parent) {
     UpButton = MakeArrow(this, "UpButton", Qt::UpArrow);
     DownButton = MakeArrow(this, "DownButton", Qt::DownArrow);
     auto* layout = new QVBoxLayout(this);
@@ -68,8 +68,8 @@ TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
     layout->addWidget(UpButton);
     layout->addWidget(DownButton);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(UpButton, &QToolButton::clicked, this, &TSpinButton::upClick);
-    connect(DownButton, &QToolButton::clicked, this, &TSpinButton::downClick);
+    connect(UpButton, &QToolButton::clicked, this, &TAssignSpin::upClick);
+    connect(DownButton, &QToolButton::clicked, this, &TAssignSpin::downClick);
 }
 
 TAssignPicture::TAssignPicture(QWidget* parent) : QFrame(parent) {
@@ -116,17 +116,17 @@ TAssignRange::TAssignRange(QWidget* parent)
     Bevel1->setObjectName("Bevel1");
     XMove = new QLineEdit(this);
     XMove->setObjectName("XMove");
-    XSpinButton = new TSpinButton(this);
+    XSpinButton = new TAssignSpin(this);
     XSpinButton->setObjectName("XSpinButton");
     XSpinButton->setToolTip("Click to move Right or Left");
     ZMove = new QLineEdit(this);
     ZMove->setObjectName("ZMove");
-    ZSpinButton = new TSpinButton(this);
+    ZSpinButton = new TAssignSpin(this);
     ZSpinButton->setObjectName("ZSpinButton");
     ZSpinButton->setToolTip("Click to move Up or Down range");
     RangeChooseCombo = new QComboBox(this);
     RangeChooseCombo->setObjectName("RangeChooseCombo");
-    CSpinButton1 = new TSpinButton(this);
+    CSpinButton1 = new TAssignSpin(this);
     CSpinButton1->setObjectName("CSpinButton1");
     BitBtn2 = new QPushButton("Use Range", this);
     BitBtn2->setObjectName("BitBtn2");
@@ -164,13 +164,13 @@ TAssignRange::TAssignRange(QWidget* parent)
     connect(ZMove, &QLineEdit::textEdited, this, [this] { OffsetTyped(ZMove, ZOffset); });
     connect(XMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(XMove); });
     connect(ZMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(ZMove); });
-    connect(XSpinButton, &TSpinButton::upClick, this, [this] { StepOffset(XOffset, +1); });
-    connect(XSpinButton, &TSpinButton::downClick, this, [this] { StepOffset(XOffset, -1); });
-    connect(ZSpinButton, &TSpinButton::upClick, this, [this] { StepOffset(ZOffset, +1); });
-    connect(ZSpinButton, &TSpinButton::downClick, this, [this] { StepOffset(ZOffset, -1); });
-    connect(CSpinButton1, &TSpinButton::upClick, this,
+    connect(XSpinButton, &TAssignSpin::upClick, this, [this] { StepOffset(XOffset, +1); });
+    connect(XSpinButton, &TAssignSpin::downClick, this, [this] { StepOffset(XOffset, -1); });
+    connect(ZSpinButton, &TAssignSpin::upClick, this, [this] { StepOffset(ZOffset, +1); });
+    connect(ZSpinButton, &TAssignSpin::downClick, this, [this] { StepOffset(ZOffset, -1); });
+    connect(CSpinButton1, &TAssignSpin::upClick, this,
             [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, +1) : 0); });
-    connect(CSpinButton1, &TSpinButton::downClick, this,
+    connect(CSpinButton1, &TAssignSpin::downClick, this,
             [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, -1) : 0); });
     connect(RangeChooseCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || !ranges_ || index < 0) return;

@@ -20,11 +20,12 @@ namespace mervanto {
 
 struct Range;
 
-// An up and a down arrow with no value of its own; holding an arrow repeats.
-class TSpinButton : public QWidget {
+// An up and a down arrow with no value of its own, standing in for the form's spin buttons;
+// holding an arrow repeats.
+class TAssignSpin : public QWidget {
     Q_OBJECT
 public:
-    explicit TSpinButton(QWidget* parent = nullptr);
+    explicit TAssignSpin(QWidget* parent = nullptr);
     QToolButton* UpButton;
     QToolButton* DownButton;
 signals:
@@ -62,11 +63,11 @@ public:
 
     TAssignPicture* Bevel1;
     QLineEdit* XMove;
-    TSpinButton* XSpinButton;
+    TAssignSpin* XSpinButton;
     QLineEdit* ZMove;
-    TSpinButton* ZSpinButton;
+    TAssignSpin* ZSpinButton;
     QComboBox* RangeChooseCombo;
-    TSpinButton* CSpinButton1;
+    TAssignSpin* CSpinButton1;
     QPushButton* BitBtn2; // "Use Range"
     QPushButton* BitBtn1; // Cancel
 

@@ -44,8 +44,8 @@ struct AssignRangeDialog : ::testing::Test {
         }
         stage.PropCount = 4;
     }
-    void Up(TSpinButton* s) { QTest::mouseClick(s->UpButton, Qt::LeftButton); }
-    void Down(TSpinButton* s) { QTest::mouseClick(s->DownButton, Qt::LeftButton); }
+    void Up(TAssignSpin* s) { QTest::mouseClick(s->UpButton, Qt::LeftButton); }
+    void Down(TAssignSpin* s) { QTest::mouseClick(s->DownButton, Qt::LeftButton); }
     int HullLeft() const { return dialog.Bevel1->Shown().Hull.Points[0].X; }
 };
 
