@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QSize>
 
 #include <exception>
 #include <filesystem>
@@ -14,7 +15,8 @@
 namespace mervanto {
 namespace {
 
-constexpr int kPreviewLines = 8;
+constexpr int kPreviewLines = 9; // a match preview's eight lines without scrolling
+constexpr QSize kRoomyDialog(720, 560);
 
 QString Patterns(const QString& windowsPatterns) {
     QStringList out;
@@ -97,6 +99,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, b
     dialog->setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
     PlaceAt(*dialog, request);
     if (request.Preview) AddPreview(*dialog, request);
+    dialog->resize(dialog->sizeHint().expandedTo(kRoomyDialog));
     return dialog;
 }
 
