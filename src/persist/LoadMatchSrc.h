@@ -3,9 +3,35 @@
 
 #include "model/Prompter.h"
 
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
 class QWidget;
 
 namespace mervanto {
+
+class TLoadMatch : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLoadMatch(QWidget* parent = nullptr);
+
+    // Lists the names in file order, every box ticked whatever the flags say.
+    void Load(const StagePickerList& list);
+    // Each box's state into the tick flag of the same index.
+    void StoreTicks(StagePickerList& list) const;
+    void TickAllClick();
+    void TickNoneClick();
+
+    QListWidget* LoadMatchCheckBox;
+    QPushButton* TickAll;
+    QPushButton* BitBtn1; // "&Tick None"
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+private:
+    void SetAllTicks(bool ticked);
+};
 
 // true on OK with the boxes' states in list.Ticked, false on Cancel.
 bool RunLoadMatch(QWidget* parent, StagePickerList& list);

@@ -1,0 +1,95 @@
+// The Open Match picker: every name ticked on opening, the ticks handed back on OK, nothing on
+// Cancel, and the Tick All / Tick None buttons.
+#include "persist/LoadMatchSrc.h"
+
+#include "ModalHelper.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace mervanto {
+namespace {
+
+StagePickerList Picker(std::initializer_list<const char*> names) {
+    StagePickerList list;
+    for (const char* n : names) list.Names[list.Count++] = n;
+    return list; // Ticked all 0, as a previous open may leave them
+}
+
+std::vector<Qt::CheckState> States(const TLoadMatch& d) {
+    std::vector<Qt::CheckState> s;
+    for (int i = 0; i < d.LoadMatchCheckBox->count(); ++i)
+        s.push_back(d.LoadMatchCheckBox->item(i)->checkState());
+    return s;
+}
+
+TEST(LoadMatch, OpensAllTickedAndHandsBackTheBoxesOnOk) {
+    StagePickerList list = Picker({"Bay 1", "Speed Plates", "Bay 1"});
+    std::vector<QString> shown;
+    std::vector<Qt::CheckState> onOpening;
+    test::WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TLoadMatch*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Open Match");
+        onOpening = States(*d);
+        for (int i = 0; i < d->LoadMatchCheckBox->count(); ++i)
+            shown.push_back(d->LoadMatchCheckBox->item(i)->text());
+        d->LoadMatchCheckBox->item(1)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    ASSERT_TRUE(RunLoadMatch(nullptr, list));
+    EXPECT_EQ(shown, (std::vector<QString>{"Bay 1", "Speed Plates", "Bay 1"}));
+    EXPECT_EQ(onOpening, std::vector<Qt::CheckState>(3, Qt::Checked));
+    EXPECT_EQ(list.Ticked[0], 1);
+    EXPECT_EQ(list.Ticked[1], 0);
+    EXPECT_EQ(list.Ticked[2], 1);
+    EXPECT_EQ(list.Ticked[3], 0);
+}
+
+TEST(LoadMatch, CancelReturnsFalseAndLeavesTheFlags) {
+    StagePickerList list = Picker({"A", "B"});
+    list.Ticked = {};
+    list.Ticked[1] = 1;
+    test::WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<TLoadMatch*>(w);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton); // Tick None first: Cancel must not store it
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(RunLoadMatch(nullptr, list));
+    EXPECT_EQ(list.Ticked[0], 0);
+    EXPECT_EQ(list.Ticked[1], 1);
+
+    // Escape is Cancel too.
+    test::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_FALSE(RunLoadMatch(nullptr, list));
+}
+
+TEST(LoadMatch, TickButtonsAndTheListBounds) {
+    TLoadMatch d;
+    d.Load(Picker({"A", "B", "C"}));
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(States(d), std::vector<Qt::CheckState>(3, Qt::Unchecked));
+    QTest::mouseClick(d.TickAll, Qt::LeftButton);
+    EXPECT_EQ(States(d), std::vector<Qt::CheckState>(3, Qt::Checked));
+    EXPECT_EQ(d.TickAll->text(), "&Tick All");
+    EXPECT_EQ(d.BitBtn1->text(), "&Tick None");
+
+    StagePickerList wild;
+    wild.Count = 40;
+    d.Load(wild);
+    EXPECT_EQ(d.LoadMatchCheckBox->count(), kStageSlots);
+    d.StoreTicks(wild);
+    wild.Count = -3;
+    d.Load(wild);
+    EXPECT_EQ(d.LoadMatchCheckBox->count(), 0);
+}
+
+} // namespace
+} // namespace mervanto
