@@ -25,9 +25,12 @@ mervanto_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Builds the given targets (all when none are given).
 mervanto_build() {
     if [ ! -f "$MERVANTO_BUILD/build.ninja" ]; then
-        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$MERVANTO_BUILD" --parallel "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$MERVANTO_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

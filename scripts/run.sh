@@ -4,6 +4,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mervanto_install_packages
-mervanto_build
+mervanto_build mervanto
 cd "$MERVANTO_ROOT/data"
 exec "$MERVANTO_BUILD/src/mervanto" "$@"

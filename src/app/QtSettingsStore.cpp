@@ -9,12 +9,15 @@ namespace mervanto {
 
 namespace {
 
-QString Key(const std::string& name) { return QStringLiteral("Mervanto/") + QString::fromStdString(name); }
+QString Key(const std::string& name) {
+    return QStringLiteral("Mervanto/") + QString::fromStdString(name);
+}
 
 } // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Mervanto", "Mervanto")) {}
+    : settings_(
+          std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Mervanto", "Mervanto")) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}

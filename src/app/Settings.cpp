@@ -29,8 +29,12 @@ std::string ReadFolder(SettingsStore& store, const char* name, const std::string
 }
 
 // Two rules guard stored places: "outside 1..1999" and "exactly 0".
-int InRangeOr(int value, int fallback) { return value >= 1 && value <= 1999 ? value : fallback; }
-int NonZeroOr(int value, int fallback) { return value != 0 ? value : fallback; }
+int InRangeOr(int value, int fallback) {
+    return value >= 1 && value <= 1999 ? value : fallback;
+}
+int NonZeroOr(int value, int fallback) {
+    return value != 0 ? value : fallback;
+}
 
 } // namespace
 
@@ -76,13 +80,15 @@ WindowPlace ReadMainWindowPlace(SettingsStore& store) {
 }
 
 WindowPlace ReadRealViewPlace(SettingsStore& store) {
-    return {NonZeroOr(store.ReadIntSetting("RealViewTop"), 173), NonZeroOr(store.ReadIntSetting("RealViewLeft"), 411),
+    return {NonZeroOr(store.ReadIntSetting("RealViewTop"), 173),
+            NonZeroOr(store.ReadIntSetting("RealViewLeft"), 411),
             NonZeroOr(store.ReadIntSetting("RealViewHeight"), 413),
             NonZeroOr(store.ReadIntSetting("RealViewWidth"), 542)};
 }
 
 WindowPlace ReadPlanViewPlace(SettingsStore& store) {
-    return {InRangeOr(store.ReadIntSetting("PlanViewTop"), 14), InRangeOr(store.ReadIntSetting("PlanViewLeft"), 268),
+    return {InRangeOr(store.ReadIntSetting("PlanViewTop"), 14),
+            InRangeOr(store.ReadIntSetting("PlanViewLeft"), 268),
             InRangeOr(store.ReadIntSetting("PlanViewHeight"), 603),
             InRangeOr(store.ReadIntSetting("PlanViewWidth"), 228)};
 }

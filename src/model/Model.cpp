@@ -30,7 +30,9 @@ ViewPoint DefaultViewPoint() {
     return vp;
 }
 
-int Stage::PropScanEnd() const { return std::clamp<int>(PropCount, 0, kPropSlots); }
+int Stage::PropScanEnd() const {
+    return std::clamp<int>(PropCount, 0, kPropSlots);
+}
 
 Match::Match() {
     for (int s = 0; s < kStageSlots; ++s) {

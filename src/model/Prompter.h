@@ -15,7 +15,7 @@ struct RangeChoice {
 };
 
 class Prompter {
-  public:
+public:
     virtual ~Prompter() = default;
     virtual void warning(const std::string& text) = 0;
     virtual void information(const std::string& text) = 0;
@@ -38,7 +38,7 @@ class Prompter {
 
 // Refreshes the windows after a command; does nothing when there are none.
 class Views {
-  public:
+public:
     virtual ~Views() = default;
     virtual void repaintRealView() {}
     virtual void repaintPlanView() {}

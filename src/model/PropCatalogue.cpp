@@ -293,14 +293,14 @@ bool ChooserLess(const std::string& a, const std::string& b) {
 // A 32-bit linear congruential generator (the common 1664525 / 1013904223 pair); each draw gives
 // the state's top 15 bits, a non-negative integer. Seeded by the caller so a mesh can be rebuilt.
 class SoilRandom {
-  public:
+public:
     explicit SoilRandom(unsigned seed) : state_(static_cast<std::uint32_t>(seed)) {}
     int Next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<int>(state_ >> 17);
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

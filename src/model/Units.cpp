@@ -19,9 +19,13 @@ std::string Quoted(std::string_view text, const char* what) {
     return "'" + std::string(text) + "' is not a valid " + what;
 }
 
-[[noreturn]] void FailFloat(std::string_view text) { throw ConversionError(Quoted(text, "floating point value")); }
+[[noreturn]] void FailFloat(std::string_view text) {
+    throw ConversionError(Quoted(text, "floating point value"));
+}
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -29,7 +33,9 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Decimal digits of |value| rounded to `decimals` places, halves away from zero.
 // Returns the integer digits and the fraction digits.
@@ -77,8 +83,12 @@ std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
 
 } // namespace
 
-char DecimalSeparator() { return g_separator; }
-void SetDecimalSeparator(char separator) { g_separator = separator; }
+char DecimalSeparator() {
+    return g_separator;
+}
+void SetDecimalSeparator(char separator) {
+    g_separator = separator;
+}
 
 double ParseNumber(std::string_view text) {
     const std::string_view s = TrimBlanks(text);
@@ -139,7 +149,8 @@ std::string FormatNumber(double value, std::string_view pattern) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     const auto dot = pattern.find('.');
     const std::string_view whole = pattern.substr(0, dot);
-    const std::string_view frac = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
+    const std::string_view frac =
+        dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
     int minInteger = 0;
     for (char c : whole) minInteger += c == '0';
     int required = 0, optional = 0;

@@ -17,7 +17,9 @@ public:
 
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
-inline char SeparatorFor(bool comma) { return comma ? ',' : '.'; }
+inline char SeparatorFor(bool comma) {
+    return comma ? ',' : '.';
+}
 
 // Switches the separator for the life of the scope and puts the previous one back on every path.
 class DecimalSeparatorScope {

@@ -15,7 +15,7 @@
 namespace mervanto::test {
 
 class AppTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<Workspace> ws = Workspace::Create();
     FakePrompter prompter;
     DecimalSeparatorScope point{'.'};

@@ -12,7 +12,7 @@ namespace mervanto {
 namespace {
 
 class Catalogue : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cat = std::make_unique<PropCatalogue>();
         BuildCatalogue(*cat);

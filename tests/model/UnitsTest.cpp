@@ -33,7 +33,8 @@ TEST_F(Units, FormatsFeetAndInches) {
 
 TEST_F(Units, ParsesFeetAndInches) {
     const std::pair<const char*, float> cases[] = {
-        {"6\"", 15}, {"5'6\"", 168}, {"5'6", 168}, {"5", 152}, {"0.5", 15}, {"5'0\"", 152}, {" 6 ' 3 \" ", 191},
+        {"6\"", 15}, {"5'6\"", 168}, {"5'6", 168},        {"5", 152},
+        {"0.5", 15}, {"5'0\"", 152}, {" 6 ' 3 \" ", 191},
     };
     for (const auto& [text, cm] : cases) EXPECT_EQ(ParseLength(text, true), cm) << text;
 }
@@ -89,7 +90,10 @@ TEST_F(Units, ParseNumberAcceptsSignsExponentsAndBlanks) {
     EXPECT_DOUBLE_EQ(ParseNumber("3."), 3);
     EXPECT_THROW(ParseNumber("1e999"), ConversionError);
     EXPECT_THROW(ParseNumber("0x10"), ConversionError);
-    EXPECT_THROW(ParseNumber(std::string("1\0" "2", 3)), ConversionError);
+    EXPECT_THROW(ParseNumber(std::string("1\0"
+                                         "2",
+                                         3)),
+                 ConversionError);
 }
 
 TEST_F(Units, ParseIntegerIsStrictAndBounded) {
@@ -113,12 +117,23 @@ TEST_F(Units, FormatNumberPatterns) {
         const char* text;
     };
     const Case cases[] = {
-        {1000, "##0.00", "1000.00"}, {0.5, "##0.00", "0.50"}, {0.125, "##0.00", "0.13"}, {-0.001, "##0.00", "0.00"},
-        {9.999, "##0.00", "10.00"},  {359.6, "##0", "360"},   {0, "#", ""},               {6, "#", "6"},
-        {-1, "#", "-1"},             {7, "00", "07"},         {123, "00", "123"},         {2.5, "0", "3"},
-        {1.005, "0.00", "1.01"},     {1e20, "##0", "100000000000000000000"},
+        {1000, "##0.00", "1000.00"},
+        {0.5, "##0.00", "0.50"},
+        {0.125, "##0.00", "0.13"},
+        {-0.001, "##0.00", "0.00"},
+        {9.999, "##0.00", "10.00"},
+        {359.6, "##0", "360"},
+        {0, "#", ""},
+        {6, "#", "6"},
+        {-1, "#", "-1"},
+        {7, "00", "07"},
+        {123, "00", "123"},
+        {2.5, "0", "3"},
+        {1.005, "0.00", "1.01"},
+        {1e20, "##0", "100000000000000000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
 }
 
 TEST(DecimalSeparatorScope, RestoresOnEveryPath) {

@@ -21,7 +21,7 @@ struct Message {
 };
 
 class FakePrompter : public Prompter {
-  public:
+public:
     std::vector<Message> messages;
     std::deque<bool> answers;
 
@@ -53,7 +53,7 @@ class FakePrompter : public Prompter {
         return name;
     }
 
-  private:
+private:
     bool ask(const char* kind, const std::string& t) {
         messages.push_back({kind, t});
         if (answers.empty()) return true;
