@@ -42,6 +42,7 @@ struct Workspace {
     MainPanel panel; // what the main window's boxes show
     // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
     std::array<std::uint8_t, kPropSlots> WallStale{};
+    std::string HeaderText; // the header lines of the stage or match file written last
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();

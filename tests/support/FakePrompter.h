@@ -5,6 +5,7 @@
 #include "model/Prompter.h"
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,33 @@ public:
     bool okCancel(const std::string& t) override { return ask("okCancel", t); }
     bool yesNo(const std::string& t) override { return ask("yesNo", t); }
 
+    // File commands: answers in order; an empty queue means Cancel.
+    std::deque<std::optional<std::string>> saveFiles;
+    std::deque<std::optional<std::string>> openFiles;
+    std::deque<std::optional<RangeAssignment>> assignments;
+    // Picker answers: nullopt = Cancel; a vector = OK with those ticks (missing entries stay ticked).
+    std::deque<std::optional<std::vector<bool>>> pickerAnswers;
+    std::vector<FileDialogRequest> fileRequests; // every dialog asked for, in order
+    std::vector<StagePickerList> pickerShown;    // the lists as the picker received them
+    int assignCalls = 0;
+
+    std::optional<std::string> fileToSave(const FileDialogRequest& r) override { return file(saveFiles, r); }
+    std::optional<std::string> fileToOpen(const FileDialogRequest& r) override { return file(openFiles, r); }
+    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary&) override {
+        ++assignCalls;
+        return pop(assignments);
+    }
+    bool pickStages(StagePickerList& list) override {
+        pickerShown.push_back(list);
+        if (pickerAnswers.empty()) return true;
+        const auto answer = pickerAnswers.front();
+        pickerAnswers.pop_front();
+        if (!answer) return false;
+        for (std::size_t i = 0; i < answer->size() && i < list.Ticked.size(); ++i)
+            list.Ticked[i] = (*answer)[i];
+        return true;
+    }
+
     // --- Dialogs of the stage and match commands ---
     // "Choose Range" takes the next queued texts (none queued: leaves them as shown); shownChoices
     // records what the dialog was opened with.
@@ -54,6 +82,16 @@ public:
     }
 
 private:
+    template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& q) {
+        if (q.empty()) return std::nullopt;
+        auto v = q.front();
+        q.pop_front();
+        return v;
+    }
+    std::optional<std::string> file(std::deque<std::optional<std::string>>& q, const FileDialogRequest& r) {
+        fileRequests.push_back(r);
+        return pop(q);
+    }
     bool ask(const char* kind, const std::string& t) {
         messages.push_back({kind, t});
         if (answers.empty()) return true;

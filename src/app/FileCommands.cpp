@@ -1,0 +1,239 @@
+// The file commands: dialogs and questions through the Prompter, the stage and match readers and
+// writers from persist, and what the program runs after an open.
+#include "app/FileCommands.h"
+
+#include "app/Version.h"
+#include "persist/AtomicFile.h"
+#include "persist/MatchFile.h"
+#include "persist/StageFile.h"
+
+#include <ctime>
+#include <fstream>
+
+namespace mervanto {
+
+namespace {
+
+constexpr const char* kNoFreeStage =
+    "There are no free buffers for a Stage, Click OK to overwrite the current one, or Cancel to do nothing";
+constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
+
+FileContext ContextOf(Workspace& ws, Prompter& prompter) {
+    return {ws.match,   ws.catalogue, ws.ranges, ws.settings.AuthorsName, ws.settings.AuthorsClub,
+            ws.settings.ReadOnly, prompter, *ws.views};
+}
+
+FileHeader HeaderOf(Workspace& ws) {
+    ws.HeaderText.clear();
+    ws.match.ProgramVersion = ProgramVersionText();
+    return {ws.match.ProgramVersion, ws.settings.ReadOnly, ws.settings.AuthorsName, ws.settings.AuthorsClub,
+            LocalDateTime(std::time(nullptr))};
+}
+
+// A folder opens as a stream on Linux but is no file to read.
+bool OpenForReading(std::ifstream& in, const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    in.open(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+void ApplyLighting(Workspace& ws) {
+    ws.match.Current().View.WalkTilt = 0;
+    RecountRounds(ws);
+}
+
+// What follows every open that was not stopped by an error: the range drawing rebuilt, the
+// windows brought in line with the current stage's view switches.
+void AfterOpen(Workspace& ws) {
+    ws.ranges.LinesStale = true;
+    ws.views->refreshMainWindow();
+    ws.views->syncToolbars();
+    ApplyLighting(ws);
+    ApplyLighting(ws);
+    ws.views->repaintRealView();
+    ws.views->repaintRealView();
+    ws.views->repaintPlanView();
+}
+
+void ClearPropsForRead(Stage& st) {
+    for (int j = 0; j < kPropSlots; ++j) {
+        Prop& p = st.Props[j];
+        p.InUse = p.Selected = p.Ci = p.Scored = p.GroundLabel = 0;
+        p.ObjectName.clear();
+        p.ObjectShortName.clear();
+        p.Number = j + 1;
+    }
+}
+
+// The target slot of Open Stage; positions, counts and the view keep their values until the file
+// sets them.
+void ClearStageForRead(Match& m, int slot) {
+    Stage& st = m.Stages[slot];
+    st.StageName.clear();
+    st.RangeName.clear();
+    ClearPropsForRead(st);
+    st.PaperCount = st.SteelCount = 0;
+    st.Instructions.clear();
+    st.StartPosition.clear();
+    st.DesignersName.clear();
+    st.CourseType = st.ScoringType = 0;
+    st.View.SelectionActive = 0;
+    st.InUse = 1;
+    m.StageReady = 1;
+}
+
+void ClearMatchForRead(Match& m) {
+    for (Stage& st : m.Stages) {
+        st.InUse = 0;
+        st.StageName.clear();
+        st.StageNumber.clear();
+        st.Instructions.clear();
+        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
+        st.RoundManual = 0;
+        ClearPropsForRead(st);
+    }
+    m.StageReady = 1;
+    m.Current().View.SelectionActive = 0;
+    for (auto& a : m.Assumptions) a.clear();
+}
+
+template <class Write> FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request,
+                                        Write write) {
+    const auto path = prompter.fileToSave(request);
+    if (!path) return FileOutcome::Cancelled;
+    const FileHeader header = HeaderOf(ws);
+    if (!WriteFileAtomically(*path, [&](std::ostream& out) { write(out, header); })) {
+        prompter.warning("Cannot create file: " + *path);
+        return FileOutcome::Failed;
+    }
+    return FileOutcome::Done;
+}
+
+} // namespace
+
+std::string ProgramVersionText() {
+    const std::string v = kProgramFileVersion;
+    return v.empty() ? "Unknown" : v;
+}
+
+std::string ProposedFileName(const std::string& name, const std::string& extension) {
+    if (name.empty()) return name;
+    const std::size_t base = name.find_last_of('/') + 1; // npos + 1 = 0
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot < base) return name + extension;
+    return name.substr(0, dot) + extension;
+}
+
+FileOutcome SaveStage(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    m.Current().View.SelectionActive = 0;
+    FileDialogRequest request;
+    request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
+    request.DefaultExtension = "mvs";
+    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.ProposedName = ProposedFileName(m.StageFileName, ".mvs");
+    request.ConfirmOverwrite = true;
+    return Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
+        WriteStageFile(out, ws.HeaderText, header, m.Current(), ws.ranges, ws.catalogue);
+    });
+}
+
+FileOutcome SaveMatch(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    m.Current().View.SelectionActive = 0;
+    FileDialogRequest request;
+    request.Filter = "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*";
+    request.DefaultExtension = "mvm";
+    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.ProposedName = ProposedFileName(m.MatchFileName, ".mvm");
+    request.ConfirmOverwrite = true;
+    // A cancelled save leaves Changed set: the match is still unsaved.
+    const FileOutcome outcome = Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
+        WriteMatchFile(out, ws.HeaderText, header, m, ws.ranges, ws.catalogue);
+    });
+    if (outcome == FileOutcome::Done) m.Changed = 0;
+    return outcome;
+}
+
+FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    Deselect(ws);
+    int target = -1;
+    for (int s = 0; s < kStageSlots && target < 0; ++s)
+        if (!m.Stages[s].InUse) target = s;
+    if (target < 0) {
+        if (!prompter.okCancel(kNoFreeStage)) return FileOutcome::Cancelled;
+        target = m.CurrentStage;
+    }
+    FileDialogRequest request;
+    request.Title = "Open Stage";
+    request.Filter = "Stage Files (*.mvs)|*.mvs";
+    request.DefaultExtension = "mvs";
+    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.ProposedName = m.StageFileName;
+    request.Preview = [](const std::string& path) { return StagePreviewText(path); };
+    const auto path = prompter.fileToOpen(request);
+    if (!path) {
+        AfterOpen(ws);
+        return FileOutcome::Cancelled;
+    }
+    m.CurrentStage = target;
+    m.StageFileName = *path;
+    ClearStageForRead(m, target);
+    ws.views->refreshMainWindow();
+
+    std::ifstream in;
+    if (!OpenForReading(in, *path)) {
+        prompter.warning("File [" + *path + "] cannot be read");
+        return FileOutcome::Failed;
+    }
+    FileContext ctx = ContextOf(ws, prompter);
+    if (ReadStageFile(in, ctx, target) != ReadEnd::Complete) return FileOutcome::Failed;
+    AfterOpen(ws);
+    return FileOutcome::Done;
+}
+
+FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
+    Match& m = ws.match;
+    Deselect(ws);
+    bool anyInUse = false;
+    for (const Stage& st : m.Stages) anyInUse = anyInUse || st.InUse;
+    if (anyInUse) {
+        if (!prompter.okCancel(kStagesExist)) return FileOutcome::Cancelled;
+    } else {
+        m.CurrentStage = 0;
+    }
+    FileDialogRequest request;
+    request.Title = "Open Match";
+    request.Filter = "Match Files (*.mvm)|*.mvm";
+    request.DefaultExtension = "mvm";
+    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.Preview = [](const std::string& path) { return MatchPreviewText(path); };
+    const auto path = prompter.fileToOpen(request);
+    if (!path) {
+        AfterOpen(ws);
+        return FileOutcome::Cancelled;
+    }
+    StagePickerList picker;
+    {
+        std::ifstream scan;
+        if (OpenForReading(scan, *path)) picker = ScanStageNames(scan);
+    }
+    if (!prompter.pickStages(picker)) return FileOutcome::Cancelled;
+    ClearMatchForRead(m);
+
+    std::ifstream in;
+    if (!OpenForReading(in, *path)) {
+        prompter.warning("File [" + *path + "] cannot be read");
+        return FileOutcome::Failed;
+    }
+    m.MatchFileName = *path;
+    FileContext ctx = ContextOf(ws, prompter);
+    const ReadEnd end = ReadMatchFile(in, ctx, picker);
+    if (end == ReadEnd::DamagedHeader || end == ReadEnd::ConversionError) return FileOutcome::Failed;
+    AfterOpen(ws);
+    return end == ReadEnd::Complete ? FileOutcome::Done : FileOutcome::Failed;
+}
+
+} // namespace mervanto

@@ -1,0 +1,26 @@
+// The match file (".mvm"): a header with the match fields and the checksum, the assumption lines,
+// and the stage block of every stage in use.
+#pragma once
+
+#include "persist/StageFile.h"
+
+namespace mervanto {
+
+inline constexpr const char* kTooManyStages = "Serious Error, Too many stages (>32)";
+
+// The whole file; numbers use '.', the process separator is left as it was.
+void WriteMatchFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Match& match,
+                    const RangeLibrary& ranges, const PropCatalogue& catalogue);
+
+// The picker list: the names of the first 32 "Stage:" lines, all ticked.
+StagePickerList ScanStageNames(std::istream& in);
+
+// Reads the ticked stages into slots 0, 1, 2, ... of a match the caller has cleared for it, asking
+// for a range at the end of every block whose range the library does not hold. The separator is
+// '.' while it reads and as before afterwards, on every path.
+ReadEnd ReadMatchFile(std::istream& in, FileContext& ctx, const StagePickerList& picker);
+
+// The open dialog's preview: the stage preview and the "Stages: " list.
+std::string MatchPreviewText(const std::filesystem::path& path);
+
+} // namespace mervanto

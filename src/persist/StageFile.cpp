@@ -1,0 +1,583 @@
+// Writing and reading the stage block, the ViewPoint and prop lines shared by stage and match
+// files, and the stage file itself. Readers take any bytes: every position is bounds-checked.
+#include "persist/StageFile.h"
+
+#include "model/Units.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <istream>
+#include <limits>
+#include <locale>
+#include <ostream>
+#include <sstream>
+
+namespace mervanto {
+
+namespace {
+
+constexpr const char* kStageVersionLine = "Mervanto Stage file written with version ";
+constexpr const char* kReadOnlyLine = "File is read-only";
+constexpr const char* kReadWriteLine = "File is read-write";
+constexpr std::size_t kVersionColumn = 42;
+constexpr std::size_t kNameMax = 100;
+constexpr std::size_t kValueMax = 99;
+constexpr std::size_t kPreviewLines = 6;
+
+// Older course type names the reader still knows, tried before the current ones.
+constexpr std::array<std::pair<const char*, int>, 3> kOlderCourseNames{
+    {{"Field", LongCourse}, {"Speed", MediumCourse}, {"Standard", StandardCourse}}};
+
+std::string Float(float v) {
+    // A value that is not finite would give a file its own reader refuses.
+    return FormatNumber(std::isfinite(v) ? v : 0.0f, "0.00");
+}
+std::string Flag(std::uint8_t v) { return v ? "1" : "0"; }
+
+// Number conversions of the readers: '.' is the separator while they run.
+float FileFloat(std::string_view text) {
+    const double v = ParseNumber(text);
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f)) throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return f;
+}
+
+std::int32_t FileTruncated(std::string_view text) {
+    const double v = std::trunc(ParseNumber(text));
+    if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
+        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t IntegerOrZero(std::string_view text) {
+    try {
+        return ParseInteger(text);
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+std::uint8_t LowBitOrZero(std::string_view text) { return static_cast<std::uint8_t>(IntegerOrZero(text) & 1); }
+
+// A "P" key's two digits; a key outside 0..31 means P00.
+int ParamKey(std::string_view field) {
+    const std::int32_t k = ParseInteger(From(field, 2, 2));
+    return k >= 0 && k < kParamSlots ? k : 0;
+}
+
+std::string TwoDigits(int k) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", k);
+    return buf;
+}
+
+// ---- ViewPoint line ----
+
+constexpr int kViewFloats = 17; // P00..P16
+constexpr int kViewInts = 2;    // P17, P18
+constexpr int kViewFlags = 7;   // P19..P25
+constexpr int kViewItems = kViewFloats + kViewInts + kViewFlags;
+
+struct ViewFields {
+    std::array<float*, kViewFloats> floats;
+    std::array<std::int32_t*, kViewInts> ints;
+    std::array<std::uint8_t*, kViewFlags> flags;
+};
+
+ViewFields FieldsOf(ViewPoint& v) {
+    return {{&v.FlyAzimuth, &v.FlyElevation, &v.FlyDistance, &v.FlyTarget[0], &v.FlyTarget[1], &v.FlyTarget[2],
+             &v.FlyEye[0], &v.FlyEye[1], &v.FlyEye[2], &v.WalkX, &v.WalkZ, &v.WalkHeading, &v.EyeHeight,
+             &v.WalkTilt, &v.PlanCentreX, &v.PlanCentreY, &v.PlanHeight},
+            {&v.RulerOriginX, &v.RulerOriginY},
+            {&v.Lighting, &v.RulerDrag, &v.RulerOn, &v.SelectionActive, &v.WalkMode, &v.WireFrame,
+             &v.RulerFromCursor}};
+}
+
+constexpr int kSelectionActiveFlag = 22 - kViewFloats - kViewInts;
+
+std::string ViewPointLine(const ViewPoint& view) {
+    ViewPoint v = view;
+    // A file never carries a selection: its prop slots are renumbered when it is read.
+    v.SelectionActive = 0;
+    const ViewFields f = FieldsOf(v);
+    std::string line = "ViewPoint";
+    int k = 0;
+    const auto item = [&](const std::string& value) { line += ",P" + TwoDigits(k++) + "=" + value; };
+    for (float* p : f.floats) item(Float(*p));
+    for (std::int32_t* p : f.ints) item(std::to_string(*p));
+    for (std::uint8_t* p : f.flags) item(Flag(*p));
+    return line;
+}
+
+// ---- prop line ----
+
+int ParamCountOf(const Prop& p, const PropCatalogue& catalogue) {
+    int type = p.TypeIndex;
+    if (type < 0 || type >= catalogue.Count || catalogue.Types[type].Name != p.ObjectName)
+        type = catalogue.FindByName(p.ObjectName);
+    if (type < 0) return 0;
+    return std::clamp<int>(catalogue.Types[type].ParamCount, 0, kParamSlots);
+}
+
+std::string PropLineText(const Prop& p, const PropCatalogue& catalogue, BlockForm form) {
+    std::string line;
+    const auto item = [&line](std::string_view key, const std::string& value) {
+        line.append(key);
+        line += '=';
+        line += value;
+        line += ',';
+    };
+    item("ObjectName", OneLine(p.ObjectName));
+    item("ObjectShortName", OneLine(p.ObjectShortName));
+    item("X", Float(p.X));
+    item("Y", Float(p.Y));
+    item("Z", Float(p.Z));
+    item("R", Float(p.R));
+    item("Tx", Float(p.Tx));
+    item("Ty", Float(p.Ty));
+    item("To", Flag(p.To));
+    item("On", std::to_string(p.On));
+    if (form == BlockForm::MatchFile) item("Ci", Flag(p.Ci));
+    const int params = ParamCountOf(p, catalogue);
+    for (int k = 0; k < params; ++k) item("P" + TwoDigits(k), Float(p.P[k]));
+    return line;
+}
+
+// How each item after the name sets the prop; the first matching prefix wins.
+struct PropItem {
+    std::string_view prefix;
+    void (*apply)(Prop& p, std::string_view field);
+};
+
+constexpr PropItem kPropItems[] = {
+    {"X", [](Prop& p, std::string_view f) { p.X = FileFloat(From(f, 3, kValueMax)); }},
+    {"Y", [](Prop& p, std::string_view f) { p.Y = FileFloat(From(f, 3, kValueMax)); }},
+    {"Z", [](Prop& p, std::string_view f) { p.Z = FileFloat(From(f, 3, kValueMax)); }},
+    {"R", [](Prop& p, std::string_view f) { p.R = FileFloat(From(f, 3, kValueMax)); }},
+    {"Tx", [](Prop& p, std::string_view f) { p.Tx = FileFloat(From(f, 4, kValueMax)); }},
+    {"Ty", [](Prop& p, std::string_view f) { p.Ty = FileFloat(From(f, 4, kValueMax)); }},
+    {"To", [](Prop& p, std::string_view f) { p.To = LowBitOrZero(From(f, 4, kValueMax)); }},
+    {"Ci", [](Prop& p, std::string_view f) { p.Ci = LowBitOrZero(From(f, 4, kValueMax)); }},
+    {"On", [](Prop& p, std::string_view f) { p.On = FileTruncated(From(f, 4, kValueMax)); }},
+    {"ObjectShortName", [](Prop& p, std::string_view f) { p.ObjectShortName = From(f, 17, kValueMax); }},
+    {"P", [](Prop& p, std::string_view f) { p.P[ParamKey(f)] = FileFloat(From(f, 5, kValueMax)); }},
+};
+
+// ---- texts ----
+
+// The text a reader of the design's form takes from an item's line.
+std::string ReadBack(const TextItem& item, std::string_view line) {
+    return std::string(TrimText(From(TrimText(line), item.from, item.max)));
+}
+
+void SetText(std::string& field, bool& extended, std::string_view piece) {
+    const std::string text = UnescapeTextPiece(piece);
+    if (!extended) field.clear();
+    extended = true;
+    field.append(text, 0, kMaxLongText - std::min(kMaxLongText, field.size()));
+}
+
+const Range& RangeAt(const RangeLibrary& ranges, int index) {
+    static const Range kNone{};
+    return index >= 0 && index < kRangeSlots ? ranges.Main[index] : kNone;
+}
+
+template <std::size_t N> std::string NameOf(const std::array<const char*, N>& names, int value) {
+    return value >= 0 && value < static_cast<int>(N) ? names[value] : "";
+}
+
+// The last name whose text of its own length from `from` equals it; 0 when none does.
+int MatchName(std::string_view s, std::size_t from, std::span<const std::pair<const char*, int>> names) {
+    int value = 0;
+    for (const auto& [name, v] : names)
+        if (TrimText(From(s, from, std::char_traits<char>::length(name))) == name) value = v;
+    return value;
+}
+
+constexpr LineTest kStageTests[] = {
+    {"Mervanto", false, lines::Version},
+    {"File is", false, lines::FileIs},
+    {"Author",
+     false,
+     [](FileReader& r, std::string_view s) { r.ctx.AuthorsName = std::string(From(s, 9, kNameMax)); }},
+    {"Instructions", true, lines::Instructions},
+    {"Start Position:", true, lines::StartPosition},
+    {"Scoring Type:", true, lines::ScoringType},
+    {"Course Type:", true, lines::CourseType},
+    {"Designers Name:", true, lines::DesignersName},
+    {"Stage:",
+     true,
+     [](FileReader& r, std::string_view s) {
+         SplitFields(s, r.fields);
+         r.stage->StageName = From(r.fields[0], 8, kNameMax);
+         r.stage->StageNumber = From(r.fields[1], 8, kNameMax);
+         r.ctx.views.refreshMainWindow();
+     }},
+    {"Range:", true, lines::RangeName},
+    {"Header", false, lines::HeaderCheck},
+    {"RoundCount", true, lines::RoundCount},
+    {"ViewPoint", true, lines::ViewPointItems},
+    {"ObjectName", true, lines::PropLine},
+    {"+Instructions:", true, lines::InstructionsExtension},
+    {"+Start Position:", true, lines::StartPositionExtension},
+};
+
+std::string FileTimeText(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return "";
+    const auto sys = std::chrono::file_clock::to_sys(written);
+    return LocalDateTime(std::chrono::system_clock::to_time_t(sys));
+}
+
+} // namespace
+
+std::string_view From(std::string_view s, std::size_t c, std::size_t max) {
+    if (c == 0) c = 1;
+    if (c - 1 >= s.size()) return {};
+    return s.substr(c - 1, max);
+}
+
+std::string_view TrimText(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string OneLine(std::string_view text) {
+    std::string out(text.substr(0, kLineBuffer / 2));
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return out;
+}
+
+std::string LocalDateTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::ostringstream os;
+    try {
+        os.imbue(std::locale(""));
+    } catch (const std::runtime_error&) {
+        // An unknown user locale: the classic one.
+    }
+    os << std::put_time(&tm, "%x %X");
+    return os.str();
+}
+
+std::string EscapeTextPiece(std::string_view raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        const bool edge = i == 0 || i + 1 == raw.size();
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            // Blanks at the ends would be trimmed off by the reader.
+            if (c < ' ' || c == 0x7F || (c == ' ' && edge)) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+std::string UnescapeTextPiece(std::string_view s) {
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        const char e = s[i + 1];
+        if (e == 'n' || e == 'r' || e == 't' || e == '\\') {
+            out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : '\\';
+            ++i;
+        } else if (e == 'x' && i + 3 < s.size() && hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
+            out += static_cast<char>(hex(s[i + 2]) * 16 + hex(s[i + 3]));
+            i += 3;
+        } else {
+            out += '\\'; // not an escape we write: keep it as it stands
+        }
+    }
+    return out;
+}
+
+void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& text, bool trimFirst) {
+    const std::string_view shown = trimFirst ? TrimText(text) : std::string_view(text);
+    const std::string_view first = shown.substr(0, std::min(shown.find_first_of("\r\n"), item.max));
+    std::string line(item.line);
+    line.append(first);
+    w.WriteHeaderLine(line);
+    if (ReadBack(item, line) == text) return;
+    for (std::size_t pos = 0; pos < text.size(); pos += kExtensionPiece) {
+        std::string ext(item.extension);
+        ext += EscapeTextPiece(std::string_view(text).substr(pos, kExtensionPiece));
+        w.WriteHeaderLine(ext);
+    }
+}
+
+void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ranges,
+                     const PropCatalogue& catalogue, BlockForm form) {
+    const bool trim = form == BlockForm::StageFile;
+    const Range& range = RangeAt(ranges, stage.RangeIndex);
+    w.WriteHeaderLine("Stage: " + OneLine(stage.StageName) + ",Number=" + OneLine(stage.StageNumber));
+    w.WriteHeaderLine("Range: " + OneLine(stage.RangeName) + ",Width=" + Float(range.FrontWidth) +
+                      ",Length=" + Float(range.BackLeftY));
+    WriteTextItem(w, kInstructionsItem, stage.Instructions, trim);
+    WriteTextItem(w, kStartPositionItem, stage.StartPosition, trim);
+    w.WriteHeaderLine("Course Type: " + NameOf(kCourseTypeNames, stage.CourseType));
+    w.WriteHeaderLine("Scoring Type: " + NameOf(kScoringTypeNames, stage.ScoringType));
+    w.WriteHeaderLine("Designers Name: " + OneLine(stage.DesignersName));
+    w.WriteHeaderLine(std::string("RoundCount,") + (stage.RoundManual ? "Manual" : "Auto") + "," +
+                      std::to_string(stage.RoundCount));
+    w.WriteHeaderLine(ViewPointLine(stage.View));
+    for (const Prop& p : stage.Props)
+        if (p.InUse) w.WriteHeaderLine(PropLineText(p, catalogue, form));
+}
+
+void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,
+                    const RangeLibrary& ranges, const PropCatalogue& catalogue) {
+    DecimalSeparatorScope dot('.');
+    HeaderWriter w(out, headerText);
+    headerText.clear();
+    w.WriteHeaderLine(kStageVersionLine + OneLine(header.ProgramVersion));
+    w.WriteHeaderLine(header.ReadOnly ? kReadOnlyLine : kReadWriteLine);
+    w.WriteHeaderLine("Author: " + OneLine(header.AuthorsName));
+    w.WriteHeaderLine("Club: " + OneLine(header.AuthorsClub));
+    w.WriteHeaderLine("File written " + OneLine(header.WrittenAt));
+    w.WriteHeaderLine("Header Checksum: " + ChecksumText(HeaderChecksum(w.HeaderText())));
+    WriteStageBlock(w, stage, ranges, catalogue, BlockForm::StageFile);
+}
+
+// ---- reading ----
+
+namespace lines {
+
+void Version(FileReader& r, std::string_view s) {
+    try {
+        if (ParseNumber(From(s, kVersionColumn, 3)) == 1.1) r.oldVersion = true;
+    } catch (const ConversionError&) {
+        // A version that is no number is simply not the old one.
+    }
+}
+
+void FileIs(FileReader& r, std::string_view s) { r.ctx.ReadOnly = From(s, 9, 9) == "read-only"; }
+
+void Instructions(FileReader& r, std::string_view s) {
+    r.stage->Instructions = TrimText(From(s, kInstructionsItem.from, kInstructionsItem.max));
+    r.instructionsExtended = false;
+}
+
+void StartPosition(FileReader& r, std::string_view s) {
+    r.stage->StartPosition = TrimText(From(s, kStartPositionItem.from, kStartPositionItem.max));
+    r.startExtended = false;
+}
+
+void InstructionsExtension(FileReader& r, std::string_view s) {
+    SetText(r.stage->Instructions, r.instructionsExtended, s.substr(kInstructionsItem.extension.size()));
+}
+
+void StartPositionExtension(FileReader& r, std::string_view s) {
+    SetText(r.stage->StartPosition, r.startExtended, s.substr(kStartPositionItem.extension.size()));
+}
+
+void ScoringType(FileReader& r, std::string_view s) {
+    std::array<std::pair<const char*, int>, kScoringTypes> names{};
+    for (int k = 0; k < kScoringTypes; ++k) names[k] = {kScoringTypeNames[k], k};
+    r.stage->ScoringType = MatchName(s, 15, names);
+}
+
+void CourseType(FileReader& r, std::string_view s) {
+    std::array<std::pair<const char*, int>, kOlderCourseNames.size() + kCourseTypes> names{};
+    std::copy(kOlderCourseNames.begin(), kOlderCourseNames.end(), names.begin());
+    for (int k = 0; k < kCourseTypes; ++k) names[kOlderCourseNames.size() + k] = {kCourseTypeNames[k], k};
+    r.stage->CourseType = MatchName(s, 14, names);
+}
+
+void DesignersName(FileReader& r, std::string_view s) { r.stage->DesignersName = TrimText(From(s, 17, 4000)); }
+
+void RangeName(FileReader& r, std::string_view s) {
+    SplitFields(s, r.fields);
+    Stage& st = *r.stage;
+    st.RangeName = From(r.fields[0], 8, kNameMax);
+    const RangeLibrary& lib = r.ctx.ranges;
+    for (int k = 0; k < lib.RangeCount && k < kRangeSlots; ++k) {
+        if (lib.Main[k].Name != st.RangeName) continue;
+        st.RangeIndex = k;
+        r.rangeFound = true;
+    }
+    r.ctx.views.refreshMainWindow();
+}
+
+void HeaderCheck(FileReader& r, std::string_view s) {
+    if (r.oldVersion) return;
+    if (ChecksumText(HeaderChecksum(r.headerRead)) == From(s, 18, 8)) return;
+    r.ctx.prompter.warning(kDamagedHeader);
+    r.stopped = ReadEnd::DamagedHeader;
+}
+
+void RoundCount(FileReader& r, std::string_view s) {
+    SplitFields(s, r.fields);
+    r.stage->RoundManual = r.fields[1] == "Manual";
+    r.stage->RoundCount = IntegerOrZero(r.fields[2]);
+}
+
+void ViewPointItems(FileReader& r, std::string_view s) {
+    const int count = SplitFields(s, r.fields);
+    const ViewFields f = FieldsOf(r.stage->View);
+    for (int i = 1; i < count; ++i) {
+        const std::string& field = r.fields[i];
+        if (!field.starts_with('P')) continue;
+        const int k = ParamKey(field);
+        const std::string_view value = From(field, 5, kValueMax);
+        if (k < kViewFloats)
+            *f.floats[k] = FileFloat(value);
+        else if (k < kViewFloats + kViewInts)
+            *f.ints[k - kViewFloats] = IntegerOrZero(value);
+        else if (k < kViewItems)
+            *f.flags[k - kViewFloats - kViewInts] = LowBitOrZero(value);
+    }
+}
+
+void PropLine(FileReader& r, std::string_view s) {
+    const int count = SplitFields(s, r.fields);
+    const int type = r.ctx.catalogue.FindByName(std::string(From(r.fields[0], 12, kValueMax)));
+    if (type < 0 || r.nextProp >= kPropSlots) return;
+    Stage& st = *r.stage;
+    Prop& p = st.Props[r.nextProp];
+    for (int i = 1; i < count; ++i) {
+        const std::string& field = r.fields[i];
+        const auto item = std::find_if(std::begin(kPropItems), std::end(kPropItems),
+                                       [&](const PropItem& it) { return field.starts_with(it.prefix); });
+        if (item != std::end(kPropItems)) item->apply(p, field);
+    }
+    const PropType& t = r.ctx.catalogue.Types[type];
+    if (t.Scored) ++(t.Steel ? st.SteelCount : st.PaperCount);
+    p.InUse = 1;
+    p.Selected = 0;
+    p.ObjectName = t.Name;
+    p.TypeIndex = type;
+    p.GroundLabel = t.GroundLabel;
+    p.Scored = t.Scored;
+    ++r.nextProp;
+    ++st.PropCount;
+}
+
+} // namespace lines
+
+ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests) {
+    DecimalSeparatorScope dot('.');
+    std::string line;
+    while (!r.stopped && ReadTextLine(in, line)) {
+        const std::string_view s = TrimText(line);
+        for (const LineTest& t : tests) {
+            if (r.stopped) break;
+            if ((t.needsStage && !r.stage) || !s.starts_with(t.prefix)) continue;
+            try {
+                t.apply(r, s);
+            } catch (const ConversionError& e) {
+                r.ctx.prompter.error(e.what());
+                r.stopped = ReadEnd::ConversionError;
+            }
+        }
+        r.headerRead += line;
+        r.headerRead += '\n';
+    }
+    return r.stopped.value_or(ReadEnd::Complete);
+}
+
+void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a) {
+    for (Prop& p : stage.Props) {
+        if (!p.InUse) continue;
+        p.X += a.MoveX;
+        p.Z += a.MoveZ;
+    }
+    stage.RangeName = ranges.Main[a.ChosenRange].Name;
+    stage.RangeIndex = a.ChosenRange;
+    ranges.LinesStale = true;
+}
+
+void FinishStageBlock(FileReader& r, const char* fallbackName) {
+    Stage* st = r.stage;
+    if (!st) return;
+    r.stage = nullptr;
+    ViewPoint& v = st->View;
+    if (v.SelectionActive &&
+        (st->SelectedProp < 0 || st->SelectedProp >= kPropSlots || !st->Props[st->SelectedProp].InUse))
+        v.SelectionActive = 0;
+    if (r.rangeFound) return;
+    FileContext& ctx = r.ctx;
+    ctx.prompter.information(kNoMatchingRange);
+    // With an empty library there is nothing to choose from.
+    std::optional<RangeAssignment> a;
+    if (ctx.ranges.RangeCount > 0) a = ctx.prompter.assignRange(*st, ctx.ranges);
+    if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.ranges.RangeCount) {
+        ApplyRangeAssignment(*st, ctx.ranges, *a);
+        ctx.views.repaintRealView();
+        ctx.views.repaintPlanView();
+    } else {
+        st->RangeName = fallbackName;
+        st->RangeIndex = 0;
+    }
+}
+
+ReadEnd ReadStageFile(std::istream& in, FileContext& ctx, int stageSlot) {
+    FileReader r(ctx);
+    r.stage = &ctx.match.Stages[stageSlot];
+    const ReadEnd end = RunLineTests(in, r, kStageTests);
+    if (end == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");
+    return end;
+}
+
+std::string PreviewText(const std::filesystem::path& path, bool listStages) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    std::string text, stages, line;
+    std::size_t shown = 0;
+    while (ReadTextLine(in, line)) {
+        if (shown < kPreviewLines && !line.starts_with("File is")) {
+            text.append(TrimText(line));
+            text += '\n';
+            ++shown;
+        }
+        if (!listStages && shown == kPreviewLines) break;
+        const std::string_view s = TrimText(line);
+        if (listStages && s.starts_with("Stage:")) {
+            stages.append(From(s.substr(0, s.find(',')), 8));
+            stages += ", ";
+        }
+    }
+    text += "File Written: " + FileTimeText(path);
+    if (!stages.empty()) text += "\nStages: " + std::string(TrimText(stages));
+    return text;
+}
+
+std::string StagePreviewText(const std::filesystem::path& path) { return PreviewText(path, false); }
+
+} // namespace mervanto

@@ -1,0 +1,163 @@
+// The stage file (".mvs") and everything the match file shares with it: the header values, the
+// stage block's lines, the ViewPoint and prop lines, multi-line texts, and the line-test reader.
+#pragma once
+
+#include "model/Model.h"
+#include "model/Prompter.h"
+#include "model/PropCatalogue.h"
+#include "persist/HeaderChecksum.h"
+#include "persist/RangeLibrary.h"
+
+#include <ctime>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mervanto {
+
+// What a stage or match file reads and writes besides its stages: the document, the tables its
+// lines name, the in-memory settings its header carries, and the user to ask.
+struct FileContext {
+    Match& match;
+    const PropCatalogue& catalogue;
+    RangeLibrary& ranges;
+    std::string& AuthorsName;
+    std::string& AuthorsClub;
+    bool& ReadOnly;
+    Prompter& prompter;
+    Views& views;
+};
+
+// How a read ended. Anything but Complete stopped the read early.
+enum class ReadEnd { Complete, DamagedHeader, ConversionError, TooManyStages };
+
+// The values of the header lines a writer puts first.
+struct FileHeader {
+    std::string ProgramVersion;
+    bool ReadOnly = false;
+    std::string AuthorsName;
+    std::string AuthorsClub;
+    std::string WrittenAt; // local short date, a blank, long time
+};
+
+inline constexpr const char* kDamagedHeader = "Damaged Header, file cannot be read";
+inline constexpr const char* kNoMatchingRange =
+    "Cannot find a matching range, choose the range that you wish to use, optionally move the props to fit";
+
+// Local date and time as the header line and the preview panel show them.
+std::string LocalDateTime(std::time_t t);
+
+// Lines 1 to 15 and the prop lines. Numbers use '.' whatever the process separator, which is left
+// as it was.
+void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,
+                    const RangeLibrary& ranges, const PropCatalogue& catalogue);
+
+// Reads a stage file into a stage slot that the caller has cleared for it, then asks for a range
+// when no "Range:" line named one of the library. The separator is '.' while it reads and as before
+// afterwards, on every path.
+ReadEnd ReadStageFile(std::istream& in, FileContext& ctx, int stageSlot);
+
+// The open dialog's preview: the first six lines not beginning with "File is", trimmed, and the
+// file's modification time; empty when the file cannot be read.
+std::string StagePreviewText(const std::filesystem::path& path);
+
+// ---- Shared with the match file ----
+
+// Both preview panels: the first six lines not beginning with "File is", trimmed, the modification
+// time, and with listStages the "Stages: " list of every "Stage:" line's name.
+std::string PreviewText(const std::filesystem::path& path, bool listStages);
+
+// The stage block as a stage file or a match file carries it.
+enum class BlockForm { StageFile, MatchFile };
+void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ranges,
+                     const PropCatalogue& catalogue, BlockForm form);
+
+// A text that may hold line breaks. The line the design gives it carries the first line, which any
+// reader of that form takes; when that would not give the text back exactly, extension lines
+// follow, beginning with "+" so no line test of either reader matches them, each holding an
+// escaped piece of the whole text.
+struct TextItem {
+    std::string_view line;      // "Instructions: "
+    std::string_view extension; // "+Instructions:"
+    std::size_t from;           // 1-based position where readers take the text
+    std::size_t max;            // at most this many characters from there
+};
+inline constexpr TextItem kInstructionsItem{"Instructions: ", "+Instructions:", 14, 4000};
+inline constexpr TextItem kStartPositionItem{"Start Position: ", "+Start Position:", 17, 4000};
+inline constexpr TextItem kLocalRulesItem{"LocalRules: ", "+LocalRules:", 13, 4000};
+inline constexpr std::size_t kExtensionPiece = 1000; // raw bytes per extension line
+inline constexpr std::size_t kMaxLongText = 1 << 20; // bound on a text rebuilt from extensions
+
+void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& text, bool trimFirst);
+std::string EscapeTextPiece(std::string_view raw);
+std::string UnescapeTextPiece(std::string_view escaped);
+
+// Writers never write a line the readers would split.
+std::string OneLine(std::string_view text);
+
+// A reader works through its file line by line with a table of tests in a fixed order.
+struct FileReader {
+    explicit FileReader(FileContext& c) : ctx(c) {}
+    FileContext& ctx;
+    std::string headerRead; // every line so far, each with one LF
+    bool oldVersion = false;
+    FieldTable fields;
+    std::optional<ReadEnd> stopped;
+
+    // The stage block being loaded; null while none is (match files only).
+    Stage* stage = nullptr;
+    int nextProp = 0;
+    bool rangeFound = false;
+    bool instructionsExtended = false;
+    bool startExtended = false;
+
+    // Match files only.
+    const StagePickerList* picker = nullptr;
+    int nextStageSlot = 0;
+    int nextAssumption = 0;
+    bool localRulesExtended = false;
+};
+
+struct LineTest {
+    std::string_view prefix; // the trimmed line begins with this
+    bool needsStage;         // ignored while no stage block is being loaded
+    void (*apply)(FileReader& r, std::string_view s);
+};
+
+// Reads every line, trims it, runs each matching test in table order and appends the line to the
+// header text read so far. A conversion error is shown by the error box and stops the read.
+ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests);
+
+// At the end of a stage block: asks for a range when none was found, giving the stage the chosen
+// one or fallbackName and slot 0; a stale selection from the file is dropped. No block: nothing.
+void FinishStageBlock(FileReader& r, const char* fallbackName);
+
+// The tests both readers share.
+namespace lines {
+void Version(FileReader& r, std::string_view s);
+void FileIs(FileReader& r, std::string_view s);
+void Instructions(FileReader& r, std::string_view s);
+void StartPosition(FileReader& r, std::string_view s);
+void ScoringType(FileReader& r, std::string_view s);
+void CourseType(FileReader& r, std::string_view s);
+void DesignersName(FileReader& r, std::string_view s);
+void RangeName(FileReader& r, std::string_view s);
+void HeaderCheck(FileReader& r, std::string_view s);
+void RoundCount(FileReader& r, std::string_view s);
+void ViewPointItems(FileReader& r, std::string_view s);
+void PropLine(FileReader& r, std::string_view s);
+void InstructionsExtension(FileReader& r, std::string_view s);
+void StartPositionExtension(FileReader& r, std::string_view s);
+} // namespace lines
+
+// s from 1-based position c, at most max characters; empty past the end.
+std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos);
+std::string_view TrimText(std::string_view s);
+
+// Gives the stage a library range chosen in "Assign Range", moving its props by the offsets.
+void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a);
+
+} // namespace mervanto
