@@ -138,7 +138,9 @@ void Drum(QPainter& p) {
     p.drawLine(QPointF(125, 50), QPointF(125, 150));
 }
 
-void SimpleWall(QPainter& p) { Box3D(p, QRectF(30, 60, 80, 90), QPointF(12, -12)); }
+void SimpleWall(QPainter& p) {
+    Box3D(p, QRectF(30, 60, 80, 90), QPointF(12, -12));
+}
 
 void DoorWall(QPainter& p) {
     Box3D(p, QRectF(30, 60, 120, 120), QPointF(12, -12));
@@ -255,11 +257,12 @@ void BowlingPin(QPainter& p) {
 Outline Car(int kind) {
     return [=](QPainter& p) {
         const double roofEnd = kind == 1 ? 190 : 160;
-        QPolygonF body{QPointF(20, 150), QPointF(20, 120), QPointF(60, 110), QPointF(85, 80), QPointF(roofEnd, 80),
-                       QPointF(kind == 2 ? 150 : roofEnd + 20, 110), QPointF(220, 115), QPointF(220, 150)};
+        QPolygonF body{QPointF(20, 150),  QPointF(20, 120),     QPointF(60, 110),
+                       QPointF(85, 80),   QPointF(roofEnd, 80), QPointF(kind == 2 ? 150 : roofEnd + 20, 110),
+                       QPointF(220, 115), QPointF(220, 150)};
         if (kind == 2) {
-            body = QPolygonF{QPointF(20, 150), QPointF(20, 110), QPointF(50, 100), QPointF(70, 70), QPointF(110, 70),
-                             QPointF(110, 110), QPointF(220, 110), QPointF(220, 150)};
+            body = QPolygonF{QPointF(20, 150), QPointF(20, 110),  QPointF(50, 100),  QPointF(70, 70),
+                             QPointF(110, 70), QPointF(110, 110), QPointF(220, 110), QPointF(220, 150)};
         }
         p.drawPolygon(body);
         p.drawEllipse(QPointF(60, 150), 18, 18);
@@ -360,7 +363,9 @@ const std::map<std::string, Outline>& Outlines() {
     return table;
 }
 
-bool InPicture(int x, int y) { return x >= 0 && x < kCartoonWidth && y >= 0 && y < kCartoonHeight; }
+bool InPicture(int x, int y) {
+    return x >= 0 && x < kCartoonWidth && y >= 0 && y < kCartoonHeight;
+}
 
 // A label beside its marker, on whichever side has room, kept inside the picture.
 void Label(QPainter& p, int hx, int hy, const QString& text) {
@@ -382,9 +387,11 @@ std::vector<Marker> Markers(const PropType& type) {
     std::vector<Marker> markers;
     for (int k = 0; k < type.ParamCount; ++k)
         if (InPicture(type.ParamHotX[k], type.ParamHotY[k]))
-            markers.push_back({type.ParamHotX[k], type.ParamHotY[k], QString::fromStdString(type.ParamName[k])});
+            markers.push_back(
+                {type.ParamHotX[k], type.ParamHotY[k], QString::fromStdString(type.ParamName[k])});
     for (int b = 0; b < type.PresetCount && b < kPresetSlots; ++b)
-        markers.push_back({type.PresetHotX[b], type.PresetHotY[b], QString::fromStdString(type.PresetLabel[b])});
+        markers.push_back(
+            {type.PresetHotX[b], type.PresetHotY[b], QString::fromStdString(type.PresetLabel[b])});
     return markers;
 }
 
@@ -427,7 +434,8 @@ QString CartoonMarkerAt(const PropType& type, int x, int y) {
         if (HotSpotHit(type.PresetHotX[b], type.PresetHotY[b], x, y))
             return QString::fromStdString(type.PresetLabel[b]) + " (preset)";
     for (int k = 0; k < type.ParamCount; ++k)
-        if (HotSpotHit(type.ParamHotX[k], type.ParamHotY[k], x, y)) return QString::fromStdString(type.ParamName[k]);
+        if (HotSpotHit(type.ParamHotX[k], type.ParamHotY[k], x, y))
+            return QString::fromStdString(type.ParamName[k]);
     return {};
 }
 

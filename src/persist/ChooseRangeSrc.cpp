@@ -17,7 +17,9 @@ TChooseRange::TChooseRange(QWidget* parent)
     setObjectName("ChooseRange");
     setWindowTitle("Choose Range");
     setFixedSize(387, 86);
-    auto label = [this](const char* text, int x, int y) { (new QLabel(text, this))->setGeometry(x, y, 90, 16); };
+    auto label = [this](const char* text, int x, int y) {
+        (new QLabel(text, this))->setGeometry(x, y, 90, 16);
+    };
     label("Range", 8, 4);
     range_->setObjectName("ComboBox1");
     range_->setToolTip("Range for this stage");
@@ -52,7 +54,8 @@ void TChooseRange::Run(RangeChoice& pending, const std::vector<std::string>& ran
     for (const std::string& name : rangeNames) range_->addItem(QString::fromStdString(name));
     const int shown = range_->findText(QString::fromStdString(pending.RangeName));
     // A range the library does not hold still shows as the stage has it.
-    if (shown < 0 && !pending.RangeName.empty()) range_->insertItem(0, QString::fromStdString(pending.RangeName));
+    if (shown < 0 && !pending.RangeName.empty())
+        range_->insertItem(0, QString::fromStdString(pending.RangeName));
     range_->setCurrentIndex(shown >= 0 ? shown : (pending.RangeName.empty() ? -1 : 0));
     stage_->setText(QString::fromStdString(pending.StageName));
     number_->setText(QString::fromStdString(pending.StageNumber));

@@ -8,7 +8,8 @@
 namespace mervanto {
 
 TGetMatchName::TGetMatchName(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), name_(new QLineEdit(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      name_(new QLineEdit(this)) {
     setObjectName("GetMatchName");
     setWindowTitle("Enter Match Name");
     setToolTip("Enter the match Name");
