@@ -3,10 +3,12 @@
 #include "persist/ChooseRangeSrc.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace mervanto {
@@ -32,7 +34,7 @@ TChooseRange::TChooseRange(QWidget* parent)
     label("StageNumber", 8, 50);
     number_->setObjectName("ChooseNumber");
     number_->setToolTip("Stage number");
-    number_->setGeometry(90, 50, 98, 24);
+    number_->setGeometry(96, 50, 92, 24);
     auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     ok->setObjectName("BitBtn1");
     ok->setToolTip("Save Changes");
@@ -60,6 +62,9 @@ void TChooseRange::Run(RangeChoice& pending, const std::vector<std::string>& ran
     stage_->setText(QString::fromStdString(pending.StageName));
     number_->setText(QString::fromStdString(pending.StageNumber));
     stage_->setFocus();
+    // Centred on the desktop, not over the narrow main window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     exec();
     pending.StageName = stage_->text().toStdString();
     pending.StageNumber = number_->text().toStdString();

@@ -1,8 +1,10 @@
 // A fixed little dialog with no system buttons: OK is the only way out, as New Match needs a name.
 #include "persist/GetMatchNameSrc.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace mervanto {
@@ -28,6 +30,9 @@ std::string TGetMatchName::Run(const std::string& current) {
     name_->setText(QString::fromStdString(current));
     name_->selectAll();
     name_->setFocus();
+    // Centred on the desktop, not over the narrow main window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     exec();
     return name_->text().toStdString();
 }
