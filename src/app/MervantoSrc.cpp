@@ -122,7 +122,8 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
-      prompter_(std::make_unique<QtPrompter>(this)), views_(std::make_unique<QtViews>(*this)) {
+      prompter_(std::make_unique<QtPrompter>(this)), prompt_(prompter_.get()),
+      views_(std::make_unique<QtViews>(*this)) {
     setObjectName("Mervanto");
     setWindowTitle("Mervanto");
     workspace_->view.ViewDepth = 10000;
@@ -156,7 +157,11 @@ TMervanto::~TMervanto() {
 }
 
 Prompter& TMervanto::prompter() {
-    return *prompter_;
+    return *prompt_;
+}
+
+void TMervanto::UsePrompter(Prompter& prompter) {
+    prompt_ = &prompter;
 }
 
 void TMervanto::Reset(const std::string& currentDir) {
@@ -179,15 +184,15 @@ void TMervanto::buildMenu() {
     Workspace& ws = *workspace_;
 
     QMenu* file = menuBar()->addMenu("&File");
-    add(file, "New Stage", [this, &ws] { run([&] { NewStage(ws, *prompter_); }); });
-    add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompter_); }); });
-    add(file, "New Match", [this, &ws] { run([&] { NewMatch(ws, *prompter_); }); });
-    add(file, "Close Match", [this, &ws] { run([&] { CloseMatch(ws, *prompter_); }); });
+    add(file, "New Stage", [this, &ws] { run([&] { NewStage(ws, *prompt_); }); });
+    add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompt_); }); });
+    add(file, "New Match", [this, &ws] { run([&] { NewMatch(ws, *prompt_); }); });
+    add(file, "Close Match", [this, &ws] { run([&] { CloseMatch(ws, *prompt_); }); });
     file->addSeparator();
-    add(file, "Open Stage", [this, &ws] { run([&] { OpenStage(ws, *prompter_); }); });
-    add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompter_); }); });
-    add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompter_); }); });
-    add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompter_); }); });
+    add(file, "Open Stage", [this, &ws] { run([&] { OpenStage(ws, *prompt_); }); });
+    add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
+    add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompt_); }); });
+    add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompt_); }); });
     file->addSeparator();
     add(file, "Exit", [this] { exitProgram(); });
 
@@ -259,7 +264,7 @@ void TMervanto::buildControls() {
     propCombo_->setGeometry(2, 2, 118, 22);
     connect(propCombo_, &TPropComboBox::dropDown, this, &TMervanto::openChooser);
     connect(button("AddButton", "Add", "Add a Prop", {122, 2, 40, 22}), &QPushButton::clicked, this,
-            [this, &ws] { run([&] { Add(ws, *prompter_); }); });
+            [this, &ws] { run([&] { Add(ws, *prompt_); }); });
     connect(button("DelButton", "Del", "Delete Selected object", {164, 2, 40, 22}), &QPushButton::clicked,
             this, [this, &ws] { run([&] { DeleteSelected(ws); }); });
     connect(button("DeselectButton", "Desel", "Deselect object", {206, 2, 42, 22}), &QPushButton::clicked,
@@ -270,7 +275,7 @@ void TMervanto::buildControls() {
         const std::string type = q.TypeName;
         QPushButton* b = button(q.ObjectName, kQuickAddCaptions[i], q.Hint, {2 + i * 27, 26, 26, 20});
         connect(b, &QPushButton::clicked, this,
-                [this, &ws, type] { run([&] { QuickAdd(ws, *prompter_, type); }); });
+                [this, &ws, type] { run([&] { QuickAdd(ws, *prompt_, type); }); });
         ++i;
     }
 
@@ -482,7 +487,7 @@ void TMervanto::run(const std::function<void()>& command) {
     try {
         command();
     } catch (const ConversionError& e) {
-        prompter_->error(e.what());
+        prompt_->error(e.what());
     }
     RefreshFromPanel();
 }
@@ -559,7 +564,7 @@ bool TMervanto::HandleKeyPress(QKeyEvent* event, KeyFocus focus) {
     if (key == Key::Other) return false;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool consumed = false;
-    run([&] { consumed = HandleKey(*workspace_, *prompter_, key, ctrl, focus); });
+    run([&] { consumed = HandleKey(*workspace_, *prompt_, key, ctrl, focus); });
     return consumed;
 }
 
@@ -569,7 +574,9 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
         if (watched == slider_ || watched == stageName_->lineEdit()) break;
         const KeyFocus focus =
             watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
-        if (HandleKeyPress(static_cast<QKeyEvent*>(event), focus)) return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        filteredKey_ = {key, key->timestamp(), key->key()};
+        if (HandleKeyPress(key, focus)) return true;
         break;
     }
     case QEvent::FocusIn:
@@ -578,7 +585,7 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == stageName_->lineEdit()) {
-            run([this] { ChooseRange(*workspace_, *prompter_); });
+            run([this] { ChooseRange(*workspace_, *prompt_); });
             return true;
         }
         break;
@@ -589,16 +596,17 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMervanto::keyPressEvent(QKeyEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    if ((focus == nullptr || focus == this || focus == centralWidget()) &&
-        HandleKeyPress(event, KeyFocus::Main))
-        return;
+    // A key a control left unused comes up here too; the table has seen it already.
+    const bool seen = filteredKey_.event == event && filteredKey_.timestamp == event->timestamp() &&
+                      filteredKey_.key == event->key();
+    filteredKey_ = {};
+    if (!seen && HandleKeyPress(event, KeyFocus::Main)) return;
     QMainWindow::keyPressEvent(event);
 }
 
 bool TMervanto::confirmExit() {
     if (!workspace_->match.Changed) return true;
-    return prompter_->okCancel("Changes have been made, Exit ?");
+    return prompt_->okCancel("Changes have been made, Exit ?");
 }
 
 void TMervanto::writeWindowPlaces() {

@@ -84,6 +84,8 @@ public:
 
     Workspace& workspace() { return *workspace_; }
     Prompter& prompter();
+    // Talks to the user through another prompter from now on (a scripted one in tests).
+    void UsePrompter(Prompter& prompter);
     // Start-up: the workspace reset, the main window's place and the first Deselect.
     void Reset(const std::string& currentDir);
 
@@ -118,12 +120,18 @@ private:
     std::unique_ptr<Workspace> workspace_;
     SettingsStore& store_;
     std::unique_ptr<QtPrompter> prompter_;
+    Prompter* prompt_;
     std::unique_ptr<QtViews> views_;
     CartoonStore cartoons_;
     TInstructions* instructions_ = nullptr;
     THelpWindow* help_ = nullptr;
     bool leaving_ = false;
     std::string shownStageName_;
+    struct {
+        const QKeyEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+    } filteredKey_;
 
     TPropComboBox* propCombo_ = nullptr;
     QTreeWidget* propView_ = nullptr;
