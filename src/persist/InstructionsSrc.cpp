@@ -58,6 +58,9 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     setObjectName("Instructions");
     setWindowTitle("Stage Details");
     setFixedSize(390, 339);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     auto* courseBox = new QGroupBox(" Course Type ", this);
     courseBox->setObjectName("GroupBox2");
