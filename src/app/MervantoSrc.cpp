@@ -131,7 +131,12 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     cartoons_.Build(workspace_->catalogue);
 
     instructions_ = new TInstructions(*workspace_, this);
-    instructions_->keyHandler = [this](QKeyEvent* e) { return HandleKeyPress(e, KeyFocus::Main); };
+    // The stage details window takes the prop keys only: no arrows, no Escape.
+    instructions_->keyHandler = [this](QKeyEvent* e) {
+        const Key key = KeyOf(e->key());
+        if (key == Key::Escape || key == Key::Left || key == Key::Right) return false;
+        return HandleKeyPress(e, KeyFocus::Main);
+    };
     const WindowPlace place = ReadInstructionsPlace(store_);
     instructions_->move(place.Left, place.Top);
     connect(instructions_, &TInstructions::closedByUser, this,
@@ -218,10 +223,12 @@ void TMervanto::buildMenu() {
     later(help, "Color Picker");
     later(help, "BenchMark");
 
-    auto* status = new QLabel(this);
-    status->setObjectName("MervantoStatus");
-    status->setToolTip("Match Name");
-    statusBar()->addWidget(status, 1);
+    statusBar()->setObjectName("MervantoStatus");
+    statusBar()->setToolTip("Match Name");
+    // A permanent label: the bar's own message would be wiped by every menu hint.
+    status_ = new QLabel(this);
+    status_->setObjectName("MervantoStatusText");
+    statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
 }
 
@@ -544,8 +551,7 @@ void TMervanto::RefreshFromPanel() {
     const bool detailsOn = ws.match.InstructionsVisible == 1;
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
-    if (auto* status = findChild<QLabel*>("MervantoStatus"))
-        status->setText(QString::fromStdString(panel.StatusText));
+    status_->setText(QString::fromStdString(panel.StatusText));
 }
 
 void TMervanto::RefreshStageDetails() {

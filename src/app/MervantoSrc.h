@@ -154,6 +154,7 @@ private:
     QLineEdit* matchRound_ = nullptr;
     QPushButton* stageDetailsButton_ = nullptr;
     QAction* stageDetailsAction_ = nullptr;
+    QLabel* status_ = nullptr;
 };
 
 } // namespace mervanto
