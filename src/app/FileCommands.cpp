@@ -19,8 +19,14 @@ constexpr const char* kNoFreeStage =
 constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
 
 FileContext ContextOf(Workspace& ws, Prompter& prompter) {
-    return {ws.match,   ws.catalogue, ws.ranges, ws.settings.AuthorsName, ws.settings.AuthorsClub,
-            ws.settings.ReadOnly, prompter, *ws.views};
+    return {ws.match,
+            ws.catalogue,
+            ws.ranges,
+            ws.settings.AuthorsName,
+            ws.settings.AuthorsClub,
+            ws.settings.ReadOnly,
+            prompter,
+            *ws.views};
 }
 
 FileHeader HeaderOf(Workspace& ws) {
@@ -38,16 +44,21 @@ bool OpenForReading(std::ifstream& in, const std::string& path) {
     return static_cast<bool>(in);
 }
 
+// The 3D view's ApplyLighting: the model half here, the GL half in the window.
 void ApplyLighting(Workspace& ws) {
     ws.match.Current().View.WalkTilt = 0;
+    ws.views->applyLighting();
     RecountRounds(ws);
 }
 
 // What follows every open that was not stopped by an error: the range drawing rebuilt, the
 // windows brought in line with the current stage's view switches.
 void AfterOpen(Workspace& ws) {
+    ws.panel.StageNameText = ws.match.Current().StageName;
+    ws.panel.StatusText = ws.match.MatchName;
     ws.ranges.LinesStale = true;
     ws.views->refreshMainWindow();
+    ws.views->repaintStageDetails();
     ws.views->syncToolbars();
     ApplyLighting(ws);
     ApplyLighting(ws);
@@ -98,8 +109,8 @@ void ClearMatchForRead(Match& m) {
     for (auto& a : m.Assumptions) a.clear();
 }
 
-template <class Write> FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request,
-                                        Write write) {
+template <class Write>
+FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request, Write write) {
     const auto path = prompter.fileToSave(request);
     if (!path) return FileOutcome::Cancelled;
     const FileHeader header = HeaderOf(ws);
@@ -181,7 +192,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = target;
     m.StageFileName = *path;
     ClearStageForRead(m, target);
-    ws.views->refreshMainWindow();
+    ws.views->repaintStageDetails();
 
     std::ifstream in;
     if (!OpenForReading(in, *path)) {

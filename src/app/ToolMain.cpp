@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -36,16 +37,24 @@ public:
     bool yesNo(const std::string& t) override { return record("warning", t), false; }
     std::optional<std::string> fileToSave(const FileDialogRequest&) override { return savePath; }
     std::optional<std::string> fileToOpen(const FileDialogRequest&) override { return openPath; }
-    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary&) override { return std::nullopt; }
+    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary&) override {
+        return std::nullopt;
+    }
     bool pickStages(StagePickerList&) override { return true; }
 
 private:
-    void record(const char* kind, const std::string& text) { messages.push_back({{"kind", kind}, {"text", text}}); }
+    void record(const char* kind, const std::string& text) {
+        messages.push_back({{"kind", kind}, {"text", text}});
+    }
 };
 
-double D(float v) { return static_cast<double>(v); }
+double D(float v) {
+    return static_cast<double>(v);
+}
 
-Json Vec3(const std::array<float, 3>& v) { return Json::array({D(v[0]), D(v[1]), D(v[2])}); }
+Json Vec3(const std::array<float, 3>& v) {
+    return Json::array({D(v[0]), D(v[1]), D(v[2])});
+}
 
 Json MatchJson(const Workspace& ws) {
     const Match& m = ws.match;
@@ -120,14 +129,22 @@ Json PropJson(const Workspace& ws, const Prop& p, int slot) {
     const int params = p.TypeIndex >= 0 && p.TypeIndex < c.Count ? c.Types[p.TypeIndex].ParamCount : 0;
     Json values = Json::array();
     for (int k = 0; k < params && k < kParamSlots; ++k) values.push_back(D(p.P[k]));
-    return {{"slot", slot},           {"Number", p.Number},
-            {"ObjectName", p.ObjectName}, {"ObjectShortName", p.ObjectShortName},
-            {"TypeIndex", p.TypeIndex},   {"Scored", p.Scored},
-            {"X", D(p.X)},                {"Y", D(p.Y)},
-            {"Z", D(p.Z)},                {"R", D(p.R)},
-            {"Tx", D(p.Tx)},              {"Ty", D(p.Ty)},
-            {"To", p.To},                 {"On", p.On},
-            {"Ci", p.Ci},                 {"P", values}};
+    return {{"slot", slot},
+            {"Number", p.Number},
+            {"ObjectName", p.ObjectName},
+            {"ObjectShortName", p.ObjectShortName},
+            {"TypeIndex", p.TypeIndex},
+            {"Scored", p.Scored},
+            {"X", D(p.X)},
+            {"Y", D(p.Y)},
+            {"Z", D(p.Z)},
+            {"R", D(p.R)},
+            {"Tx", D(p.Tx)},
+            {"Ty", D(p.Ty)},
+            {"To", p.To},
+            {"On", p.On},
+            {"Ci", p.Ci},
+            {"P", values}};
 }
 
 Json StageJson(const Workspace& ws, const Stage& st, int slot) {
@@ -158,11 +175,13 @@ Json StageJson(const Workspace& ws, const Stage& st, int slot) {
 
 Json DumpJson(const Workspace& ws, const ToolPrompter& prompter) {
     Json ranges = Json::array();
-    for (int s = 0; s < ws.ranges.RangeCount && s < kRangeSlots; ++s) ranges.push_back(RangeJson(ws.ranges.Main[s]));
+    for (int s = 0; s < ws.ranges.RangeCount && s < kRangeSlots; ++s)
+        ranges.push_back(RangeJson(ws.ranges.Main[s]));
     Json stages = Json::array();
     for (int s = 0; s < kStageSlots; ++s)
         if (ws.match.Stages[s].InUse) stages.push_back(StageJson(ws, ws.match.Stages[s], s));
-    return {{"messages", prompter.messages}, {"match", MatchJson(ws)}, {"ranges", ranges}, {"stages", stages}};
+    return {
+        {"messages", prompter.messages}, {"match", MatchJson(ws)}, {"ranges", ranges}, {"stages", stages}};
 }
 
 void Print(const Json& j) {
@@ -170,8 +189,12 @@ void Print(const Json& j) {
     std::cout << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
+// File kinds go by extension, in any letter case.
 bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    if (s.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
 }
 
 enum class Kind { Stage, Match, Other };
@@ -231,14 +254,16 @@ int Run(std::vector<std::string> args) {
         return complete ? 0 : 1;
     }
     if (command == "resave") {
-        if (args.size() != 2 || KindOf(args[0]) == Kind::Other || KindOf(args[1]) == Kind::Other) return Usage();
+        if (args.size() != 2 || KindOf(args[0]) == Kind::Other || KindOf(args[1]) == Kind::Other)
+            return Usage();
         Session session(installDir);
         // A read that stopped early would write half a stage or match over OUT.
         bool complete = session.Open(args[0]);
         if (complete) {
             session.prompter.savePath = args[1];
-            const FileOutcome saved = KindOf(args[1]) == Kind::Stage ? SaveStage(*session.ws, session.prompter)
-                                                                     : SaveMatch(*session.ws, session.prompter);
+            const FileOutcome saved = KindOf(args[1]) == Kind::Stage
+                                          ? SaveStage(*session.ws, session.prompter)
+                                          : SaveMatch(*session.ws, session.prompter);
             complete = saved == FileOutcome::Done;
         }
         Print(Json{{"messages", session.prompter.messages}});
@@ -250,4 +275,6 @@ int Run(std::vector<std::string> args) {
 } // namespace
 } // namespace mervanto
 
-int main(int argc, char** argv) { return mervanto::Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return mervanto::Run(std::vector<std::string>(argv + 1, argv + argc));
+}

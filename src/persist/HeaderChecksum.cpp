@@ -34,9 +34,19 @@ std::uint16_t Crc16Ccitt(std::string_view text, std::uint16_t start, std::uint8_
     return static_cast<std::uint16_t>(r);
 }
 
-std::uint32_t HeaderChecksum(std::string_view text) {
-    const std::uint32_t r = Crc16Ccitt(text, kChecksumStart, kChecksumByteMask);
+void HeaderCrc::Append(std::string_view text) {
+    register_ = Crc16Ccitt(text, register_, kChecksumByteMask);
+}
+
+std::uint32_t HeaderCrc::Value() const {
+    const std::uint32_t r = register_;
     return ((r ^ kChecksumMix) << 16) | r;
+}
+
+std::uint32_t HeaderChecksum(std::string_view text) {
+    HeaderCrc crc;
+    crc.Append(text);
+    return crc.Value();
 }
 
 std::string ChecksumText(std::uint32_t checksum) {

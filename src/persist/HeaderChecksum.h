@@ -21,6 +21,16 @@ std::uint16_t Crc16Ccitt(std::string_view text, std::uint16_t start, std::uint8_
 // CRC-16 CCITT of the text's bytes; the low 16 bits are the register, the high 16 bits the register
 // XOR kChecksumMix.
 std::uint32_t HeaderChecksum(std::string_view text);
+
+// The same checksum taken piece by piece, so a reader need not keep every line it has read.
+class HeaderCrc {
+public:
+    void Append(std::string_view text);
+    std::uint32_t Value() const;
+
+private:
+    std::uint16_t register_ = kChecksumStart;
+};
 // The checksum as the files carry it: uppercase hexadecimal without leading zeros.
 std::string ChecksumText(std::uint32_t checksum);
 

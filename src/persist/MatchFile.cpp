@@ -68,14 +68,11 @@ constexpr LineTest kMatchTests[] = {
     {"Course Type:", true, lines::CourseType},
     {"Designers Name:", true, lines::DesignersName},
     {"Assumption", false, Assumption},
-    {"Club",
-     false,
+    {"Club", false,
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = std::string(From(s, 7, kNameMax)); }},
-    {"MatchDate:",
-     false,
+    {"MatchDate:", false,
      [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimText(From(s, 12, 4000)); }},
-    {"MatchName",
-     false,
+    {"MatchName", false,
      [](FileReader& r, std::string_view s) {
          r.ctx.match.MatchName = From(s, 12, kNameMax);
          r.ctx.match.MatchFileName = r.ctx.match.MatchName;
@@ -141,6 +138,8 @@ ReadEnd ReadMatchFile(std::istream& in, FileContext& ctx, const StagePickerList&
     return end;
 }
 
-std::string MatchPreviewText(const std::filesystem::path& path) { return PreviewText(path, true); }
+std::string MatchPreviewText(const std::filesystem::path& path) {
+    return PreviewText(path, true);
+}
 
 } // namespace mervanto

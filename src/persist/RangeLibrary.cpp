@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <optional>
 
 namespace mervanto {
@@ -32,9 +33,7 @@ std::string_view Trim(std::string_view s) {
 // A number field; nullopt when it does not convert or does not fit a float.
 std::optional<float> Number(const std::string& field) {
     try {
-        const float v = static_cast<float>(ParseNumber(field));
-        if (!std::isfinite(v)) return std::nullopt;
-        return v;
+        return NarrowToFloat(ParseNumber(field));
     } catch (const ConversionError&) {
         return std::nullopt;
     }
@@ -218,6 +217,15 @@ bool ReadTextLine(std::istream& in, std::string& line) {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
+}
+
+std::optional<float> NarrowToFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // Half a unit in the last place above the largest float still rounds to it.
+    constexpr double kRoundsToMax = kMax + kMax * 0x1p-25;
+    if (std::fabs(value) <= kMax) return static_cast<float>(value);
+    if (std::fabs(value) < kRoundsToMax) return static_cast<float>(value < 0 ? -kMax : kMax);
+    return std::nullopt; // also NaN
 }
 
 float RangeLength(const Range& r) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ struct RangeLibrary {
 // Cuts a line at commas (runs of commas count once, none at the ends), trims blanks and control
 // characters off each piece and stores at most kMaxFields pieces. Returns how many were stored.
 int SplitFields(std::string_view line, FieldTable& fields);
+
+// A number a file reader converted, as a float; nullopt when it lies beyond the float range. Values
+// that round to the largest float become it, so every value the writers write reads back.
+std::optional<float> NarrowToFloat(double value);
 
 // Reads one line the way the file readers do: at most kLineBuffer - 1 characters, CR LF or LF ends it.
 // False at end of input.

@@ -36,13 +36,16 @@ std::string Float(float v) {
     // A value that is not finite would give a file its own reader refuses.
     return FormatNumber(std::isfinite(v) ? v : 0.0f, "0.00");
 }
-std::string Flag(std::uint8_t v) { return v ? "1" : "0"; }
+std::string Flag(std::uint8_t v) {
+    return v ? "1" : "0";
+}
 
 // Number conversions of the readers: '.' is the separator while they run.
 float FileFloat(std::string_view text) {
     const double v = ParseNumber(text);
     const float f = static_cast<float>(v);
-    if (!std::isfinite(f)) throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    if (!std::isfinite(f))
+        throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
     return f;
 }
 
@@ -61,7 +64,9 @@ std::int32_t IntegerOrZero(std::string_view text) {
     }
 }
 
-std::uint8_t LowBitOrZero(std::string_view text) { return static_cast<std::uint8_t>(IntegerOrZero(text) & 1); }
+std::uint8_t LowBitOrZero(std::string_view text) {
+    return static_cast<std::uint8_t>(IntegerOrZero(text) & 1);
+}
 
 // A "P" key's two digits; a key outside 0..31 means P00.
 int ParamKey(std::string_view field) {
@@ -89,9 +94,9 @@ struct ViewFields {
 };
 
 ViewFields FieldsOf(ViewPoint& v) {
-    return {{&v.FlyAzimuth, &v.FlyElevation, &v.FlyDistance, &v.FlyTarget[0], &v.FlyTarget[1], &v.FlyTarget[2],
-             &v.FlyEye[0], &v.FlyEye[1], &v.FlyEye[2], &v.WalkX, &v.WalkZ, &v.WalkHeading, &v.EyeHeight,
-             &v.WalkTilt, &v.PlanCentreX, &v.PlanCentreY, &v.PlanHeight},
+    return {{&v.FlyAzimuth, &v.FlyElevation, &v.FlyDistance, &v.FlyTarget[0], &v.FlyTarget[1],
+             &v.FlyTarget[2], &v.FlyEye[0], &v.FlyEye[1], &v.FlyEye[2], &v.WalkX, &v.WalkZ, &v.WalkHeading,
+             &v.EyeHeight, &v.WalkTilt, &v.PlanCentreX, &v.PlanCentreY, &v.PlanHeight},
             {&v.RulerOriginX, &v.RulerOriginY},
             {&v.Lighting, &v.RulerDrag, &v.RulerOn, &v.SelectionActive, &v.WalkMode, &v.WireFrame,
              &v.RulerFromCursor}};
@@ -201,21 +206,20 @@ int MatchName(std::string_view s, std::size_t from, std::span<const std::pair<co
 constexpr LineTest kStageTests[] = {
     {"Mervanto", false, lines::Version},
     {"File is", false, lines::FileIs},
-    {"Author",
-     false,
+    {"Author", false,
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsName = std::string(From(s, 9, kNameMax)); }},
     {"Instructions", true, lines::Instructions},
     {"Start Position:", true, lines::StartPosition},
     {"Scoring Type:", true, lines::ScoringType},
     {"Course Type:", true, lines::CourseType},
     {"Designers Name:", true, lines::DesignersName},
-    {"Stage:",
-     true,
+    {"Stage:", true,
      [](FileReader& r, std::string_view s) {
          SplitFields(s, r.fields);
          r.stage->StageName = From(r.fields[0], 8, kNameMax);
          r.stage->StageNumber = From(r.fields[1], 8, kNameMax);
          r.ctx.views.refreshMainWindow();
+         r.ctx.views.repaintStageDetails();
      }},
     {"Range:", true, lines::RangeName},
     {"Header", false, lines::HeaderCheck},
@@ -250,7 +254,8 @@ std::string_view TrimText(std::string_view s) {
 
 std::string OneLine(std::string_view text) {
     std::string out(text.substr(0, kLineBuffer / 2));
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
 }
 
@@ -385,7 +390,9 @@ void Version(FileReader& r, std::string_view s) {
     }
 }
 
-void FileIs(FileReader& r, std::string_view s) { r.ctx.ReadOnly = From(s, 9, 9) == "read-only"; }
+void FileIs(FileReader& r, std::string_view s) {
+    r.ctx.ReadOnly = From(s, 9, 9) == "read-only";
+}
 
 void Instructions(FileReader& r, std::string_view s) {
     r.stage->Instructions = TrimText(From(s, kInstructionsItem.from, kInstructionsItem.max));
@@ -418,7 +425,9 @@ void CourseType(FileReader& r, std::string_view s) {
     r.stage->CourseType = MatchName(s, 14, names);
 }
 
-void DesignersName(FileReader& r, std::string_view s) { r.stage->DesignersName = TrimText(From(s, 17, 4000)); }
+void DesignersName(FileReader& r, std::string_view s) {
+    r.stage->DesignersName = TrimText(From(s, 17, 4000));
+}
 
 void RangeName(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
@@ -430,12 +439,12 @@ void RangeName(FileReader& r, std::string_view s) {
         st.RangeIndex = k;
         r.rangeFound = true;
     }
-    r.ctx.views.refreshMainWindow();
+    r.ctx.views.repaintStageDetails();
 }
 
 void HeaderCheck(FileReader& r, std::string_view s) {
     if (r.oldVersion) return;
-    if (ChecksumText(HeaderChecksum(r.headerRead)) == From(s, 18, 8)) return;
+    if (ChecksumText(r.headerRead.Value()) == From(s, 18, 8)) return;
     r.ctx.prompter.warning(kDamagedHeader);
     r.stopped = ReadEnd::DamagedHeader;
 }
@@ -504,8 +513,8 @@ ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> 
                 r.stopped = ReadEnd::ConversionError;
             }
         }
-        r.headerRead += line;
-        r.headerRead += '\n';
+        r.headerRead.Append(line);
+        r.headerRead.Append("\n");
     }
     return r.stopped.value_or(ReadEnd::Complete);
 }
@@ -578,6 +587,8 @@ std::string PreviewText(const std::filesystem::path& path, bool listStages) {
     return text;
 }
 
-std::string StagePreviewText(const std::filesystem::path& path) { return PreviewText(path, false); }
+std::string StagePreviewText(const std::filesystem::path& path) {
+    return PreviewText(path, false);
+}
 
 } // namespace mervanto

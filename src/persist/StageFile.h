@@ -75,10 +75,16 @@ enum class BlockForm { StageFile, MatchFile };
 void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ranges,
                      const PropCatalogue& catalogue, BlockForm form);
 
-// A text that may hold line breaks. The line the design gives it carries the first line, which any
-// reader of that form takes; when that would not give the text back exactly, extension lines
-// follow, beginning with "+" so no line test of either reader matches them, each holding an
-// escaped piece of the whole text.
+// Multi-line texts (Instructions, Start Position, a match's LocalRules). The item's own line
+// carries the text's first line, which every reader of the plain form takes, so older readers see
+// a sensible one-line text. When that line would not give the text back exactly (more lines, blanks
+// at the ends, more than fits), extension lines follow it, each "+" + the item's key + a piece of at
+// most kExtensionPiece bytes of the whole text, escaped: "\\" "\n" "\r" "\t", other control
+// bytes and blanks at a piece's ends as "\xNN". No line test of a plain reader matches a line
+// beginning with "+", so they are ignored there; here the first extension line after the item's line
+// replaces the text and each further one appends to it. Example, "Load\nStart in box A":
+//   Instructions: Load
+//   +Instructions:Load\nStart in box A
 struct TextItem {
     std::string_view line;      // "Instructions: "
     std::string_view extension; // "+Instructions:"
@@ -102,7 +108,7 @@ std::string OneLine(std::string_view text);
 struct FileReader {
     explicit FileReader(FileContext& c) : ctx(c) {}
     FileContext& ctx;
-    std::string headerRead; // every line so far, each with one LF
+    HeaderCrc headerRead; // over every line so far, each with one LF
     bool oldVersion = false;
     FieldTable fields;
     std::optional<ReadEnd> stopped;

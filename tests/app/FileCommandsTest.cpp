@@ -1,0 +1,229 @@
+// Save Stage, Open Stage, Save Match and Open Match through a scripted prompter and real files:
+// the dialogs they ask for, their questions and messages, the slots they take, and saves that fail.
+#include "app/FileCommands.h"
+
+#include "app/AppFixture.h"
+#include "persist/MatchFile.h"
+#include "persist/StageFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace mervanto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class FileCommandsTest : public AppTest {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("file-commands-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        AppTest::SetUp();
+        fs::create_directories(dir);
+        stage().Instructions = "Line one\nLine two";
+        add("Classic Target", 150, 400);
+        Deselect(*ws);
+        prompter.messages.clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const char* name) { return (dir / name).string(); }
+
+    std::string saveStage(const char* name) {
+        prompter.saveFiles.push_back(path(name));
+        EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Done);
+        return path(name);
+    }
+    std::string saveMatch(const char* name) {
+        prompter.saveFiles.push_back(path(name));
+        EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Done);
+        return path(name);
+    }
+    FileOutcome openStage(const std::string& file) {
+        prompter.openFiles.push_back(file);
+        return OpenStage(*ws, prompter);
+    }
+    FileOutcome openMatch(const std::string& file) {
+        prompter.openFiles.push_back(file);
+        return OpenMatch(*ws, prompter);
+    }
+};
+
+TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
+    ws->match.StageFileName = "/tmp/old.name/stage.mvm";
+    ws->match.Changed = 1;
+    stage().View.SelectionActive = 1;
+    EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Cancelled);
+    ASSERT_EQ(prompter.fileRequests.size(), 1u);
+    const FileDialogRequest& r = prompter.fileRequests[0];
+    EXPECT_EQ(r.Filter, "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*");
+    EXPECT_EQ(r.DefaultExtension, "mvs");
+    EXPECT_EQ(r.ProposedName, "/tmp/old.name/stage.mvs");
+    EXPECT_EQ(r.InitialFolder, ws->settings.WorkingDirectory);
+    EXPECT_TRUE(r.ConfirmOverwrite);
+    EXPECT_FALSE(r.Preview);
+    EXPECT_EQ(stage().View.SelectionActive, 0);
+
+    const std::string file = saveStage("s.mvs");
+    EXPECT_EQ(ws->match.Changed, 1);
+    EXPECT_EQ(ws->match.StageFileName, "/tmp/old.name/stage.mvm");
+    EXPECT_TRUE(
+        ReadAll(file).starts_with("Mervanto Stage file written with version " + ProgramVersionText()));
+    EXPECT_TRUE(ws->HeaderText.starts_with("Mervanto Stage"));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(FileCommandsTest, ProposedNamesReplaceTheExtensionOfTheFileOnly) {
+    const struct {
+        const char *name, *proposed;
+    } cases[] = {{"stage", "stage.mvs"},
+                 {"stage.mvm", "stage.mvs"},
+                 {"a.b.c", "a.b.mvs"},
+                 {"/x/dir.d/stage", "/x/dir.d/stage.mvs"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(ProposedFileName(c.name, ".mvs"), c.proposed) << c.name;
+}
+
+TEST_F(FileCommandsTest, FailedSavesWarnAndKeepTheFileThatWasThere) {
+    const std::string file = saveStage("keep.mvs");
+    const std::string before = ReadAll(file);
+    stage().StageName = "Changed since";
+    // The temporary beside the file cannot be created: a folder stands in its way.
+    fs::create_directory(file + ".tmp-" + std::to_string(::getpid()));
+    prompter.saveFiles.push_back(file);
+    EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + file));
+    EXPECT_EQ(ReadAll(file), before);
+
+    ws->match.Changed = 1;
+    prompter.messages.clear();
+    prompter.saveFiles.push_back(path("no/such/folder/m.mvm"));
+    EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + path("no/such/folder/m.mvm")));
+    EXPECT_EQ(ws->match.Changed, 1);
+}
+
+TEST_F(FileCommandsTest, SaveMatchClearsChangedOnlyWhenItWrote) {
+    ws->match.Changed = 1;
+    ws->match.MatchFileName = "cup";
+    EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, "cup.mvm");
+    EXPECT_EQ(prompter.fileRequests.back().Filter, "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*");
+    EXPECT_EQ(ws->match.Changed, 1); // a cancelled save leaves the match unsaved
+    saveMatch("cup.mvm");
+    EXPECT_EQ(ws->match.Changed, 0);
+    EXPECT_EQ(ws->match.MatchFileName, "cup");
+}
+
+TEST_F(FileCommandsTest, OpenStageTakesTheNextFreeSlotAndTheFileHeader) {
+    ws->settings.ReadOnly = true;
+    ws->settings.AuthorsName = "Writer";
+    const std::string file = saveStage("s.mvs");
+    ws->settings.ReadOnly = false;
+    ws->settings.AuthorsName = "Someone else";
+    SetDecimalSeparator(',');
+    ASSERT_EQ(openStage(file), FileOutcome::Done);
+    EXPECT_EQ(DecimalSeparator(), ',');
+    SetDecimalSeparator('.');
+    EXPECT_EQ(ws->match.CurrentStage, 1);
+    EXPECT_EQ(ws->match.StageFileName, file);
+    const Stage& st = ws->match.Stages[1];
+    EXPECT_EQ(st.StageName, "Stage A");
+    EXPECT_EQ(st.Instructions, "Line one\nLine two");
+    EXPECT_EQ(st.Props[0].X, 150);
+    EXPECT_EQ(ws->match.MatchRoundCount, 4); // recounted after the open
+    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
+    EXPECT_TRUE(ws->settings.ReadOnly);
+    EXPECT_EQ(ws->settings.AuthorsName, "Writer");
+    EXPECT_EQ(ws->match.Changed, 1);
+    const FileDialogRequest& r = prompter.fileRequests.back();
+    EXPECT_EQ(r.Title, "Open Stage");
+    EXPECT_EQ(r.Filter, "Stage Files (*.mvs)|*.mvs");
+    ASSERT_TRUE(r.Preview);
+    EXPECT_TRUE(r.Preview(file).starts_with("Mervanto Stage file"));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(FileCommandsTest, OpenStageWithEverySlotTakenAsksToOverwriteTheCurrentOne) {
+    const std::string file = saveStage("s.mvs");
+    for (Stage& st : ws->match.Stages) st.InUse = 1;
+    ws->match.CurrentStage = 4;
+    const char* question = "There are no free buffers for a Stage, Click OK to overwrite the current one, or "
+                           "Cancel to do nothing";
+    prompter.answers = {false};
+    EXPECT_EQ(openStage(file), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", question}}));
+    EXPECT_EQ(ws->match.Stages[4].StageName, "");
+    prompter.answers = {true};
+    EXPECT_EQ(openStage(file), FileOutcome::Done);
+    EXPECT_EQ(ws->match.Stages[4].StageName, "Stage A");
+}
+
+TEST_F(FileCommandsTest, OpenStageCancelledOrUnreadable) {
+    EXPECT_EQ(OpenStage(*ws, prompter), FileOutcome::Cancelled);
+    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->match.Stages[1].InUse, 0);
+    const std::string missing = path("missing.mvs");
+    EXPECT_EQ(openStage(missing), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages, warnings("File [" + missing + "] cannot be read"));
+    EXPECT_EQ(ws->match.Stages[1].InUse, 1); // the target stays cleared and in use
+    EXPECT_EQ(ws->match.CurrentStage, 1);
+}
+
+TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
+    ws->match.MatchName = "Cup";
+    ws->match.LocalRules = "Rule 1\nRule 2";
+    ws->match.Assumptions[4] = "Eye and ear protection";
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    add("Popper Full Size", 300, 900).Ci = 1;
+    const std::string file = saveMatch("m.mvm");
+
+    ws->match.LocalRules = "forgotten";
+    prompter.messages.clear();
+    const char* question = "At least one Stage exists, do you want to overwrite them, or Cancel";
+    prompter.answers = {false};
+    EXPECT_EQ(openMatch(file), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", question}}));
+    prompter.pickerAnswers.push_back(std::nullopt);
+    EXPECT_EQ(openMatch(file), FileOutcome::Cancelled);
+    EXPECT_EQ(ws->match.LocalRules, "forgotten"); // the picker's Cancel changes nothing
+    EXPECT_EQ(prompter.pickerShown.back().Count, 2);
+
+    ws->match.CurrentStage = 1;
+    ASSERT_EQ(openMatch(file), FileOutcome::Done);
+    const FileDialogRequest& r = prompter.fileRequests.back();
+    EXPECT_EQ(r.Title, "Open Match");
+    EXPECT_EQ(r.Filter, "Match Files (*.mvm)|*.mvm");
+    EXPECT_EQ(ws->match.MatchFileName, "Cup");
+    EXPECT_EQ(ws->match.LocalRules, "Rule 1\nRule 2");
+    EXPECT_EQ(ws->match.Assumptions[0], "Eye and ear protection");
+    EXPECT_EQ(ws->match.CurrentStage, 1);
+    EXPECT_EQ(ws->match.Stages[0].Instructions, "Line one\nLine two");
+    EXPECT_EQ(ws->match.Stages[1].StageName, "Stage B");
+    EXPECT_EQ(ws->match.Stages[1].RangeName, "Bay 2");
+    EXPECT_EQ(ws->match.Stages[1].Props[0].Ci, 1);
+    EXPECT_EQ(ws->match.MatchRoundCount, 3); // a classic target and a popper
+    EXPECT_EQ(ws->panel.StageNameText, "Stage B");
+}
+
+TEST_F(FileCommandsTest, OpenMatchOfAnUnreadableFileLeavesTheMatchCleared) {
+    const std::string missing = path("missing.mvm");
+    EXPECT_EQ(openMatch(missing), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages.back(), (Message{"warning", "File [" + missing + "] cannot be read"}));
+    for (const Stage& st : ws->match.Stages) EXPECT_EQ(st.InUse, 0);
+    EXPECT_EQ(ws->match.StageReady, 1);
+}
+
+} // namespace
+} // namespace mervanto::test
