@@ -199,3 +199,34 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
 
 } // namespace
 } // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
+    menuItem("Open Stage")->trigger();
+    ASSERT_EQ(ws().match.StageReady, 1);
+    const std::string name = ws().match.Current().StageName;
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText().toStdString(), name);
+    EXPECT_NE(control<QLineEdit>("MatchRoundEdit")->text(), "0");
+}
+
+TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
+    prompter.answers = {true}; // start-up left the workspace changed
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/WinterLeague.mvm");
+    menuItem("Open Match")->trigger();
+    auto* box = control<QComboBox>("StageNameEdit");
+    box->showPopup();
+    EXPECT_GE(box->count(), 2);
+    box->hidePopup();
+    // Picking the second stage makes it current.
+    const QString second = box->itemText(1);
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(QString::fromStdString(ws().match.Current().StageName), second);
+}
+
+} // namespace
+} // namespace mervanto
