@@ -6,8 +6,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace mervanto {
 
@@ -367,17 +369,6 @@ bool InPicture(int x, int y) {
     return x >= 0 && x < kCartoonWidth && y >= 0 && y < kCartoonHeight;
 }
 
-// A label beside its marker, on whichever side has room, kept inside the picture.
-void Label(QPainter& p, int hx, int hy, const QString& text) {
-    const QFontMetrics fm = p.fontMetrics();
-    const int w = fm.horizontalAdvance(text);
-    int x = hx + kMarkerHalf + 3;
-    if (x + w > kCartoonWidth - 1) x = hx - kMarkerHalf - 3 - w;
-    x = std::max(1, x);
-    const int y = std::clamp(hy + fm.ascent() / 2 - 1, fm.ascent(), kCartoonHeight - 2);
-    p.drawText(x, y, text);
-}
-
 struct Marker {
     int x, y;
     QString text;
@@ -393,6 +384,44 @@ std::vector<Marker> Markers(const PropType& type) {
         markers.push_back(
             {type.PresetHotX[b], type.PresetHotY[b], QString::fromStdString(type.PresetLabel[b])});
     return markers;
+}
+
+// Places each label beside its marker where it covers no other label and no marker: right, left,
+// above, below, then the corners; crowded pictures (the port walls) fall back to the right side.
+std::vector<QRect> PlaceLabels(const std::vector<Marker>& markers, const QFontMetrics& fm) {
+    const QRect picture(0, 0, kCartoonWidth, kCartoonHeight);
+    std::vector<QRect> blocked;
+    for (const Marker& m : markers)
+        blocked.emplace_back(m.x - kMarkerHalf - 1, m.y - kMarkerHalf - 1, 2 * kMarkerHalf + 3,
+                             2 * kMarkerHalf + 3);
+    std::vector<QRect> placed;
+    const int gap = kMarkerHalf + 2;
+    for (const Marker& m : markers) {
+        const int w = fm.horizontalAdvance(m.text) + 1, h = fm.height();
+        const QRect options[] = {
+            {m.x + gap, m.y - h / 2, w, h},           {m.x - gap - w, m.y - h / 2, w, h},
+            {m.x - w / 2, m.y - gap - h, w, h},       {m.x - w / 2, m.y + gap, w, h},
+            {m.x + gap, m.y - gap - h + 2, w, h},     {m.x + gap, m.y + gap - 2, w, h},
+            {m.x - gap - w, m.y - gap - h + 2, w, h}, {m.x - gap - w, m.y + gap - 2, w, h},
+        };
+        QRect chosen;
+        for (const QRect& r : options) {
+            if (!picture.contains(r)) continue;
+            const auto hits = [&r](const QRect& o) { return o.intersects(r); };
+            if (std::any_of(blocked.begin(), blocked.end(), hits)) continue;
+            chosen = r;
+            break;
+        }
+        if (chosen.isNull()) {
+            chosen = options[0];
+            if (chosen.right() >= kCartoonWidth) chosen = options[1];
+            chosen.moveLeft(std::clamp(chosen.left(), 1, kCartoonWidth - 1 - w));
+            chosen.moveTop(std::clamp(chosen.top(), 14, kCartoonHeight - 1 - h));
+        }
+        blocked.push_back(chosen);
+        placed.push_back(chosen);
+    }
+    return placed;
 }
 
 } // namespace
@@ -421,7 +450,9 @@ QImage DrawCartoon(const PropType& type) {
     p.setFont(small);
     const std::vector<Marker> markers = Markers(type);
     p.setPen(QColor(0, 90, 0));
-    for (const Marker& m : markers) Label(p, m.x, m.y, m.text);
+    const std::vector<QRect> labels = PlaceLabels(markers, p.fontMetrics());
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        p.drawText(labels[i], Qt::AlignLeft | Qt::AlignVCenter, markers[i].text);
     // Markers last, so no outline or label covers a hot spot.
     for (const Marker& m : markers)
         p.fillRect(m.x - kMarkerHalf, m.y - kMarkerHalf, 2 * kMarkerHalf + 1, 2 * kMarkerHalf + 1,
