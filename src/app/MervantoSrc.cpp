@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <exception>
 
 namespace mervanto {
 
@@ -493,7 +494,8 @@ void TMervanto::positionEdited(PositionBox box, const QString& text) {
 void TMervanto::run(const std::function<void()>& command) {
     try {
         command();
-    } catch (const ConversionError& e) {
+    } catch (const std::exception& e) {
+        // The standard error box; the model is as the command left it and the program goes on.
         prompt_->error(e.what());
     }
     RefreshFromPanel();

@@ -111,7 +111,8 @@ private:
     void closeChooser();
     void chooserItemChanged(QTreeWidgetItem* item);
     void positionEdited(PositionBox box, const QString& text);
-    // Runs a command, shows a conversion error in the standard box, and refreshes the windows.
+    // Runs a command, shows what it throws (a conversion error) in the standard box, and refreshes
+    // the windows.
     void run(const std::function<void()>& command);
     void exitProgram();
     bool confirmExit();

@@ -78,6 +78,13 @@ TEST_F(MainWindowTest, PositionBoxGivesTableKeysToTheCommands) {
     QTest::keyClicks(x, "2.5");
     EXPECT_FLOAT_EQ(p.X, 250);
 
+    // Text that does not convert brings the error box and leaves the prop where it was.
+    QTest::keyClicks(x, "m");
+    EXPECT_EQ(prompter.messages.back().kind, "error");
+    EXPECT_EQ(prompter.messages.back().text, "'2.5m' is not a valid floating point value");
+    EXPECT_FLOAT_EQ(p.X, 250);
+    QTest::keyClick(x, Qt::Key_Backspace);
+
     // Delete is consumed: the prop goes, the text stays.
     QTest::keyClick(x, Qt::Key_Delete);
     EXPECT_EQ(p.InUse, 0);
