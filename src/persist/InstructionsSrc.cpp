@@ -40,7 +40,7 @@ QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int tag, const char* n
                     int y) {
     auto* b = new QRadioButton(text, parent);
     b->setObjectName(name);
-    b->setGeometry(8, y, 260, 18);
+    b->setGeometry(4, y, 270, 18);
     group->addButton(b, tag);
     return b;
 }
@@ -65,37 +65,37 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     auto* courseBox = new QGroupBox(" Course Type ", this);
     courseBox->setObjectName("GroupBox2");
     courseBox->setToolTip("Course type");
-    courseBox->setGeometry(4, 2, 272, 112);
+    courseBox->setGeometry(4, 2, 276, 112);
     Radio(courseBox, course_, 0, "LongCourseButton", "Long Course, <= 32 Rounds", 16);
     Radio(courseBox, course_, 1, "MediumCourseButton", "Medium Course, <= 16 Rounds, <= 3 Pos.", 34);
     Radio(courseBox, course_, 2, "ShortCourseButton", "Short Course, <= 9 Rounds, <= 2 Pos.", 52);
     Radio(courseBox, course_, 3, "StandardButton", "Standard, <= 24 Rounds, <= 6 in a string", 70);
-    (new QLabel("All courses <= 9 rounds from a position", courseBox))->setGeometry(8, 90, 260, 16);
+    (new QLabel("All courses <= 9 rounds from a position", courseBox))->setGeometry(8, 90, 270, 16);
 
     auto* scoringBox = new QGroupBox(" Scoring ", this);
     scoringBox->setObjectName("GroupBox1");
     scoringBox->setToolTip("Scoring type");
-    scoringBox->setGeometry(280, 2, 106, 112);
-    Radio(scoringBox, scoring_, 0, "ComstockRadioButton", "Comstock", 16)->setFixedWidth(96);
-    Radio(scoringBox, scoring_, 1, "VirginiaRadioButton", "Virginia Count", 34)->setFixedWidth(96);
-    Radio(scoringBox, scoring_, 2, "FixedTimeRadioButton", "Fixed Time", 52)->setFixedWidth(96);
+    scoringBox->setGeometry(284, 2, 102, 112);
+    Radio(scoringBox, scoring_, 0, "ComstockRadioButton", "Comstock", 16)->setFixedWidth(97);
+    Radio(scoringBox, scoring_, 1, "VirginiaRadioButton", "Virginia Count", 34)->setFixedWidth(97);
+    Radio(scoringBox, scoring_, 2, "FixedTimeRadioButton", "Fixed Time", 52)->setFixedWidth(97);
 
     Label(this, "Designers Name", 4, 118);
     designer_ = new QLineEdit(this);
     designer_->setObjectName("DesignersNameEdit");
     designer_->setToolTip("Stage designers name");
     designer_->setGeometry(4, 134, 150, 22);
-    Label(this, "Stage Number", 160, 118, 80);
+    Label(this, "Stage Number", 160, 118, 82);
     number_ = new QLineEdit(this);
     number_->setObjectName("StageNumberEdit");
     number_->setToolTip("Number for this stage");
-    number_->setGeometry(160, 134, 70, 22);
-    Label(this, "Range", 236, 118, 80);
+    number_->setGeometry(160, 134, 76, 22);
+    Label(this, "Range", 242, 118, 80);
     range_ = new TRangeCombo(ws_, this);
     range_->setEditable(true);
     range_->setObjectName("RangeEditComboBox");
     range_->setToolTip("Range for this stage");
-    range_->setGeometry(236, 134, 150, 22);
+    range_->setGeometry(242, 134, 144, 22);
 
     Label(this, "Stage Instructions", 4, 160);
     instructions_ = new QPlainTextEdit(this);
