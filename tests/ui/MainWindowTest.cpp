@@ -237,3 +237,22 @@ TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
 
 } // namespace
 } // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Prop& p = stageWithTarget();
+    auto* box = control<QComboBox>("StageNameEdit");
+    box->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    EXPECT_EQ(p.InUse, 0);
+    EXPECT_EQ(box->currentText(), "Stage A");
+}
+
+} // namespace
+} // namespace mervanto
