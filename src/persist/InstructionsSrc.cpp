@@ -108,17 +108,22 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     start_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     start_->setGeometry(4, 278, 382, 57);
 
-    connect(course_, &QButtonGroup::idClicked, this, [this](int tag) { stage().CourseType = tag; });
-    connect(scoring_, &QButtonGroup::idClicked, this, [this](int tag) { stage().ScoringType = tag; });
-    connect(designer_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { stage().DesignersName = t.toStdString(); });
-    connect(number_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { stage().StageNumber = t.toStdString(); });
+    connect(course_, &QButtonGroup::idClicked, this, [this](int tag) { SetCourseType(ws_, tag); });
+    connect(scoring_, &QButtonGroup::idClicked, this, [this](int tag) { SetScoringType(ws_, tag); });
+    connect(designer_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        SetStageDetailText(ws_, StageDetailText::DesignersName, t.toStdString());
+    });
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        SetStageDetailText(ws_, StageDetailText::StageNumber, t.toStdString());
+    });
     connect(instructions_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshing_) stage().Instructions = instructions_->toPlainText().toStdString();
+        if (!refreshing_)
+            SetStageDetailText(ws_, StageDetailText::Instructions,
+                               instructions_->toPlainText().toStdString());
     });
     connect(start_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshing_) stage().StartPosition = start_->toPlainText().toStdString();
+        if (!refreshing_)
+            SetStageDetailText(ws_, StageDetailText::StartPosition, start_->toPlainText().toStdString());
     });
     connect(range_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!refreshing_) SetStageRange(ws_, t.toStdString());
@@ -129,8 +134,7 @@ void TInstructions::Refresh() {
     refreshing_ = true;
     const Stage& st = stage();
     if (auto* b = course_->button(st.CourseType)) b->setChecked(true);
-    const int scoring = st.ScoringType >= 0 && st.ScoringType <= 2 ? st.ScoringType : 0;
-    scoring_->button(scoring)->setChecked(true);
+    scoring_->button(ShownScoringType(st))->setChecked(true);
     auto setLine = [](QLineEdit* e, const std::string& s) {
         const QString t = QString::fromStdString(s);
         if (e->text() != t) e->setText(t);
