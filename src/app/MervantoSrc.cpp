@@ -18,11 +18,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -39,8 +41,75 @@ namespace {
 constexpr int kChooserWidth = 238;
 constexpr int kChooserHeight = 261;
 
-// Short captions of the quick-add buttons, in the order of kQuickAddButtons.
-constexpr const char* kQuickAddCaptions[] = {"CT", "CN", "PP", "CP", "MT", "MN", "RP", "SP", "D"};
+// Little pictures of the quick-add buttons' props, in the order of kQuickAddButtons.
+QIcon QuickAddIcon(int button) {
+    QPixmap pixmap(18, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor paper(205, 160, 105), steel(120, 124, 140), noShoot(245, 245, 245);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    auto classic = [&p](const QColor& fill) {
+        p.setBrush(fill);
+        p.drawPolygon(QPolygonF{QPointF(6, 3), QPointF(12, 3), QPointF(14, 6), QPointF(14, 12),
+                                QPointF(12, 15), QPointF(6, 15), QPointF(4, 12), QPointF(4, 6)});
+        p.drawRect(QRectF(7.5, 0.5, 3, 2.5));
+    };
+    auto metric = [&p](const QColor& fill) {
+        p.setBrush(fill);
+        p.drawRect(QRectF(4.5, 3.5, 9, 12));
+        p.drawRect(QRectF(7.5, 0.5, 3, 3));
+    };
+    auto cross = [&p] {
+        p.setPen(QPen(Qt::black, 1.4));
+        p.drawLine(QPointF(5, 5), QPointF(13, 13));
+        p.drawLine(QPointF(13, 5), QPointF(5, 13));
+    };
+    auto popper = [&p, &steel](double neck) {
+        p.setBrush(steel);
+        p.drawEllipse(QPointF(9, 3.5), 3, 3);
+        p.drawPolygon(QPolygonF{QPointF(9 - neck, 6), QPointF(9 + neck, 6), QPointF(13, 14), QPointF(5, 14)});
+        p.drawLine(QPointF(3, 15), QPointF(15, 15));
+    };
+    switch (button) {
+    case 0:
+        classic(paper);
+        break;
+    case 1:
+        classic(noShoot);
+        cross();
+        break;
+    case 2:
+        popper(1);
+        break;
+    case 3:
+        popper(2);
+        break;
+    case 4:
+        metric(paper);
+        break;
+    case 5:
+        metric(noShoot);
+        cross();
+        break;
+    case 6:
+        p.setBrush(steel);
+        p.drawEllipse(QPointF(9, 6), 5, 5);
+        p.drawLine(QPointF(9, 11), QPointF(9, 15));
+        break;
+    case 7:
+        p.setBrush(steel);
+        p.drawRect(QRectF(5.5, 1.5, 7, 9));
+        p.drawLine(QPointF(9, 11), QPointF(9, 15));
+        break;
+    default:
+        p.setBrush(QColor(60, 110, 170));
+        p.drawRect(QRectF(4.5, 3, 9, 11.5));
+        p.drawEllipse(QRectF(4.5, 1, 9, 4));
+        break;
+    }
+    return QIcon(pixmap);
+}
 
 void SetTextQuietly(QLineEdit* edit, const std::string& text) {
     const QString t = QString::fromStdString(text);
@@ -281,7 +350,9 @@ void TMervanto::buildControls() {
     int i = 0;
     for (const QuickAddButton& q : kQuickAddButtons) {
         const std::string type = q.TypeName;
-        QPushButton* b = button(q.ObjectName, kQuickAddCaptions[i], q.Hint, {2 + i * 27, 26, 26, 20});
+        QPushButton* b = button(q.ObjectName, "", q.Hint, {2 + i * 27, 26, 26, 20});
+        b->setIcon(QuickAddIcon(i));
+        b->setIconSize(QSize(18, 16));
         connect(b, &QPushButton::clicked, this,
                 [this, &ws, type] { run([&] { QuickAdd(ws, *prompt_, type); }); });
         ++i;
