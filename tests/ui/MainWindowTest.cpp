@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -252,6 +253,32 @@ TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
     QTest::keyClick(focus, Qt::Key_Delete);
     EXPECT_EQ(p.InUse, 0);
     EXPECT_EQ(box->currentText(), "Stage A");
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
+    stageWithTarget();
+    auto* box = control<QComboBox>("StageNameEdit");
+    prompter.rangeChoices.push_back({"Stage Z", "9", "Bay 2 Narrow"});
+    QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(ws().match.Current().StageName, "Stage Z");
+    EXPECT_EQ(ws().match.Current().RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(box->currentText(), "Stage Z");
+
+    auto* rounds = control<QLineEdit>("StageRoundEdit");
+    EXPECT_EQ(rounds->text(), "2");
+    EXPECT_FALSE(rounds->isEnabled());
+    control<QCheckBox>("StageRoundManual")->click();
+    ASSERT_TRUE(rounds->isEnabled());
+    rounds->selectAll();
+    QTest::keyClicks(rounds, "12");
+    EXPECT_EQ(ws().match.Current().RoundCount, 12);
+    EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "12");
 }
 
 } // namespace
