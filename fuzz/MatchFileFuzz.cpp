@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> instructions;
     for (const Stage& st : m.Stages)
-        if (st.InUse) instructions.push_back(st.Instructions);
+        if (st.InUse) instructions.push_back(st.Instructions + '\0' + st.StartPosition);
     const std::string rules = m.LocalRules;
     std::ostringstream out;
     std::string header;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(m.LocalRules == rules, "local rules survive a save and open");
     std::vector<std::string> back;
     for (const Stage& st : m.Stages)
-        if (st.InUse) back.push_back(st.Instructions);
-    fuzz::Require(back == instructions, "every stage comes back with its instructions");
+        if (st.InUse) back.push_back(st.Instructions + '\0' + st.StartPosition);
+    fuzz::Require(back == instructions, "every stage comes back with its instructions and start position");
     return 0;
 }
