@@ -324,4 +324,34 @@ bool SetStageRange(Workspace& ws, const std::string& rangeName) {
     return true;
 }
 
+void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string& text) {
+    Stage& st = ws.match.Current();
+    switch (field) {
+    case StageDetailText::DesignersName:
+        st.DesignersName = text;
+        break;
+    case StageDetailText::StageNumber:
+        st.StageNumber = text;
+        break;
+    case StageDetailText::Instructions:
+        st.Instructions = text;
+        break;
+    case StageDetailText::StartPosition:
+        st.StartPosition = text;
+        break;
+    }
+}
+
+void SetCourseType(Workspace& ws, int tag) {
+    ws.match.Current().CourseType = tag;
+}
+
+void SetScoringType(Workspace& ws, int tag) {
+    ws.match.Current().ScoringType = tag;
+}
+
+int ShownScoringType(const Stage& stage) {
+    return stage.ScoringType >= 0 && stage.ScoringType <= 2 ? stage.ScoringType : 0;
+}
+
 } // namespace mervanto

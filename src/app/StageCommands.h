@@ -44,4 +44,13 @@ void StageDetailsClosed(Workspace& ws);
 // Stage Details edits: the range box takes a text only when it names a library range.
 bool SetStageRange(Workspace& ws, const std::string& rangeName);
 
+// Stage Details edits of the current stage; each one lands at once, there is no OK.
+enum class StageDetailText { DesignersName, StageNumber, Instructions, StartPosition };
+void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string& text);
+// The course radio buttons' tags 0..3 and the scoring ones' 0..2.
+void SetCourseType(Workspace& ws, int tag);
+void SetScoringType(Workspace& ws, int tag);
+// The scoring button shown for a stage: an unknown type shows as Comstock (0).
+int ShownScoringType(const Stage& stage);
+
 } // namespace mervanto

@@ -1,15 +1,22 @@
-// Program entry: the GL surface format first, then the main window with its workspace,
-// the start-up reset and the message loop.
+// Program entry: the splash first, then the main window with its workspace and dialogs, the
+// start-up reset and the message loop; what reaches the loop is shown and the program goes on.
 #include "app/MervantoSrc.h"
 #include "app/QtSettingsStore.h"
+#include "app/SplashSrc.h"
 #include "app/Version.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSurfaceFormat>
 #include <exception>
+#include <memory>
 
 namespace {
+
+void ShowError(const char* text) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
+                          QString::fromUtf8(text));
+}
 
 // Shows what reaches the event loop in the standard error box and carries on.
 class MervantoApplication : public QApplication {
@@ -19,7 +26,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationName(), QString::fromStdString(e.what()));
+            ShowError(e.what());
         }
         return false;
     }
@@ -38,10 +45,29 @@ int main(int argc, char** argv) {
     app.setApplicationName("Mervanto");
     app.setApplicationVersion(mervanto::kProgramFileVersion);
 
+    mervanto::TSplash splash(mervanto::kProgramFileVersion);
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
     mervanto::QtSettingsStore store;
-    auto workspace = mervanto::Workspace::Create();
-    mervanto::ResetWorkspace(*workspace, store, mervanto::CurrentDirectoryWithDelimiter());
-    mervanto::TMervanto window(std::move(workspace), store);
-    window.show();
+    std::unique_ptr<mervanto::TMervanto> window;
+    try {
+        window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store);
+        splash.Mark(0);
+        splash.Mark(1);
+        // Where the 3D view and the plan view come up, once they exist.
+        splash.Mark(2);
+        splash.Mark(3);
+        splash.Mark(4);
+        splash.Mark(5);
+        window->Reset(mervanto::CurrentDirectoryWithDelimiter());
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    if (!window) return 1;
+    window->show();
+    splash.raise();
+    splash.Mark(6);
     return app.exec();
 }

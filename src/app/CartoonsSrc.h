@@ -1,0 +1,33 @@
+// The cartoon pictures of the parameter panel, drawn once at start-up: the type's name, the prop in
+// outline and a labelled green square at every parameter and preset hot spot.
+#pragma once
+
+#include "model/PropCatalogue.h"
+
+#include <QImage>
+#include <QString>
+#include <array>
+
+namespace mervanto {
+
+inline constexpr QRgb kCartoonMarker = qRgb(0, 176, 0);
+inline constexpr int kMarkerHalf = 3; // a 7 x 7 square around the hot spot
+
+// The 240 x 200 picture of one type.
+QImage DrawCartoon(const PropType& type);
+
+// What the marker under (x, y) sets, for the picture's tooltip; empty away from the markers.
+QString CartoonMarkerAt(const PropType& type, int x, int y);
+
+// The hidden store of the pictures, one per catalogue slot.
+class CartoonStore {
+public:
+    void Build(const PropCatalogue& catalogue);
+    const QImage& Picture(int type) const;
+
+private:
+    std::array<QImage, kTypeSlots> pictures_;
+    QImage empty_;
+};
+
+} // namespace mervanto

@@ -1,0 +1,30 @@
+// The help window: a small browser over the HTML help pages in the install folder, opened at a
+// window's topic number by the help key or at the contents by the "Help" menu item.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QTextBrowser;
+
+namespace mervanto {
+
+class THelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpWindow(QWidget* parent = nullptr);
+    ~THelpWindow() override;
+    void SetInstallDirectory(const std::string& folder) { installDirectory_ = folder; }
+    // Shows the topic's page, or a short note when the page is missing.
+    void ShowTopic(int topic);
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+    std::string installDirectory_;
+};
+
+// Opens the program's help window at a topic; does nothing before the main window made it.
+void ShowHelp(int topic);
+
+} // namespace mervanto

@@ -1,0 +1,48 @@
+// Every parameter and preset marker of every cartoon sits at its hot spot, so a double click where
+// the user sees a green square picks what the square is labelled with.
+#include "app/CartoonsSrc.h"
+
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+TEST(Cartoons, EveryMarkerLiesAtItsHotSpot) {
+    PropCatalogue catalogue;
+    BuildCatalogue(catalogue);
+    int markers = 0;
+    for (int t = 0; t < catalogue.Count; ++t) {
+        const PropType& type = catalogue.Types[t];
+        const QImage image = DrawCartoon(type);
+        ASSERT_EQ(image.size(), QSize(kCartoonWidth, kCartoonHeight)) << type.Name;
+        auto expectMarker = [&](int x, int y, const std::string& what) {
+            // The centre and the corners of the square the hit test accepts around it.
+            for (int dx : {-kMarkerHalf, 0, kMarkerHalf})
+                for (int dy : {-kMarkerHalf, 0, kMarkerHalf})
+                    EXPECT_EQ(image.pixel(x + dx, y + dy), kCartoonMarker)
+                        << type.Name << ": " << what << " at " << x + dx << "," << y + dy;
+            EXPECT_FALSE(CartoonMarkerAt(type, x, y).isEmpty()) << type.Name << ": " << what;
+            ++markers;
+        };
+        for (int k = 0; k < type.ParamCount; ++k) {
+            const int x = type.ParamHotX[k], y = type.ParamHotY[k];
+            if (x >= kCartoonWidth || y >= kCartoonHeight) continue; // the port count is never chosen
+            expectMarker(x, y, type.ParamName[k]);
+        }
+        for (int b = 0; b < type.PresetCount; ++b)
+            expectMarker(type.PresetHotX[b], type.PresetHotY[b], type.PresetLabel[b]);
+    }
+    EXPECT_GT(markers, 100);
+}
+
+TEST(Cartoons, MarkerTipNamesPresetBeforeParameter) {
+    PropCatalogue catalogue;
+    BuildCatalogue(catalogue);
+    const PropType& drum = catalogue.Types[catalogue.FindByName("Drum; 44Gal")];
+    EXPECT_EQ(CartoonMarkerAt(drum, 157, 30), "44 Gal (preset)");
+    EXPECT_EQ(CartoonMarkerAt(drum, 130, 120), "Drum Height");
+    EXPECT_TRUE(CartoonMarkerAt(drum, 130 + 5, 120).isEmpty()); // 5 pixels off is a miss
+}
+
+} // namespace
+} // namespace mervanto

@@ -1,0 +1,285 @@
+// The main window's wiring that only the widgets show: keys a position box gives to the commands,
+// the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
+#include "app/MervantoSrc.h"
+#include "persist/InstructionsSrc.h"
+#include "support/FakePrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace mervanto {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MemorySettingsStore store;
+    test::FakePrompter prompter;
+    std::unique_ptr<TMervanto> window;
+
+    void SetUp() override {
+        store.values["InstallDirectory"] = std::string(MERVANTO_DATA_DIR) + "/";
+        store.values["WorkingDirectory"] = std::string("/tmp/");
+        window = std::make_unique<TMervanto>(Workspace::Create(), store);
+        window->UsePrompter(prompter);
+        window->Reset("/tmp/");
+    }
+
+    Workspace& ws() { return window->workspace(); }
+    template <class W = QWidget> W* control(const char* name) {
+        W* w = window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QAction* menuItem(const QString& caption) {
+        for (QAction* a : window->menuBar()->findChildren<QAction*>())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return nullptr;
+    }
+    // New Stage through the menu, then one classic target at the cursor, selected.
+    Prop& stageWithTarget() {
+        prompter.rangeChoices.push_back({"Stage A", "1", "Bay 1"});
+        menuItem("New Stage")->trigger();
+        ws().match.CursorX = 123.456f;
+        ws().match.CursorZ = 78.9f;
+        control<QPushButton>("ClassicButton")->click();
+        Stage& st = ws().match.Current();
+        EXPECT_EQ(st.View.SelectionActive, 1);
+        return st.Props[st.SelectedProp];
+    }
+};
+
+TEST_F(MainWindowTest, PositionBoxGivesTableKeysToTheCommands) {
+    Prop& p = stageWithTarget();
+    auto* x = control<QLineEdit>("SelectedX");
+    EXPECT_EQ(x->text(), "1.23");
+    EXPECT_FLOAT_EQ(p.X, 123);
+
+    // Left arrow rotates and still moves the text cursor.
+    x->setCursorPosition(2);
+    QTest::keyClick(x, Qt::Key_Left);
+    EXPECT_FLOAT_EQ(p.R, 3);
+    EXPECT_EQ(x->cursorPosition(), 1);
+    EXPECT_EQ(control<QLineEdit>("SelectedRot")->text(), "3");
+
+    // Typed digits reach the box and the prop.
+    x->selectAll();
+    QTest::keyClicks(x, "2.5");
+    EXPECT_FLOAT_EQ(p.X, 250);
+
+    // Text that does not convert brings the error box and leaves the prop where it was.
+    QTest::keyClicks(x, "m");
+    EXPECT_EQ(prompter.messages.back().kind, "error");
+    EXPECT_EQ(prompter.messages.back().text, "'2.5m' is not a valid floating point value");
+    EXPECT_FLOAT_EQ(p.X, 250);
+    QTest::keyClick(x, Qt::Key_Backspace);
+
+    // Delete is consumed: the prop goes, the text stays.
+    QTest::keyClick(x, Qt::Key_Delete);
+    EXPECT_EQ(p.InUse, 0);
+    EXPECT_EQ(x->text(), "2.5");
+    EXPECT_FALSE(x->isEnabled());
+}
+
+TEST_F(MainWindowTest, ArrowsInThePropChooserDoNotRotate) {
+    Prop& p = stageWithTarget();
+    QTest::keyClick(control("PropComboBox"), Qt::Key_Left);
+    EXPECT_FLOAT_EQ(p.R, 0);
+    const int tag = p.To;
+    QTest::keyClick(control("PropComboBox"), Qt::Key_Space); // the height tag still turns over
+    EXPECT_EQ(p.To, 1 - tag);
+}
+
+TEST_F(MainWindowTest, ChooserTreeHasSevenSortedCategories) {
+    auto* tree = control<QTreeWidget>("PropView");
+    const QStringList expected{"Construction Material", "Lines & Boxes", "Miscellaneous", "Paper Targets",
+                               "Steel Targets",         "Vehicles",      "Walls"};
+    ASSERT_EQ(tree->topLevelItemCount(), expected.size());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        EXPECT_EQ(tree->topLevelItem(i)->text(0), expected[i]);
+    EXPECT_EQ(tree->topLevelItem(3)->childCount(), 9);
+    EXPECT_EQ(tree->topLevelItem(4)->childCount(), 6);
+    EXPECT_EQ(tree->size(), QSize(238, 261));
+}
+
+TEST_F(MainWindowTest, ChooserPicksTypesNotCategories) {
+    window->show();
+    auto* combo = control<QComboBox>("PropComboBox");
+    auto* tree = control<QTreeWidget>("PropView");
+    combo->showPopup();
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(combo->isVisible());
+    QTreeWidgetItem* walls = tree->topLevelItem(6);
+    tree->setCurrentItem(walls);
+    EXPECT_TRUE(tree->isVisible()); // a category does nothing
+    tree->setCurrentItem(walls->child(0));
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->currentText(), walls->child(0)->text(0));
+    EXPECT_EQ(ws().panel.PropComboText, walls->child(0)->text(0).toStdString());
+}
+
+TEST_F(MainWindowTest, DeselectDisablesThePanelAndKeepsTheTexts) {
+    stageWithTarget();
+    control<QPushButton>("DeselectButton")->click();
+    for (const char* name :
+         {"SelectedX", "SelectedZ", "SelectedY", "SelectedRot", "HeightSpin", "Slider", "SliderValue",
+          "SliderMinimum", "SliderMaximum", "ConstructionItemButton", "StockItemButton"})
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    EXPECT_EQ(control<QLineEdit>("SelectedX")->text(), "1.23");
+    EXPECT_TRUE(control<QLineEdit>("ParameterEdit")->text().isEmpty());
+    EXPECT_TRUE(control("Cartoon")->isHidden());
+}
+
+TEST_F(MainWindowTest, CartoonDoubleClickSetsUpTheParameter) {
+    window->show();
+    stageWithTarget();
+    QWidget* cartoon = control("Cartoon");
+    ASSERT_TRUE(cartoon->isVisible());
+    QTest::mouseDClick(cartoon, Qt::LeftButton, {}, QPoint(159, 111)); // "Roll"
+    EXPECT_EQ(control<QLineEdit>("ParameterEdit")->text(), "Roll");
+    EXPECT_TRUE(control<QSlider>("Slider")->isEnabled());
+    EXPECT_EQ(control<QSlider>("Slider")->maximum(), 9000);
+}
+
+TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
+    stageWithTarget();
+    ws().match.Current().CourseType = 3;
+    control<QPushButton>("StageDetailsButton")->click();
+    TInstructions* details = window->stageDetails();
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(menuItem("Stage Details")->isChecked());
+    EXPECT_TRUE(details->findChild<QRadioButton*>("StandardButton")->isChecked());
+    EXPECT_EQ(ws().match.Current().CourseType, 3);
+
+    details->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start\nstanding");
+    EXPECT_EQ(ws().match.Current().Instructions, "Start\nstanding");
+
+    details->close();
+    EXPECT_EQ(ws().match.InstructionsVisible, 0);
+    EXPECT_FALSE(control<QPushButton>("StageDetailsButton")->isChecked());
+    EXPECT_FALSE(menuItem("Stage Details")->isChecked());
+}
+
+TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
+    ASSERT_EQ(ws().match.Changed, 1); // start-up ends with a Deselect
+    prompter.answers = {false};
+    QCloseEvent refused;
+    QCoreApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    prompter.answers = {true};
+    QCloseEvent accepted;
+    QCoreApplication::sendEvent(window.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_EQ(store.values.count("MervantoTop"), 0u);
+    EXPECT_EQ(prompter.messages.back(), (test::Message{"okCancel", "Changes have been made, Exit ?"}));
+}
+
+TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
+    prompter.answers = {true};
+    menuItem("Exit")->trigger();
+    EXPECT_EQ(store.values.count("MervantoTop"), 1u);
+    EXPECT_EQ(store.values.count("InstructionsWidth"), 1u);
+}
+
+TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
+    for (const char* caption :
+         {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help"})
+        EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
+    for (const char* caption : {"Options", "Ranges", "Match Details", "ReOrder Stages", "Prop Quick Report",
+                                "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
+                                "Make RTF Construction Book", "About", "Color Picker", "BenchMark"})
+        EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
+    menuItem("Open Stage")->trigger();
+    ASSERT_EQ(ws().match.StageReady, 1);
+    const std::string name = ws().match.Current().StageName;
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText().toStdString(), name);
+    EXPECT_NE(control<QLineEdit>("MatchRoundEdit")->text(), "0");
+}
+
+TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
+    prompter.answers = {true}; // start-up left the workspace changed
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/WinterLeague.mvm");
+    menuItem("Open Match")->trigger();
+    auto* box = control<QComboBox>("StageNameEdit");
+    box->showPopup();
+    EXPECT_GE(box->count(), 2);
+    box->hidePopup();
+    // Picking the second stage makes it current.
+    const QString second = box->itemText(1);
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(QString::fromStdString(ws().match.Current().StageName), second);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Prop& p = stageWithTarget();
+    auto* box = control<QComboBox>("StageNameEdit");
+    box->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    EXPECT_EQ(p.InUse, 0);
+    EXPECT_EQ(box->currentText(), "Stage A");
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
+    stageWithTarget();
+    auto* box = control<QComboBox>("StageNameEdit");
+    prompter.rangeChoices.push_back({"Stage Z", "9", "Bay 2 Narrow"});
+    QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(ws().match.Current().StageName, "Stage Z");
+    EXPECT_EQ(ws().match.Current().RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(box->currentText(), "Stage Z");
+
+    auto* rounds = control<QLineEdit>("StageRoundEdit");
+    EXPECT_EQ(rounds->text(), "2");
+    EXPECT_FALSE(rounds->isEnabled());
+    control<QCheckBox>("StageRoundManual")->click();
+    ASSERT_TRUE(rounds->isEnabled());
+    rounds->selectAll();
+    QTest::keyClicks(rounds, "12");
+    EXPECT_EQ(ws().match.Current().RoundCount, 12);
+    EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "12");
+}
+
+} // namespace
+} // namespace mervanto

@@ -1,0 +1,63 @@
+// The message boxes the commands ask for: icon, buttons and text as given, and the answer read back
+// from the button pressed.
+#include "app/QtPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+namespace mervanto {
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString text;
+};
+
+// Presses `answer` on the next message box and reports what it showed.
+Shown AnswerNextBox(QMessageBox::StandardButton answer, const std::function<void()>& ask) {
+    Shown shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = {box->icon(), box->standardButtons(), box->text()};
+        box->button(answer)->click();
+    });
+    ask();
+    return shown;
+}
+
+TEST(QtPrompter, BoxesHaveTheirIconsAndButtons) {
+    QtPrompter prompter(nullptr);
+    bool ok = true;
+    Shown s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.warning("Nothing Selected"); });
+    EXPECT_EQ(s.icon, QMessageBox::Warning);
+    EXPECT_EQ(s.buttons, QMessageBox::Ok);
+    EXPECT_EQ(s.text, "Nothing Selected");
+
+    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.information("Saved"); });
+    EXPECT_EQ(s.icon, QMessageBox::Information);
+    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.error("'x' is not a valid integer value"); });
+    EXPECT_EQ(s.icon, QMessageBox::Critical);
+
+    s = AnswerNextBox(QMessageBox::Cancel, [&] { ok = prompter.okCancel("Confirm Clear this Stage"); });
+    EXPECT_EQ(s.icon, QMessageBox::Warning);
+    EXPECT_EQ(s.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_FALSE(ok);
+    AnswerNextBox(QMessageBox::Ok, [&] { ok = prompter.okCancel("Confirm Clear this Stage"); });
+    EXPECT_TRUE(ok);
+
+    s = AnswerNextBox(QMessageBox::No, [&] { ok = prompter.yesNo("Clear?"); });
+    EXPECT_EQ(s.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(ok);
+    AnswerNextBox(QMessageBox::Yes, [&] { ok = prompter.yesNo("Clear?"); });
+    EXPECT_TRUE(ok);
+}
+
+} // namespace
+} // namespace mervanto
