@@ -192,7 +192,7 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
-      prompter_(std::make_unique<QtPrompter>(this)), prompt_(prompter_.get()),
+      prompter_(std::make_unique<QtPrompter>(this, &workspace_->settings.Imperial)), prompt_(prompter_.get()),
       views_(std::make_unique<QtViews>(*this)) {
     setObjectName("Mervanto");
     setWindowTitle("Mervanto");

@@ -25,8 +25,8 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const s
 }
 } // namespace
 
-QtPrompter::QtPrompter(QWidget* parent)
-    : parent_(parent), chooseRange_(std::make_unique<TChooseRange>(parent)),
+QtPrompter::QtPrompter(QWidget* parent, const bool* imperial)
+    : parent_(parent), imperial_(imperial), chooseRange_(std::make_unique<TChooseRange>(parent)),
       matchName_(std::make_unique<TGetMatchName>(parent)) {}
 
 QtPrompter::~QtPrompter() = default;
@@ -60,7 +60,7 @@ std::optional<std::string> QtPrompter::fileToOpen(const FileDialogRequest& reque
 }
 
 std::optional<RangeAssignment> QtPrompter::assignRange(const Stage& stage, const RangeLibrary& ranges) {
-    return RunAssignRange(parent_, stage, ranges);
+    return RunAssignRange(parent_, stage, ranges, imperial_ && *imperial_);
 }
 
 bool QtPrompter::pickStages(StagePickerList& list) {

@@ -16,7 +16,8 @@ class TMervanto;
 
 class QtPrompter : public Prompter {
 public:
-    explicit QtPrompter(QWidget* parent);
+    // imperial, when given, is the setting that makes dialogs show feet and inches.
+    explicit QtPrompter(QWidget* parent, const bool* imperial = nullptr);
     ~QtPrompter() override;
 
     void warning(const std::string& text) override;
@@ -35,6 +36,7 @@ public:
 
 private:
     QWidget* parent_;
+    const bool* imperial_;
     // Made once and kept, so they keep the state of their controls between showings.
     std::unique_ptr<TChooseRange> chooseRange_;
     std::unique_ptr<TGetMatchName> matchName_;
