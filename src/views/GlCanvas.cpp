@@ -1,0 +1,54 @@
+// The views' drawing surface: a compatibility-profile context, mouse tracking without a button
+// held (the blue cursor follows the pointer), and pixel positions for unprojection.
+#include "views/GlCanvas.h"
+
+#include <cmath>
+
+namespace mervanto {
+
+QSurfaceFormat ViewSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    return format;
+}
+
+GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QOpenGLWidget(parent), client_(client) {
+    setFormat(ViewSurfaceFormat());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QPoint GlCanvas::pixelPos(const QMouseEvent* event) const {
+    const double ratio = devicePixelRatioF();
+    const QPointF p = event->position() * ratio;
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+}
+
+Key ViewKeyOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        return Key::Escape;
+    case Qt::Key_C:
+        return Key::C;
+    case Qt::Key_V:
+        return Key::V;
+    case Qt::Key_Delete:
+        return Key::Delete;
+    case Qt::Key_Insert:
+        return Key::Insert;
+    case Qt::Key_Space:
+        return Key::Space;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
+    default:
+        return Key::Other;
+    }
+}
+
+} // namespace mervanto
