@@ -2,6 +2,8 @@
 // tessellation so that each character becomes one filled display list ending with its advance.
 #include "views/GlyphLists.h"
 
+#include "views/ViewGl.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -43,7 +45,8 @@ GlyphSet MakeGlyphOutlines() {
 }
 
 unsigned BuildViewGlyphLists() {
-    return BuildGlyphLists(MakeGlyphOutlines());
+    // Glyphs are flat and one-sided; the wrapper keeps them visible under any culling state.
+    return WrapListsWithoutCulling(BuildGlyphLists(MakeGlyphOutlines()), kGlyphCount);
 }
 
 } // namespace mervanto

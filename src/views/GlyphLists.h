@@ -10,7 +10,8 @@ namespace mervanto {
 // below 32 are empty with no advance.
 GlyphSet MakeGlyphOutlines();
 
-// Compiles the 128 lists into the current context; the base list, 0 when none could be made.
+// Compiles the 128 lists into the current context, drawn with face culling off; the base list,
+// 0 when none could be made.
 unsigned BuildViewGlyphLists();
 
 } // namespace mervanto

@@ -96,4 +96,19 @@ std::string GlInfo(int which) {
     return text ? text : "";
 }
 
+unsigned WrapListsWithoutCulling(unsigned innerBase, int count) {
+    if (innerBase == 0) return 0;
+    const GLuint base = glGenLists(count);
+    if (base == 0) return 0;
+    for (int c = 0; c < count; ++c) {
+        glNewList(base + c, GL_COMPILE);
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_CULL_FACE);
+        glCallList(innerBase + c);
+        glPopAttrib();
+        glEndList();
+    }
+    return base;
+}
+
 } // namespace mervanto

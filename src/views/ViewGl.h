@@ -32,6 +32,9 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
+// Lists base + 0..count-1 that call the inner lists with face culling off, so texts show whatever
+// culling and winding the drawing left behind. Returns the new base, 0 when none could be made.
+unsigned WrapListsWithoutCulling(unsigned innerBase, int count);
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);
 
