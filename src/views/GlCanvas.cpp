@@ -20,6 +20,33 @@ GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QOpenGLWidget(parent
     setFormat(ViewSurfaceFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The framebuffer keeps its picture between paints, so a Qt paint after renderNow can reuse it.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+}
+
+void GlCanvas::renderNow() {
+    makeCurrent();
+    client_.canvasPaint();
+    fresh_ = true;
+    update();
+}
+
+void GlCanvas::schedule() {
+    fresh_ = false;
+    update();
+}
+
+void GlCanvas::resizeGL(int width, int height) {
+    fresh_ = false;
+    client_.canvasResize(width, height);
+}
+
+void GlCanvas::paintGL() {
+    if (fresh_) {
+        fresh_ = false;
+        return;
+    }
+    client_.canvasPaint();
 }
 
 QPoint GlCanvas::pixelPos(const QMouseEvent* event) const {

@@ -30,10 +30,17 @@ public:
     // Pointer position in framebuffer pixels, y down.
     QPoint pixelPos(const QMouseEvent* event) const;
 
+    // Paints into the framebuffer now, so that the picture and everything the paint records are
+    // current when this returns; the screen shows it at the next composition. A widget update
+    // alone may be deferred by Qt while an earlier frame is still on its way.
+    void renderNow();
+    // A paint at Qt's next update, for changes made while a paint is running.
+    void schedule();
+
 protected:
     void initializeGL() override { client_.canvasInit(); }
-    void resizeGL(int width, int height) override { client_.canvasResize(width, height); }
-    void paintGL() override { client_.canvasPaint(); }
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override { client_.canvasPress(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { client_.canvasRelease(event); }
     void mouseMoveEvent(QMouseEvent* event) override { client_.canvasMove(event); }
@@ -41,6 +48,7 @@ protected:
 
 private:
     CanvasClient& client_;
+    bool fresh_ = false; // the framebuffer already holds the latest picture
 };
 
 // A double-buffered compatibility context with a depth buffer, as the fixed-function drawing needs.

@@ -141,9 +141,9 @@ void TPlanView::SyncRulerButtons() {
 void TPlanView::FormPaint() {
     if (!contextReady_ || !canvas_->isVisible()) return;
     if (painting_)
-        canvas_->update();
+        canvas_->schedule();
     else
-        canvas_->repaint();
+        canvas_->renderNow();
 }
 
 void TPlanView::repaintBoth() {
@@ -302,6 +302,7 @@ void TPlanView::DoubleClickAt(QPoint pixel) {
 QImage TPlanView::PrintModeImage() {
     if (!contextReady_) return {};
     ws_.view.PlanPrintMode = true;
+    canvas_->renderNow();
     QImage image = canvas_->grabFramebuffer();
     ws_.view.PlanPrintMode = false;
     recordClientSize();

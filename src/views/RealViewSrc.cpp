@@ -239,9 +239,9 @@ void TRealView::ApplyLighting() {
 void TRealView::FormPaint() {
     if (!contextReady_ || !canvas_->isVisible()) return;
     if (painting_)
-        canvas_->update();
+        canvas_->schedule();
     else
-        canvas_->repaint();
+        canvas_->renderNow();
 }
 
 void TRealView::FormResize() {
@@ -387,6 +387,7 @@ void TRealView::shootAt(QPoint pixel) {
 QImage TRealView::PrintModeImage() {
     if (!contextReady_) return {};
     ws_.view.RealPrintMode = true;
+    canvas_->renderNow();
     QImage image = canvas_->grabFramebuffer();
     ws_.view.RealPrintMode = false;
     ws_.view.RealViewClientWidth = canvas_->width();
@@ -404,7 +405,7 @@ void TRealView::CopyToClipboard() {
 }
 
 std::string TRealView::RunBenchMark() {
-    return BenchMark([this] { canvas_->repaint(); }, contextReady_ && canvas_->isVisible());
+    return BenchMark([this] { canvas_->renderNow(); }, contextReady_ && canvas_->isVisible());
 }
 
 void TRealView::keyPressEvent(QKeyEvent* event) {

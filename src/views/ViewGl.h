@@ -2,6 +2,7 @@
 // camera, clearing, lighting, matrix capture and unprojection. Kept apart from the Qt headers.
 #pragma once
 
+#include "render/OpenGlBackend.h"
 #include "render/RangeGeometry.h"
 
 #include <array>
@@ -32,9 +33,9 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
-// Lists base + 0..count-1 that call the inner lists with face culling off, so texts show whatever
-// culling and winding the drawing left behind. Returns the new base, 0 when none could be made.
-unsigned WrapListsWithoutCulling(unsigned innerBase, int count);
+// Compiles the 128 glyph lists into the current context, each a set of filled triangles with
+// face culling off, ending with the glyph's advance. The base list, 0 when none could be made.
+unsigned CompileGlyphLists(const GlyphSet& glyphs);
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);
 

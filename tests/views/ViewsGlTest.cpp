@@ -1,0 +1,154 @@
+// The view windows in a real OpenGL context (run under Xvfb): selection-mode picks in both views,
+// a shot from the 3D view, and pixel probes of a painted and a print-mode picture.
+#include "render/StageFixture.h"
+#include "support/FakePrompter.h"
+#include "views/GlCanvas.h"
+#include "views/PlanViewSrc.h"
+#include "views/RealViewSrc.h"
+#include "views/ViewWindows.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+class ViewsGlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // One pair of windows for the suite: contexts are slow to make.
+        fixture = new testing::StageFixture();
+        store = new MemorySettingsStore();
+        prompter = new test::FakePrompter();
+        real = new TRealView(*fixture->ws, *store, *prompter);
+        plan = new TPlanView(*fixture->ws, *store, *prompter, *real);
+        views = new ViewWindows(*real, *plan);
+        fixture->ws->views = views;
+        real->show();
+        plan->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(real));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+        for (int i = 0; i < 50 && !(real->hasContext() && plan->hasContext()); ++i) QTest::qWait(20);
+    }
+    static void TearDownTestSuite() {
+        fixture->ws->views = &noViews;
+        delete plan;
+        delete real;
+        delete views;
+        delete prompter;
+        delete store;
+        delete fixture;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(real->hasContext() && plan->hasContext()) << "no OpenGL context";
+        Stage& st = fixture->stage();
+        for (int slot = 0; slot < kPropSlots; ++slot)
+            if (st.Props[slot].InUse) ClearPropSlot(fixture->ws->match, 0, slot);
+        st.PropCount = 0;
+        st.View = DefaultViewPoint();
+        fixture->ws->view.ShootMode = false;
+        fixture->ws->view.ShotCount = 0;
+        popper = fixture->Add("Popper Full Size", 500, 1000);
+        target = fixture->Add("Classic Target", 250, 650);
+        fixture->ws->ranges.LinesStale = true;
+        real->FormPaint();
+    }
+
+    ViewPoint& vp() { return fixture->stage().View; }
+    Prop& prop(int slot) { return fixture->stage().Props[slot]; }
+    static QPoint Centre(GlCanvas* c) {
+        const double r = c->devicePixelRatioF();
+        return {int(c->width() * r / 2), int(c->height() * r / 2)};
+    }
+    // Looks at the popper from the fly camera, so it fills the middle of the 3D view.
+    void FlyAtPopper() {
+        vp().WalkMode = 0;
+        vp().FlyTarget = {500, 50, -1000};
+        vp().FlyDistance = 400;
+        RecomputeFlyEye(vp());
+        real->FormPaint();
+    }
+
+    static inline testing::StageFixture* fixture = nullptr;
+    static inline MemorySettingsStore* store = nullptr;
+    static inline test::FakePrompter* prompter = nullptr;
+    static inline TRealView* real = nullptr;
+    static inline TPlanView* plan = nullptr;
+    static inline ViewWindows* views = nullptr;
+    static inline Views noViews;
+    int popper = -1, target = -1;
+};
+
+TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
+    vp().PlanCentreX = 250;
+    vp().PlanCentreY = 650;
+    plan->FormPaint();
+    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(target).Number);
+    EXPECT_EQ(plan->PickName({2, 2}), -1);
+
+    plan->DoubleClickAt(Centre(plan->canvas()));
+    EXPECT_TRUE(vp().SelectionActive);
+    EXPECT_EQ(fixture->stage().SelectedProp, target);
+    plan->DoubleClickAt({2, 2});
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_FALSE(prop(target).Selected);
+}
+
+TEST_F(ViewsGlTest, RealViewPickSelectsThePopperAndTheSkyDeselects) {
+    FlyAtPopper();
+    EXPECT_EQ(real->PickName(Centre(real->canvas())), prop(popper).Number);
+    real->DoubleClickAt(Centre(real->canvas()));
+    EXPECT_TRUE(prop(popper).Selected);
+    EXPECT_EQ(fixture->stage().SelectedProp, popper);
+
+    vp().FlyElevation = 80; // looking nearly level: the top row is sky
+    RecomputeFlyEye(vp());
+    real->FormPaint();
+    real->DoubleClickAt({Centre(real->canvas()).x(), 1});
+    EXPECT_FALSE(vp().SelectionActive);
+}
+
+TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
+    FlyAtPopper();
+    fixture->Select(popper);
+    real->FormPaint();
+    const QImage shown = real->canvas()->grabFramebuffer();
+    const QPoint c = Centre(real->canvas());
+    EXPECT_EQ(shown.pixelColor(c), QColor(255, 0, 0));
+
+    real->resize(real->width() + (4 - real->canvas()->width() % 4) % 4 + 1, real->height());
+    QTest::qWait(50);
+    ASSERT_NE(real->canvas()->width() % 4, 0);
+    const QImage printed = real->PrintModeImage();
+    EXPECT_EQ(printed.width() % 4, 0);
+    EXPECT_EQ(printed.width(), real->canvas()->width() / 4 * 4);
+    EXPECT_EQ(printed.pixelColor(1, 1), QColor(255, 255, 255));
+    EXPECT_FALSE(fixture->ws->view.RealPrintMode);
+}
+
+TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
+    vp().WalkX = 500;
+    vp().WalkZ = 1000;
+    vp().EyeHeight = 150;
+    fixture->ws->view.CurrentEye = {500, 150, 1000};
+    fixture->ws->view.ShootMode = true;
+    real->FormPaint();
+    real->DoubleClickAt(Centre(real->canvas()));
+    ASSERT_EQ(fixture->ws->view.ShotCount, 1);
+    const ShotSegment& shot = fixture->ws->view.ShotTable[0];
+    EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
+    EXPECT_NEAR(shot.End[2], -2000, 1);
+    EXPECT_NEAR(shot.End[0], 500, 5);
+}
+
+} // namespace
+} // namespace mervanto
+
+int main(int argc, char** argv) {
+    QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
