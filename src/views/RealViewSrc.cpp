@@ -408,6 +408,14 @@ std::string TRealView::RunBenchMark() {
     return BenchMark([this] { canvas_->renderNow(); }, contextReady_ && canvas_->isVisible());
 }
 
+std::string TRealView::OpenGlInfo(int which) {
+    if (!contextReady_) return {};
+    canvas_->makeCurrent();
+    std::string text = GlInfo(which);
+    canvas_->doneCurrent();
+    return text;
+}
+
 void TRealView::keyPressEvent(QKeyEvent* event) {
     const Key key = ViewKeyOf(event);
     const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, false);

@@ -41,6 +41,8 @@ public:
     QImage PrintModeImage();
     // The "BenchMark" text: 100 synchronous paints of this view.
     std::string RunBenchMark();
+    // The driver's vendor, renderer and version texts (0, 1, 2) from this view's context.
+    std::string OpenGlInfo(int which);
 
     // Pick name under a framebuffer pixel (y down) by a selection-mode pass; -1 for none.
     int PickName(QPoint pixel);

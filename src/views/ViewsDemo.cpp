@@ -80,7 +80,11 @@ int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(ViewSurfaceFormat());
     QApplication app(argc, argv);
     auto ws = Workspace::Create();
+    // Side by side on a small screen, so one screenshot shows both views.
     MemorySettingsStore store;
+    store.values = {{"PlanViewTop", 10},     {"PlanViewLeft", 10},  {"PlanViewHeight", 600},
+                    {"PlanViewWidth", 228},  {"RealViewTop", 10},   {"RealViewLeft", 250},
+                    {"RealViewHeight", 600}, {"RealViewWidth", 800}};
     StderrPrompter prompter;
     auto* real = new TRealView(*ws, store, prompter);
     auto* plan = new TPlanView(*ws, store, prompter, *real);

@@ -143,6 +143,15 @@ TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     EXPECT_NEAR(shot.End[0], 500, 5);
 }
 
+TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
+    fixture->ws->view.RealPainted = false;
+    const std::string text = real->RunBenchMark();
+    EXPECT_TRUE(fixture->ws->view.RealPainted);
+    ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
+    EXPECT_GT(std::stod(text.substr(30)), 0) << text;
+    EXPECT_FALSE(real->OpenGlInfo(2).empty());
+}
+
 } // namespace
 } // namespace mervanto
 
