@@ -20,40 +20,90 @@ constexpr GLenum kPrims[] = {GL_POINTS,         GL_LINES,        GL_LINE_LOOP, G
 constexpr GLenum kCaps[] = {GL_CULL_FACE,      GL_LIGHTING,     GL_LIGHT0,
                             GL_COLOR_MATERIAL, GL_LINE_STIPPLE, GL_DEPTH_TEST};
 
-GLenum ToGl(Prim p) { return kPrims[static_cast<int>(p)]; }
-GLenum ToGl(Cap c) { return kCaps[static_cast<int>(c)]; }
+GLenum ToGl(Prim p) {
+    return kPrims[static_cast<int>(p)];
+}
+GLenum ToGl(Cap c) {
+    return kCaps[static_cast<int>(c)];
+}
 
 } // namespace
 
-void OpenGlBackend::Begin(Prim kind) { glBegin(ToGl(kind)); }
-void OpenGlBackend::End() { glEnd(); }
-void OpenGlBackend::Vertex3f(float x, float y, float z) { glVertex3f(x, y, z); }
-void OpenGlBackend::Normal3f(float x, float y, float z) { glNormal3f(x, y, z); }
-void OpenGlBackend::Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) { glColor3ub(r, g, b); }
-void OpenGlBackend::Color3f(float r, float g, float b) { glColor3f(r, g, b); }
-void OpenGlBackend::InitNames() { glInitNames(); }
-void OpenGlBackend::PushName(int name) { glPushName(static_cast<GLuint>(name)); }
-void OpenGlBackend::LoadName(int name) { glLoadName(static_cast<GLuint>(name)); }
-void OpenGlBackend::FrontFace(Winding w) { glFrontFace(w == Winding::CW ? GL_CW : GL_CCW); }
+void OpenGlBackend::Begin(Prim kind) {
+    glBegin(ToGl(kind));
+}
+void OpenGlBackend::End() {
+    glEnd();
+}
+void OpenGlBackend::Vertex3f(float x, float y, float z) {
+    glVertex3f(x, y, z);
+}
+void OpenGlBackend::Normal3f(float x, float y, float z) {
+    glNormal3f(x, y, z);
+}
+void OpenGlBackend::Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    glColor3ub(r, g, b);
+}
+void OpenGlBackend::Color3f(float r, float g, float b) {
+    glColor3f(r, g, b);
+}
+void OpenGlBackend::InitNames() {
+    glInitNames();
+}
+void OpenGlBackend::PushName(int name) {
+    glPushName(static_cast<GLuint>(name));
+}
+void OpenGlBackend::LoadName(int name) {
+    glLoadName(static_cast<GLuint>(name));
+}
+void OpenGlBackend::FrontFace(Winding w) {
+    glFrontFace(w == Winding::CW ? GL_CW : GL_CCW);
+}
 void OpenGlBackend::PolygonMode(PolyMode mode) {
     glPolygonMode(GL_FRONT_AND_BACK, mode == PolyMode::Line ? GL_LINE : GL_FILL);
 }
-void OpenGlBackend::LineStipple(int factor, std::uint16_t pattern) { glLineStipple(factor, pattern); }
-void OpenGlBackend::Enable(Cap cap) { glEnable(ToGl(cap)); }
-void OpenGlBackend::Disable(Cap cap) { glDisable(ToGl(cap)); }
-void OpenGlBackend::PushMatrix() { glPushMatrix(); }
-void OpenGlBackend::PopMatrix() { glPopMatrix(); }
-void OpenGlBackend::LoadIdentity() { glLoadIdentity(); }
-void OpenGlBackend::Translatef(float x, float y, float z) { glTranslatef(x, y, z); }
-void OpenGlBackend::Rotatef(float degrees, float x, float y, float z) { glRotatef(degrees, x, y, z); }
-void OpenGlBackend::Scalef(float x, float y, float z) { glScalef(x, y, z); }
-void OpenGlBackend::ListBase(unsigned base) { glListBase(base); }
+void OpenGlBackend::LineStipple(int factor, std::uint16_t pattern) {
+    glLineStipple(factor, pattern);
+}
+void OpenGlBackend::Enable(Cap cap) {
+    glEnable(ToGl(cap));
+}
+void OpenGlBackend::Disable(Cap cap) {
+    glDisable(ToGl(cap));
+}
+void OpenGlBackend::PushMatrix() {
+    glPushMatrix();
+}
+void OpenGlBackend::PopMatrix() {
+    glPopMatrix();
+}
+void OpenGlBackend::LoadIdentity() {
+    glLoadIdentity();
+}
+void OpenGlBackend::Translatef(float x, float y, float z) {
+    glTranslatef(x, y, z);
+}
+void OpenGlBackend::Rotatef(float degrees, float x, float y, float z) {
+    glRotatef(degrees, x, y, z);
+}
+void OpenGlBackend::Scalef(float x, float y, float z) {
+    glScalef(x, y, z);
+}
+void OpenGlBackend::ListBase(unsigned base) {
+    glListBase(base);
+}
 void OpenGlBackend::CallLists(std::string_view text) {
     glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
 }
-void OpenGlBackend::CallList(unsigned list) { glCallList(list); }
-void OpenGlBackend::NewList(unsigned list) { glNewList(list, GL_COMPILE); }
-void OpenGlBackend::EndList() { glEndList(); }
+void OpenGlBackend::CallList(unsigned list) {
+    glCallList(list);
+}
+void OpenGlBackend::NewList(unsigned list) {
+    glNewList(list, GL_COMPILE);
+}
+void OpenGlBackend::EndList() {
+    glEndList();
+}
 
 int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount) {
     int picked = -1;
@@ -95,10 +145,16 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
 
 namespace {
 
-void CALLBACK TessBegin(GLenum type) { glBegin(type); }
-void CALLBACK TessEnd() { glEnd(); }
-void CALLBACK TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
-void CALLBACK TessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* store) {
+void CALLBACK TessBegin(GLenum type) {
+    glBegin(type);
+}
+void CALLBACK TessEnd() {
+    glEnd();
+}
+void CALLBACK TessVertex(void* data) {
+    glVertex3dv(static_cast<const GLdouble*>(data));
+}
+void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* store) {
     // New vertices live in the per-glyph store so they outlast the tessellation call.
     auto* pool = static_cast<std::deque<std::array<GLdouble, 3>>*>(store);
     pool->push_back({coords[0], coords[1], coords[2]});

@@ -19,14 +19,21 @@ constexpr int kTargetR = 214, kTargetG = 163, kTargetB = 69;
 // Upper-right quarter of the classic face, cut so that the no-shoot bar is its own piece.
 constexpr P2 kClassicFan1[] = {{1.9111f, 0}, {22.5f, 0}, {22.5f, 9.5f}, {15.9556f, 17.7896f}};
 constexpr P2 kClassicFan2[] = {{0, 2.4207f}, {14.0444f, 20.2104f}, {7.5f, 28.5f}, {0, 28.5f}};
-constexpr P2 kClassicBar[] = {{1.9111f, 0},         {15.9556f, 17.7896f}, {14.0444f, 20.2104f},
-                              {14.0444f, 20.2104f}, {0, 2.4207f},         {1.9111f, 0},
-                              {0, 0},               {0, 2.4207f},         {1.9111f, 0}};
-constexpr P2 kClassicBorder[] = {{-23, 10}, {-8, 29}, {8, 29}, {23, 10}, {23, -10}, {8, -29}, {-8, -29}, {-23, -10}};
-constexpr P2 kClassicInner[] = {{-2.5f, -6.5f}, {-7.5f, 1},  {-7.5f, 9.5f}, {-2.5f, 26},
+constexpr P2 kClassicBar[] = {{1.9111f, 0},
+                              {15.9556f, 17.7896f},
+                              {14.0444f, 20.2104f},
+                              {14.0444f, 20.2104f},
+                              {0, 2.4207f},
+                              {1.9111f, 0},
+                              {0, 0},
+                              {0, 2.4207f},
+                              {1.9111f, 0}};
+constexpr P2 kClassicBorder[] = {{-23, 10}, {-8, 29}, {8, 29},   {23, 10},
+                                 {23, -10}, {8, -29}, {-8, -29}, {-23, -10}};
+constexpr P2 kClassicInner[] = {{-2.5f, -6.5f}, {-7.5f, 1},   {-7.5f, 9.5f}, {-2.5f, 26},
                                 {2.5f, 26},     {7.5f, 9.5f}, {7.5f, 1},     {2.5f, -6.5f}};
-constexpr P2 kClassicOutline[] = {{-22.5f, 9.5f},  {-7.5f, 28.5f}, {7.5f, 28.5f},   {22.5f, 9.5f},
-                                  {22.5f, -9.5f},  {7.5f, -28.5f}, {-7.5f, -28.5f}, {-22.5f, -9.5f}};
+constexpr P2 kClassicOutline[] = {{-22.5f, 9.5f}, {-7.5f, 28.5f}, {7.5f, 28.5f},   {22.5f, 9.5f},
+                                  {22.5f, -9.5f}, {7.5f, -28.5f}, {-7.5f, -28.5f}, {-22.5f, -9.5f}};
 
 // Right half of the metric face without its bars; the left half mirrors it.
 constexpr P2 kMetricHead[] = {{0, 34}, {7.5f, 34}, {7.5f, 19}, {0, -6.0415f}};
@@ -38,13 +45,15 @@ constexpr P2 kMetricBar1[] = {
     {18.5745f, 17.9255f}, {21.4255f, 15.0745f}, {-17.7577f, -35.4846f}, {-19.7423f, -31.5154f}};
 constexpr P2 kMetricBar2[] = {
     {-18.5745f, 17.9255f}, {-21.4255f, 15.0745f}, {17.7577f, -35.4846f}, {19.7423f, -31.5154f}};
-constexpr P2 kMetricBody[] = {{17.5f, 19},  {22.5f, 14},  {22.5f, -26},  {15, -41},
-                              {-15, -41},   {-22.5f, -26}, {-22.5f, 14}, {-17.5f, 19}};
+constexpr P2 kMetricBody[] = {{17.5f, 19}, {22.5f, 14},   {22.5f, -26}, {15, -41},
+                              {-15, -41},  {-22.5f, -26}, {-22.5f, 14}, {-17.5f, 19}};
 constexpr P2 kMetricHeadRect[] = {{-7.5f, 19}, {-7.5f, 34}, {7.5f, 34}, {7.5f, 19}};
 constexpr P2 kMetricInner1[] = {{-7.5f, -14}, {-7.5f, 14}, {7.5f, 14}, {7.5f, -14}};
 constexpr P2 kMetricInner2[] = {{-5, 26.5f}, {-5, 31.5f}, {5, 31.5f}, {5, 26.5f}};
 
-template <std::size_t N> constexpr int Count(const P2 (&)[N]) { return int(N); }
+template <std::size_t N> constexpr int Count(const P2 (&)[N]) {
+    return int(N);
+}
 
 // A convex piece as triangles into an open GL_TRIANGLES batch.
 template <class Emit> void FanAsTriangles(const P2* pts, int n, Emit emit) {
@@ -59,7 +68,9 @@ void FaceNormalFor(RenderContext& ctx, float r) {
     if (ctx.lighting()) ctx.gl.Normal3f(std::sin((r + 180) * kDegToRad), 0, -std::cos((r + 180) * kDegToRad));
 }
 
-void SetColour(Gl& gl, Rgb8 c) { gl.Color3ub(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)); }
+void SetColour(Gl& gl, Rgb8 c) {
+    gl.Color3ub(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
+}
 
 void DrawLoop(Gl& gl, const P2* pts, int n, auto place) {
     gl.Begin(Prim::LineLoop);
@@ -196,7 +207,8 @@ void DrawPolygon(Gl& gl, const P2* pts, int n, const FacePlacer& place) {
 
 // Cuts the eight-sided outline along the cover line. A is the part walked first from edge start;
 // false when the line does not cross the outline twice.
-bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vector<P2>& a, std::vector<P2>& b) {
+bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vector<P2>& a,
+                  std::vector<P2>& b) {
     const float t = degrees * kDegToRad;
     const P2 c{offset * std::cos(t), -offset * std::sin(t)};
     const P2 d{std::sin(t), std::cos(t)};
@@ -219,7 +231,10 @@ bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vect
             }
         } else {
             a.push_back(v[k]);
-            if (hit[k]) {
+            // A line through a corner meets both edges there; the second meeting is no crossing.
+            const bool sameCorner =
+                std::fabs(at[k].u - at[open].u) < 1e-3f && std::fabs(at[k].y - at[open].y) < 1e-3f;
+            if (hit[k] && !sameCorner) {
                 a.push_back(at[k]);
                 close = k;
             }
@@ -248,12 +263,13 @@ void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
     const FacePlacer place{p.X, cy, -p.Z, Turn(p.R)};
     const float degrees = p.P[0] / 100, offset = p.P[1] / 100;
     const P2* outline = metric ? kMetricBody : kClassicOutline;
-    const int start = metric ? (int(degrees / 45) + 7) % 8 : int(degrees / 45) % 8;
+    // Negative angles still start on one of the eight edges.
+    const int start = ((int(degrees / 45) + (metric ? 7 : 0)) % 8 + 8) % 8;
     const Rgb8 cover = CoverColour(ctx, slot), target = TargetColour(ctx, slot);
     // The classic is covered on the part walked first, the metric on the rest.
     const Rgb8 first = metric ? target : cover, second = metric ? cover : target;
     std::vector<P2> a, b;
-    if (SplitOutline(outline, std::max(start, 0), degrees, offset, a, b)) {
+    if (SplitOutline(outline, start, degrees, offset, a, b)) {
         SetColour(gl, first);
         DrawPolygon(gl, a, place);
         SetColour(gl, second);
@@ -279,8 +295,10 @@ void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
         }
     }
     if (p.Scored) {
-        if (metric) gl.Color3ub(kTargetR, kTargetG, kTargetB);
-        else if (!p.Selected) SetColour(gl, target);
+        if (metric)
+            gl.Color3ub(kTargetR, kTargetG, kTargetB);
+        else if (!p.Selected)
+            SetColour(gl, target);
         Draw3DLabel(ctx, slot, p.X, cy + 45, -p.Z, 20);
     }
     gl.PolygonMode(PolyMode::Fill);
@@ -298,8 +316,10 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     const FacePlacer place{p.X, p.Y - 8.5f, -p.Z, Turn(p.R)};
     const float h = std::clamp(p.P[0] / 200, 0.0f, 7.5f);
     Rgb8 cover{50, 50, 50};
-    if (ctx.ws.view.Monochrome) cover = {0, 0, 0};
-    else if (p.Selected) cover = {150, 0, 0};
+    if (ctx.ws.view.Monochrome)
+        cover = {0, 0, 0};
+    else if (p.Selected)
+        cover = {150, 0, 0};
     SetColour(gl, cover);
     const P2 leftEnd[] = {{-7.5f, -28.5f}, {-22.5f, -9.5f}, {-22.5f, 9.5f}, {-7.5f, 28.5f}};
     const P2 rightEnd[] = {{7.5f, 28.5f}, {22.5f, 9.5f}, {22.5f, -9.5f}, {7.5f, -28.5f}};
@@ -396,15 +416,33 @@ void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
     gl.PolygonMode(PolyMode::Fill);
 }
 
-void ClassicTarget(RenderContext& c, int s, bool plan) { DrawClassic(c, s, plan, false); }
-void ClassicNoShoot(RenderContext& c, int s, bool plan) { DrawClassic(c, s, plan, true); }
-void MetricTarget(RenderContext& c, int s, bool plan) { DrawMetric(c, s, plan, false); }
-void MetricNoShoot(RenderContext& c, int s, bool plan) { DrawMetric(c, s, plan, true); }
-void ClassicHardOne(RenderContext& c, int s, bool plan) { DrawOneHardcover(c, s, plan, false); }
-void MetricHardOne(RenderContext& c, int s, bool plan) { DrawOneHardcover(c, s, plan, true); }
-void ClassicHardTwo(RenderContext& c, int s, bool plan) { DrawDoubleHardcover(c, s, plan); }
-void Swinger(RenderContext& c, int s, bool plan) { DrawMechanism(c, s, plan, false); }
-void Twister(RenderContext& c, int s, bool plan) { DrawMechanism(c, s, plan, true); }
+void ClassicTarget(RenderContext& c, int s, bool plan) {
+    DrawClassic(c, s, plan, false);
+}
+void ClassicNoShoot(RenderContext& c, int s, bool plan) {
+    DrawClassic(c, s, plan, true);
+}
+void MetricTarget(RenderContext& c, int s, bool plan) {
+    DrawMetric(c, s, plan, false);
+}
+void MetricNoShoot(RenderContext& c, int s, bool plan) {
+    DrawMetric(c, s, plan, true);
+}
+void ClassicHardOne(RenderContext& c, int s, bool plan) {
+    DrawOneHardcover(c, s, plan, false);
+}
+void MetricHardOne(RenderContext& c, int s, bool plan) {
+    DrawOneHardcover(c, s, plan, true);
+}
+void ClassicHardTwo(RenderContext& c, int s, bool plan) {
+    DrawDoubleHardcover(c, s, plan);
+}
+void Swinger(RenderContext& c, int s, bool plan) {
+    DrawMechanism(c, s, plan, false);
+}
+void Twister(RenderContext& c, int s, bool plan) {
+    DrawMechanism(c, s, plan, true);
+}
 
 } // namespace
 
@@ -423,8 +461,7 @@ void BindPaperTargets(PropCatalogue& catalogue) {
         {"Swinger", Swinger},
         {"Twister", Twister},
     };
-    for (const auto& r : kRoutines)
-        BindByName(catalogue, r.name, r.draw);
+    for (const auto& r : kRoutines) BindByName(catalogue, r.name, r.draw);
 }
 
 } // namespace mervanto

@@ -17,7 +17,9 @@ struct Plan {
     float x, d; // across, downrange
 };
 
-Vec3 At(Plan p, float y) { return {p.x, y, -p.d}; }
+Vec3 At(Plan p, float y) {
+    return {p.x, y, -p.d};
+}
 
 bool Append(RangeGeometry& g, const Vec3& a, const Vec3& b, bool planVisible, bool quad, int wallId) {
     // A range large enough to fill the table simply loses its last lines.
@@ -28,8 +30,8 @@ bool Append(RangeGeometry& g, const Vec3& a, const Vec3& b, bool planVisible, bo
 }
 
 struct Wall {
-    Plan from, to;    // base edge, in the order the quad runs
-    Plan outward;     // unit direction the top leans towards
+    Plan from, to; // base edge, in the order the quad runs
+    Plan outward;  // unit direction the top leans towards
     float height, tanA;
     int id;
 };
@@ -45,7 +47,8 @@ void ClipToFloor(RangeGeometry& g, Plan a, Plan b, const std::array<std::array<P
     int n = 0;
     for (const auto& e : edges) {
         float x, y;
-        if (SegmentIntersect(a.x, a.d, b.x, b.d, e[0].x, e[0].d, e[1].x, e[1].d, x, y) == 1) hits[n++] = {x, y};
+        if (SegmentIntersect(a.x, a.d, b.x, b.d, e[0].x, e[0].d, e[1].x, e[1].d, x, y) == 1)
+            hits[n++] = {x, y};
         if (n == 2) break;
     }
     if (n == 2) Append(g, At(hits[0], 0), At(hits[1], 0), true, false, 0);
@@ -126,8 +129,8 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     const float minX = std::floor(std::min(0.0f, BX));
     const float maxX = std::ceil(std::max(BX + BW, FW));
     const float maxD = std::ceil(std::max(LL, RL));
-    const std::array<Plan, 2> front{frontLeft, frontRight}, back{backLeft, backRight}, left{frontLeft, backLeft},
-        right{backRight, frontRight};
+    const std::array<Plan, 2> front{frontLeft, frontRight}, back{backLeft, backRight},
+        left{frontLeft, backLeft}, right{backRight, frontRight};
     for (int i = 0;; ++i) {
         const float x = minX + i * step;
         if (x > maxX) break;

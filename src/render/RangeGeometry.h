@@ -17,11 +17,15 @@ struct Vec3 {
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     bool operator==(const Vec3&) const = default;
 };
-inline float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float Length(const Vec3& v) { return std::sqrt(Dot(v, v)); }
+inline float Length(const Vec3& v) {
+    return std::sqrt(Dot(v, v));
+}
 // Unit length; a zero vector stays zero.
 inline Vec3 Normalised(const Vec3& v) {
     const float len = Length(v);
@@ -37,8 +41,8 @@ struct RangeLineEntry {
 
 struct WallQuad {
     std::array<Vec3, 4> Corners{};
-    Vec3 Normal;  // into the range (up for the floor)
-    Vec3 Point;   // one point on the surface
+    Vec3 Normal; // into the range (up for the floor)
+    Vec3 Point;  // one point on the surface
 };
 
 enum Surface { LeftWall = 0, BackWall = 1, RightWall = 2, FloorSurface = 3 };
@@ -50,8 +54,8 @@ inline constexpr float kImperialStep = 91.44f;
 struct RangeGeometry {
     std::array<RangeLineEntry, kRangeLineSlots> Lines{};
     int Count = 0;
-    std::array<WallQuad, 4> Quads{};              // indexed by Surface
-    std::array<bool, 3> FacingAway{};             // left, back, right: the eye is outside the wall
+    std::array<WallQuad, 4> Quads{};  // indexed by Surface
+    std::array<bool, 3> FacingAway{}; // left, back, right: the eye is outside the wall
 };
 
 // 0: the segments do not meet; 1: they meet at (x, y); 2: they are collinear.

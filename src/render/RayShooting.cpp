@@ -14,7 +14,9 @@ namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 constexpr int kPrimaryWrap = 256;
 
-std::array<float, 3> ToArray(const Vec3& v) { return {v.x, v.y, v.z}; }
+std::array<float, 3> ToArray(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
 
 int& Count(ViewState& view) {
     view.ShotCount = std::clamp(view.ShotCount, 0, kShotSlots - 1);
@@ -29,7 +31,13 @@ void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3&
     const Vec3 d = Normalised(hit - eye);
     const float alpha = std::acos(std::clamp(-Dot(normal, d), -1.0f, 1.0f)) / kDeg;
     const Vec3 axis = Normalised(Cross(d, normal));
-    const Vec3 along = RotateAbout(d, axis, 180 - (alpha + 90));
+    Vec3 along = RotateAbout(d, axis, 180 - (alpha + 90));
+    // A shot square to the wall has no path along it; splash downwards (or sideways on a floor-like
+    // wall) so the five lines keep their lengths.
+    if (Length(along) < 0.5f) {
+        along = Normalised(Vec3{0, -1, 0} - normal * Dot(normal, Vec3{0, -1, 0}));
+        if (Length(along) < 0.5f) along = Normalised(Vec3{1, 0, 0} - normal * Dot(normal, Vec3{1, 0, 0}));
+    }
     static constexpr struct {
         float turn, length;
     } kRays[] = {{0, 100}, {15, 70}, {-15, 70}, {30, 40}, {-30, 40}};
@@ -121,6 +129,14 @@ ShotHit FireShot(ViewState& view, const RangeGeometry& g, const Range& range, co
     }
     Advance(view, kPrimaryWrap);
     return ShotHit::Nothing;
+}
+
+ShotHit ShootFromView(Workspace& ws, const RangeGeometry& geometry, const Vec3& pointerFar) {
+    const Stage& stage = ws.match.Current();
+    const int rangeIndex = std::clamp(stage.RangeIndex, 0, kRangeSlots - 1);
+    const Vec3 eye = ShotEye(stage.View);
+    return FireShot(ws.view, geometry, ws.ranges.Main[rangeIndex], eye,
+                    ShotFarEnd(eye, pointerFar, ws.view.ViewDepth));
 }
 
 } // namespace mervanto

@@ -28,4 +28,9 @@ Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth);
 ShotHit FireShot(ViewState& view, const RangeGeometry& geometry, const Range& range, const Vec3& eye,
                  const Vec3& farEnd);
 
+// The whole shot of a double click once the view has unprojected the pointer to pointerFar (any
+// point beyond the eye on the pointer's ray): from the current stage's eye, ViewDepth long, against
+// the current stage's range as the last 3D paint left its geometry and facing flags.
+ShotHit ShootFromView(Workspace& ws, const RangeGeometry& geometry, const Vec3& pointerFar);
+
 } // namespace mervanto

@@ -11,7 +11,9 @@ namespace {
 constexpr std::array<double, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-RecordingGl::RecordingGl() { Clear(); }
+RecordingGl::RecordingGl() {
+    Clear();
+}
 
 void RecordingGl::Clear() {
     Primitives.clear();
@@ -50,12 +52,22 @@ void RecordingGl::Vertex3f(float x, float y, float z) {
     current_.Normals.push_back(n);
 }
 
-void RecordingGl::Normal3f(float x, float y, float z) { normal_ = {x, y, z}; }
-void RecordingGl::Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) { colour_ = RgbUb(r, g, b); }
-void RecordingGl::Color3f(float r, float g, float b) { colour_ = {r, g, b}; }
+void RecordingGl::Normal3f(float x, float y, float z) {
+    normal_ = {x, y, z};
+}
+void RecordingGl::Color3ub(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    colour_ = RgbUb(r, g, b);
+}
+void RecordingGl::Color3f(float r, float g, float b) {
+    colour_ = {r, g, b};
+}
 
-void RecordingGl::InitNames() { names_.clear(); }
-void RecordingGl::PushName(int name) { names_.push_back(name); }
+void RecordingGl::InitNames() {
+    names_.clear();
+}
+void RecordingGl::PushName(int name) {
+    names_.push_back(name);
+}
 void RecordingGl::LoadName(int name) {
     // Outside selection mode OpenGL ignores an empty stack; keep the name anyway for tests.
     if (names_.empty())
@@ -64,11 +76,15 @@ void RecordingGl::LoadName(int name) {
         names_.back() = name;
 }
 
-void RecordingGl::PushMatrix() { stack_.push_back(stack_.back()); }
+void RecordingGl::PushMatrix() {
+    stack_.push_back(stack_.back());
+}
 void RecordingGl::PopMatrix() {
     if (stack_.size() > 1) stack_.pop_back();
 }
-void RecordingGl::LoadIdentity() { stack_.back() = kIdentity; }
+void RecordingGl::LoadIdentity() {
+    stack_.back() = kIdentity;
+}
 
 void RecordingGl::Multiply(const Matrix& m) {
     const Matrix a = stack_.back();
@@ -104,10 +120,22 @@ void RecordingGl::Rotatef(float degrees, float x, float y, float z) {
     const double a = x / len, b = y / len, c = z / len;
     const double t = degrees * std::numbers::pi / 180.0;
     const double co = std::cos(t), si = std::sin(t), k = 1 - co;
-    Matrix m = {a * a * k + co,     b * a * k + c * si, a * c * k - b * si, 0,
-                a * b * k - c * si, b * b * k + co,     b * c * k + a * si, 0,
-                a * c * k + b * si, b * c * k - a * si, c * c * k + co,     0,
-                0,                  0,                  0,                  1};
+    Matrix m = {a * a * k + co,
+                b * a * k + c * si,
+                a * c * k - b * si,
+                0,
+                a * b * k - c * si,
+                b * b * k + co,
+                b * c * k + a * si,
+                0,
+                a * c * k + b * si,
+                b * c * k - a * si,
+                c * c * k + co,
+                0,
+                0,
+                0,
+                0,
+                1};
     Multiply(m);
 }
 

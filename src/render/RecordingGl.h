@@ -15,7 +15,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 // A colour given as bytes, as the draw routines mostly do.
-inline Rgb RgbUb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+inline Rgb RgbUb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 
 struct RecordedVertex {
     float X = 0, Y = 0, Z = 0;
@@ -37,9 +39,9 @@ struct RecordedPrimitive {
 
 struct RecordedText {
     std::string Text;
-    std::array<float, 3> Origin{};  // where the first glyph starts
-    std::array<float, 3> XAxis{};   // one glyph unit along the text's base line
-    std::array<float, 3> YAxis{};   // one glyph unit up
+    std::array<float, 3> Origin{}; // where the first glyph starts
+    std::array<float, 3> XAxis{};  // one glyph unit along the text's base line
+    std::array<float, 3> YAxis{};  // one glyph unit up
     unsigned ListBase = 0;
     Rgb Colour;
     int Name = 0;

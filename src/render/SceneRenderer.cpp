@@ -20,7 +20,9 @@ void FaceNormal(Gl& gl, float degrees) {
     gl.Normal3f(std::sin(degrees * kDegToRad), 0, -std::cos(degrees * kDegToRad));
 }
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kPropSlots; }
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < kPropSlots;
+}
 
 // The selected prop of the current stage, or null when there is none to show.
 Prop* SelectedProp(RenderContext& ctx) {
@@ -60,8 +62,8 @@ void ApplyWireFrame(RenderContext& ctx) {
     ctx.gl.PolygonMode(ctx.viewPoint().WireFrame ? PolyMode::Line : PolyMode::Fill);
 }
 
-void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3, float x4,
-             float z4, float centreX, float baseY, float centreZ, float height, float angle) {
+void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3,
+             float x4, float z4, float centreX, float baseY, float centreZ, float height, float angle) {
     Gl& gl = ctx.gl;
     cull ? gl.Enable(Cap::CullFace) : gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CW);
@@ -123,8 +125,8 @@ void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, f
 
 void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
     const ViewPoint& vp = ctx.viewPoint();
-    const Vec3 eye = vp.WalkMode ? Vec3{vp.WalkX, vp.EyeHeight, vp.WalkZ}
-                                 : Vec3{vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
+    const Vec3 eye =
+        vp.WalkMode ? Vec3{vp.WalkX, vp.EyeHeight, vp.WalkZ} : Vec3{vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
     const float dist = Length(eye - Vec3{x, y, z});
     static constexpr struct {
         float upTo;
@@ -271,7 +273,7 @@ void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float ste
         ws_.ranges.LinesStale = !v.RealPainted;
     }
     UpdateFacing(geometry_, {v.CurrentEye[0], v.CurrentEye[1], v.CurrentEye[2]});
-    DrawLineTable(ctx, false);
+    DrawLineTable(ctx, range, false);
     gl.Disable(Cap::CullFace);
     gl.Color3f(1, 0, 0);
     gl.Begin(Prim::Triangles);
@@ -284,10 +286,9 @@ void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float ste
     gl.End();
 }
 
-void SceneRenderer::DrawLineTable(RenderContext& ctx, bool plan) {
+void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
     Gl& gl = ctx.gl;
     const ViewState& v = ws_.view;
-    const Range& range = ws_.ranges.Main[std::clamp(ctx.stage().RangeIndex, 0, kRangeSlots - 1)];
     const bool showWalls = range.ShowWalls && ws_.settings.GlobalShowWalls;
     const float printGrey = 0.25f, grey = (plan && v.PlanPrintMode) || v.RealPrintMode ? printGrey : 0.5f;
     auto point = [plan, &gl](float x, float y, float z) { plan ? gl.Vertex2f(x, -z) : gl.Vertex3f(x, y, z); };
@@ -295,6 +296,13 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, bool plan) {
     auto closeLines = [&] {
         if (linesOpen) gl.End();
         linesOpen = false;
+    };
+    // Only two colours occur; set one only when it changes.
+    int colourNow = plan ? -1 : 0; // the 3D range has just set its grey
+    auto colour = [&](int which) {
+        if (which == colourNow) return;
+        colourNow = which;
+        which == 0 ? gl.Color3f(grey, grey, grey) : gl.Color3f(0.45f, 0.55f, 0.45f);
     };
     const int count = std::min(geometry_.Count, kRangeLineSlots);
     for (int i = 0; i < count; ++i) {
@@ -306,11 +314,11 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, bool plan) {
                 if (isQuad) ++i;
                 continue;
             }
-            gl.Color3f(grey, grey, grey);
+            colour(0);
         } else if (v.RealPrintMode || l.PlanVisible) {
-            gl.Color3f(grey, grey, grey);
+            colour(0);
         } else if (showWalls) {
-            gl.Color3f(0.45f, 0.55f, 0.45f);
+            colour(1);
         } else {
             if (isQuad) ++i;
             continue;
@@ -342,7 +350,7 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, bool plan) {
 void SceneRenderer::DrawRangePlan(RenderContext& ctx, const Range& range, float step) {
     Gl& gl = ctx.gl;
     ViewPoint& vp = ctx.viewPoint();
-    DrawLineTable(ctx, true);
+    DrawLineTable(ctx, range, true);
     gl.Color3f(1, 0, 0);
     gl.Begin(Prim::Triangles);
     gl.Vertex2f(0, 0);

@@ -37,11 +37,11 @@ Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b);
 
 // An upright box on a footprint of four local corners (u across, w towards the front) around
 // (centreX, centreZ), turned by angle degrees; top and four sides, no bottom.
-void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3, float x4,
-             float z4, float centreX, float baseY, float centreZ, float height, float angle);
+void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3,
+             float x4, float z4, float centreX, float baseY, float centreZ, float height, float angle);
 // Only the face between corner 1 and corner 4 of the same footprint, drawn from both sides.
-void DrawPanel(RenderContext& ctx, float x1, float z1, float x2, float z2, float x3, float z3, float x4, float z4,
-               float centreX, float baseY, float centreZ, float height, float angle);
+void DrawPanel(RenderContext& ctx, float x1, float z1, float x2, float z2, float x3, float z3, float x4,
+               float z4, float centreX, float baseY, float centreZ, float height, float angle);
 
 // Text in the plan plane with the plan view's glyph lists.
 void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, float size);
@@ -79,7 +79,7 @@ public:
 private:
     void DrawRange3D(RenderContext& ctx, Range& range, int rangeIndex, float step);
     void DrawRangePlan(RenderContext& ctx, const Range& range, float step);
-    void DrawLineTable(RenderContext& ctx, bool plan);
+    void DrawLineTable(RenderContext& ctx, const Range& range, bool plan);
     void DrawSteelArc(RenderContext& ctx, bool plan);
     void DrawRulers(RenderContext& ctx, const Range& range, float step);
     void DrawProps(RenderContext& ctx, bool plan);

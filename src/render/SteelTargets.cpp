@@ -9,20 +9,22 @@ namespace mervanto {
 namespace {
 
 constexpr int kSteelR = 200, kSteelG = 200, kSteelB = 220;
-constexpr float kFullScale = 2.54f;           // inches to centimetres
-constexpr float kMiniScale = 1.6933333f;      // two thirds of full size
-constexpr float kDiscHalfWidth = 5.979f;      // widest point of the disc, in profile units
+constexpr float kFullScale = 2.54f;      // inches to centimetres
+constexpr float kMiniScale = 1.6933333f; // two thirds of full size
+constexpr float kDiscHalfWidth = 5.979f; // widest point of the disc, in profile units
 
 constexpr int kProfilePoints = 21;
-constexpr float kProfileU[kProfilePoints] = {-3,      -4,      -5.3743f, -5.979f, -5.7439f, -4.7022f, -3,
+constexpr float kProfileU[kProfilePoints] = {-3,      -4,       -5.3743f, -5.979f, -5.7439f, -4.7022f, -3,
                                              -3,      -2.4271f, -0.9271f, 0.9271f, 2.4271f,  3,        3,
-                                             4.7022f, 5.7439f, 5.979f,  5.3743f, 4,        3,        0};
-constexpr float kPopperY[kProfilePoints] = {0,        22.5279f, 24.3322f, 26.4979f, 28.7342f, 30.7269f, 32.1962f,
-                                            38.625f,  40.3884f, 41.4782f, 41.4782f, 40.3884f, 38.625f,  32.1962f,
-                                            30.7269f, 28.7342f, 26.4979f, 24.3322f, 22.5279f, 0,        27};
-constexpr float kClassicPopperY[kProfilePoints] = {
-    0,        22.5279f, 24.3322f, 26.4979f, 28.7342f, 30.7269f, 32.1962f, 32.1962f, 32.4872f, 32.928f, 32.928f,
-    32.4872f, 32.1962f, 32.1962f, 30.7269f, 28.7342f, 26.4979f, 24.3322f, 22.5279f, 0,        27};
+                                             4.7022f, 5.7439f,  5.979f,   5.3743f, 4,        3,        0};
+constexpr float kPopperY[kProfilePoints] = {0,        22.5279f, 24.3322f, 26.4979f, 28.7342f, 30.7269f,
+                                            32.1962f, 38.625f,  40.3884f, 41.4782f, 41.4782f, 40.3884f,
+                                            38.625f,  32.1962f, 30.7269f, 28.7342f, 26.4979f, 24.3322f,
+                                            22.5279f, 0,        27};
+constexpr float kClassicPopperY[kProfilePoints] = {0,        22.5279f, 24.3322f, 26.4979f, 28.7342f, 30.7269f,
+                                                   32.1962f, 32.1962f, 32.4872f, 32.928f,  32.928f,  32.4872f,
+                                                   32.1962f, 32.1962f, 30.7269f, 28.7342f, 26.4979f, 24.3322f,
+                                                   22.5279f, 0,        27};
 
 void FaceNormalFor(RenderContext& ctx, float r) {
     if (ctx.lighting()) ctx.gl.Normal3f(std::sin((r + 180) * kDegToRad), 0, -std::cos((r + 180) * kDegToRad));
@@ -147,9 +149,15 @@ void DrawSquarePlate(RenderContext& ctx, int slot, bool plan) {
     gl.End();
 }
 
-void PopperFull(RenderContext& c, int s, bool plan) { DrawPopper(c, s, plan, kFullScale, kPopperY); }
-void PopperMini(RenderContext& c, int s, bool plan) { DrawPopper(c, s, plan, kMiniScale, kPopperY); }
-void ClassicPopper(RenderContext& c, int s, bool plan) { DrawPopper(c, s, plan, kFullScale, kClassicPopperY); }
+void PopperFull(RenderContext& c, int s, bool plan) {
+    DrawPopper(c, s, plan, kFullScale, kPopperY);
+}
+void PopperMini(RenderContext& c, int s, bool plan) {
+    DrawPopper(c, s, plan, kMiniScale, kPopperY);
+}
+void ClassicPopper(RenderContext& c, int s, bool plan) {
+    DrawPopper(c, s, plan, kFullScale, kClassicPopperY);
+}
 void ClassicPopperMini(RenderContext& c, int s, bool plan) {
     DrawPopper(c, s, plan, kMiniScale, kClassicPopperY);
 }
@@ -161,12 +169,11 @@ void BindSteelTargets(PropCatalogue& catalogue) {
         const char* name;
         DrawRoutine draw;
     } kRoutines[] = {
-        {"Popper Full Size", PopperFull},       {"Popper Mini Size", PopperMini},
-        {"Popper; Classic", ClassicPopper},     {"Popper; Classic Mini", ClassicPopperMini},
-        {"IPSC Plate", DrawRoundPlate},         {"IPSC Plate; Square", DrawSquarePlate},
+        {"Popper Full Size", PopperFull},   {"Popper Mini Size", PopperMini},
+        {"Popper; Classic", ClassicPopper}, {"Popper; Classic Mini", ClassicPopperMini},
+        {"IPSC Plate", DrawRoundPlate},     {"IPSC Plate; Square", DrawSquarePlate},
     };
-    for (const auto& r : kRoutines)
-        BindByName(catalogue, r.name, r.draw);
+    for (const auto& r : kRoutines) BindByName(catalogue, r.name, r.draw);
 }
 
 } // namespace mervanto

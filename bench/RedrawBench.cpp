@@ -1,0 +1,155 @@
+// How fast the 3D view redraws a dense stage in immediate mode, with lighting off and on, beside
+// the same frame replayed from a display list compiled once; ends with their ratio.
+#include "render/OffscreenGl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace mervanto;
+using namespace mervanto::testing;
+
+constexpr int kWidth = 542, kHeight = 413;
+constexpr const char* kTypes[] = {"Classic Target",
+                                  "Classic No Shoot",
+                                  "Metric Target",
+                                  "Metric No Shoot",
+                                  "Classic; One Hardcover",
+                                  "Metric; One Hardcover",
+                                  "Classic; Double Hardcover",
+                                  "Swinger",
+                                  "Twister",
+                                  "Popper Full Size",
+                                  "Popper Mini Size",
+                                  "Popper; Classic",
+                                  "Popper; Classic Mini",
+                                  "IPSC Plate",
+                                  "IPSC Plate; Square"};
+const std::array<double, 3> kEye{900, 150, 300}, kLookAt{900, 100, -1500};
+
+// A wide bay with a leaning back wall, filled with all 256 props: every target type in turn, in
+// rows across the bay, turned, pitched and hard-covered a little differently each.
+Range DenseBay() {
+    Range r = RectangularRange(1800, 3000, 250);
+    r.BackLeftX = -100;
+    r.BackWidth = 2000;
+    r.BackRightY = 3200;
+    r.BackAngle = 80;
+    return r;
+}
+
+struct Bench {
+    OffscreenGl gl{kWidth, kHeight};
+    StageFixture stage{DenseBay()};
+    OpenGlBackend backend;
+    unsigned frameList[2] = {0, 0}; // lighting off, on
+
+    void Fill() {
+        for (int i = 0; i < kPropSlots; ++i) {
+            const float x = 100 + (i % 16) * 105, z = 300 + (i / 16) * 170;
+            const int slot = stage.Add(kTypes[i % std::size(kTypes)], x, z, float((i * 37) % 120 - 60));
+            Prop& p = stage.stage().Props[slot];
+            if (i % std::size(kTypes) < 7) { // paper faces: pitch or cover angle and width, roll or offset
+                if (i % 5 == 0) p.P[0] = 1500;
+                if (i % 7 == 0) p.P[1] = 300;
+            }
+        }
+        stage.Select(40);
+        ViewState& v = stage.ws->view;
+        v.RealPainted = true;
+        v.CurrentEye = {float(kEye[0]), float(kEye[1]), float(kEye[2])};
+        v.ViewDepth = 10000;
+        ViewPoint& vp = stage.stage().View;
+        vp.WalkMode = 1;
+        vp.WalkX = float(kEye[0]), vp.EyeHeight = float(kEye[1]), vp.WalkZ = float(kEye[2]);
+        // Block glyphs, so the labels cost what real outline lists would roughly cost.
+        GlyphSet glyphs{};
+        for (int c = 32; c < kGlyphCount; ++c) {
+            glyphs[c].Contours = {{{0, 0}, {0.6, 0}, {0.6, 1}, {0, 1}},
+                                  {{0.2, 0.2}, {0.2, 0.8}, {0.4, 0.8}, {0.4, 0.2}}};
+            glyphs[c].Advance = 0.7;
+        }
+        v.RealFontListBase = BuildGlyphLists(glyphs);
+    }
+
+    void Begin(bool lighting) {
+        stage.stage().View.Lighting = lighting;
+        gl.BeginFrame(stage.ws->view, kEye, kLookAt, lighting);
+    }
+
+    void Compile() {
+        for (int lit = 0; lit < 2; ++lit) {
+            Begin(lit);
+            frameList[lit] = glGenLists(1);
+            backend.NewList(frameList[lit]);
+            stage.renderer.DrawScene(backend);
+            backend.EndList();
+        }
+    }
+};
+
+Bench* g_bench = nullptr;
+std::map<std::string, double> g_rates; // paints per second of each benchmark's final run
+
+void Measure(benchmark::State& state, const std::string& key, bool lighting, bool replay) {
+    Bench& b = *g_bench;
+    long paints = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        b.Begin(lighting);
+        if (replay)
+            b.backend.CallList(b.frameList[lighting]);
+        else
+            b.stage.renderer.DrawScene(b.backend);
+        glFinish();
+        ++paints;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_rates[key] = seconds > 0 ? paints / seconds : 0;
+    state.counters["paints/s"] = benchmark::Counter(double(paints), benchmark::Counter::kIsRate);
+}
+
+void BM_ImmediateLightingOff(benchmark::State& s) {
+    Measure(s, "immediate, lighting off", false, false);
+}
+void BM_ImmediateLightingOn(benchmark::State& s) {
+    Measure(s, "immediate, lighting on", true, false);
+}
+void BM_ReplayLightingOff(benchmark::State& s) {
+    Measure(s, "replay, lighting off", false, true);
+}
+void BM_ReplayLightingOn(benchmark::State& s) {
+    Measure(s, "replay, lighting on", true, true);
+}
+
+BENCHMARK(BM_ImmediateLightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayLightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImmediateLightingOn)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayLightingOn)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Bench bench;
+    if (!bench.gl.ready()) {
+        std::fprintf(stderr, "bench_redraw: no GL context; run it under xvfb-run -a\n");
+        return 1;
+    }
+    bench.Fill();
+    bench.Compile();
+    g_bench = &bench;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, rate] : g_rates) std::printf("%s: %.1f paints/s\n", key.c_str(), rate);
+    const double replay = g_rates["replay, lighting off"];
+    std::printf("immediate/replay ratio: %.2f\n",
+                replay > 0 ? g_rates["immediate, lighting off"] / replay : 0.0);
+    return 0;
+}

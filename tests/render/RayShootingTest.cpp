@@ -1,0 +1,189 @@
+// Shots against the bay's surfaces: which surface stops a shot, the counter and its wraps, the
+// splash lines on delicate walls, and the vector helpers beneath.
+#include "render/RayShooting.h"
+
+#include "StageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace mervanto {
+namespace {
+
+using testing::RectangularRange;
+
+Vec3 V(const std::array<float, 3>& a) {
+    return {a[0], a[1], a[2]};
+}
+
+struct Shooting : ::testing::Test {
+    std::unique_ptr<Workspace> ws = Workspace::Create();
+    ViewState& view = ws->view;
+    Range range = RectangularRange(1000, 2000); // walls 200 high
+    RangeGeometry g;
+
+    void SetUp() override {
+        BuildRangeLines(g, range, kMetricStep);
+        UpdateFacing(g, eye);
+    }
+    Vec3 eye{500, 150, -200};
+    ShotHit Fire(const Vec3& towards) {
+        return FireShot(view, g, range, eye, eye + Normalised(towards) * 10000);
+    }
+    const ShotSegment& Segment(int i) { return view.ShotTable[i]; }
+};
+
+TEST_F(Shooting, FloorShotEndsOnTheFloorAndCountsOne) {
+    EXPECT_EQ(Fire({0, -1, -1}), ShotHit::Floor);
+    EXPECT_EQ(view.ShotCount, 1);
+    EXPECT_NEAR(Segment(0).End[1], 0, 1e-3);
+    EXPECT_NEAR(Segment(0).End[2], -350, 1e-2);
+    EXPECT_EQ(V(Segment(0).Start), eye);
+}
+
+TEST_F(Shooting, SkyShotKeepsItsFarEnd) {
+    // Upwards over the back wall: the floor plane lies behind the shooter and must not count.
+    EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
+    EXPECT_EQ(view.ShotCount, 1);
+    EXPECT_NEAR(Length(V(Segment(0).End) - eye), 10000, 0.5);
+}
+
+TEST_F(Shooting, WallsStopShotsOnTheirSide) {
+    struct Case {
+        Vec3 dir;
+        ShotHit hit;
+    } cases[] = {
+        {{0, 0, -1}, ShotHit::BackWall},   {{1, 0, 0}, ShotHit::RightWall},
+        {{-1, 0, 0}, ShotHit::LeftWall},   {{1, 0.01f, -0.3f}, ShotHit::RightWall},
+        {{-1, 0.3f, 0}, ShotHit::Nothing}, // over the left wall
+    };
+    for (const Case& c : cases) {
+        view.ShotCount = 0;
+        EXPECT_EQ(Fire(c.dir), c.hit) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
+        EXPECT_EQ(view.ShotCount, 1);
+    }
+    view.ShotCount = 0;
+    Fire({1, 0, 0});
+    EXPECT_NEAR(Segment(0).End[0], 1000, 1e-3);
+}
+
+TEST_F(Shooting, DelicateBackWallAddsFiveSplashLinesInItsPlane) {
+    range.BackDelicate = 1;
+    EXPECT_EQ(Fire({0.2f, -0.02f, -1}), ShotHit::BackWall);
+    ASSERT_EQ(view.ShotCount, 6);
+    const Vec3 hit = V(Segment(0).End);
+    EXPECT_NEAR(hit.z, -2000, 1e-2);
+    const float lengths[] = {100, 70, 70, 40, 40};
+    const float turns[] = {0, 15, 15, 30, 30};
+    const Vec3 main = V(Segment(1).End) - hit;
+    for (int i = 0; i < 5; ++i) {
+        const ShotSegment& s = Segment(1 + i);
+        EXPECT_EQ(V(s.Start), hit) << i;
+        const Vec3 d = V(s.End) - hit;
+        EXPECT_NEAR(Length(d), lengths[i], 1e-2) << i;
+        EXPECT_NEAR(d.z, 0, 1e-2) << i; // in the wall's plane
+        const float angle = std::acos(Dot(d, main) / (Length(d) * Length(main))) / kDegToRad;
+        EXPECT_NEAR(angle, turns[i], 0.05) << i;
+    }
+    // The main splash line carries on the way the shot travelled along the wall.
+    EXPECT_GT(main.x, 0);
+    EXPECT_LT(main.y, 0);
+}
+
+TEST_F(Shooting, SquareOnHitStillSplashesFullLength) {
+    range.BackDelicate = 1;
+    Fire({0, 0, -1});
+    ASSERT_EQ(view.ShotCount, 6);
+    EXPECT_NEAR(Length(V(Segment(1).End) - V(Segment(1).Start)), 100, 1e-2);
+}
+
+TEST_F(Shooting, CounterWrapsAt256ForShotsAnd5000ForFloorAndSplash) {
+    view.ShotCount = 255;
+    EXPECT_EQ(Fire({0, 0, -1}), ShotHit::BackWall);
+    EXPECT_EQ(view.ShotCount, 0);
+    EXPECT_NEAR(Segment(255).End[2], -2000, 1e-2); // kept in the table, no longer drawn
+
+    range.BackDelicate = 1;
+    view.ShotCount = 255;
+    Fire({0.1f, 0, -1});
+    EXPECT_EQ(view.ShotCount, 5); // only the splash lines, in slots 0-4
+    EXPECT_EQ(V(Segment(0).Start), V(Segment(255).End));
+
+    view.ShotCount = 255;
+    EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
+    EXPECT_EQ(view.ShotCount, 0);
+
+    view.ShotCount = 300;
+    EXPECT_EQ(Fire({0, -1, -1}), ShotHit::Floor);
+    EXPECT_EQ(view.ShotCount, 301);
+    view.ShotCount = 4999;
+    Fire({0, -1, -1});
+    EXPECT_EQ(view.ShotCount, 0);
+}
+
+TEST_F(Shooting, WallFacingAwayIsNotHit) {
+    // The eye behind the back wall, looking into the bay: the back wall is passed through and the
+    // shot lands on the floor.
+    eye = {500, 150, -2300};
+    UpdateFacing(g, eye);
+    ASSERT_TRUE(g.FacingAway[BackWall]);
+    EXPECT_EQ(Fire({0, -0.1f, 1}), ShotHit::Floor);
+    // From outside the left wall a shot into the bay goes right and meets the right wall.
+    eye = {-300, 100, -1000};
+    UpdateFacing(g, eye);
+    ASSERT_TRUE(g.FacingAway[LeftWall]);
+    EXPECT_EQ(Fire({1, 0, 0}), ShotHit::RightWall);
+}
+
+TEST_F(Shooting, ShootFromViewUsesTheStagesEyeAndRange) {
+    Stage& st = ws->match.Current();
+    ws->ranges.Main[0] = range;
+    st.RangeIndex = 0;
+    st.View.WalkMode = 1;
+    st.View.WalkX = 500;
+    st.View.EyeHeight = 150;
+    st.View.WalkZ = -200;
+    ws->view.ViewDepth = 5000;
+    EXPECT_EQ(ShootFromView(*ws, g, {500, 150, -300}), ShotHit::BackWall);
+    EXPECT_EQ(V(Segment(0).Start), (Vec3{500, 150, -200}));
+    view.ShotCount = 0;
+    EXPECT_EQ(ShootFromView(*ws, g, {500, 160, -300}), ShotHit::Nothing);
+    EXPECT_NEAR(Length(V(Segment(0).End) - V(Segment(0).Start)), 5000, 0.1);
+}
+
+TEST(ShotGeometry, RotationMatchesGlRotateAndSideTest) {
+    const Vec3 r = RotateAbout({1, 0, 0}, {0, 0, 1}, 90);
+    EXPECT_NEAR(r.x, 0, 1e-6);
+    EXPECT_NEAR(r.y, 1, 1e-6);
+    const Vec3 y = RotateAbout({0, 0, -1}, {0, 1, 0}, 90); // downrange turned left
+    EXPECT_NEAR(y.x, -1, 1e-6);
+    EXPECT_EQ(RotateAbout({1, 2, 3}, {0, 0, 0}, 0), (Vec3{1, 2, 3}));
+}
+
+TEST(ShotGeometry, InsideQuadAlongEachMainAxis) {
+    const std::array<Vec3, 4> floor{{{0, 0, 0}, {0, 0, -100}, {100, 0, -100}, {100, 0, 0}}};
+    EXPECT_TRUE(InsideQuad(floor, {0, 1, 0}, {50, 0, -50}));
+    EXPECT_FALSE(InsideQuad(floor, {0, 1, 0}, {150, 0, -50}));
+    EXPECT_FALSE(InsideQuad(floor, {0, 1, 0}, {50, 0, 10}));
+    const std::array<Vec3, 4> back{{{0, 0, -100}, {0, 50, -100}, {100, 50, -100}, {100, 0, -100}}};
+    EXPECT_TRUE(InsideQuad(back, {0, 0, 1}, {10, 10, -100}));
+    EXPECT_FALSE(InsideQuad(back, {0, 0, 1}, {10, 60, -100}));
+    const std::array<Vec3, 4> side{{{0, 0, 0}, {0, 50, 0}, {0, 50, -100}, {0, 0, -100}}};
+    EXPECT_TRUE(InsideQuad(side, {1, 0, 0}, {0, 25, -50}));
+    EXPECT_FALSE(InsideQuad(side, {1, 0, 0}, {0, 25, -150}));
+}
+
+TEST(ShotGeometry, ParallelRayMissesAndSurfaceBehindIsIgnored) {
+    WallQuad floor;
+    floor.Corners = {{{0, 0, 0}, {0, 0, -100}, {100, 0, -100}, {100, 0, 0}}};
+    floor.Normal = {0, 1, 0};
+    Vec3 hit;
+    EXPECT_FALSE(SurfaceHit(floor, {50, 10, -50}, {1, 0, 0}, hit));
+    EXPECT_FALSE(SurfaceHit(floor, {50, 10, -50}, {0, 1, 0}, hit));
+    EXPECT_TRUE(SurfaceHit(floor, {50, 10, -50}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit, (Vec3{50, 0, -50}));
+}
+
+} // namespace
+} // namespace mervanto
