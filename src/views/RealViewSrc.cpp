@@ -376,12 +376,8 @@ void TRealView::selectAt(QPoint pixel) {
 }
 
 void TRealView::shootAt(QPoint pixel) {
-    Stage& st = ws_.match.Current();
-    if (st.RangeIndex < 0 || st.RangeIndex >= kRangeSlots) return;
     const Vec3 pointFar = UnProject(saved_, pixel.x(), saved_.Viewport[3] - pixel.y(), 0.9999999);
-    const Vec3 eye = ShotEye(st.View);
-    FireShot(ws_.view, renderer_.geometry(), ws_.ranges.Main[st.RangeIndex], eye,
-             ShotFarEnd(eye, pointFar, ws_.view.ViewDepth));
+    ShootFromView(ws_, renderer_.geometry(), pointFar);
 }
 
 QImage TRealView::PrintModeImage() {
