@@ -143,6 +143,32 @@ TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     EXPECT_NEAR(shot.End[0], 500, 5);
 }
 
+TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
+    Workspace& ws = *fixture->ws;
+    real->SyncToolbar();
+    const QPoint below = Centre(real->canvas()) + QPoint(0, 40);
+    // A long press lets the cursor track, whatever the clicks before left behind.
+    QTest::mousePress(real->canvas(), Qt::LeftButton, {}, below);
+    QTest::qWait(200);
+    QTest::mouseRelease(real->canvas(), Qt::LeftButton, {}, below);
+    ASSERT_TRUE(ws.view.CursorTracking);
+    QTest::mouseMove(real->canvas(), below + QPoint(3, 0));
+    const float x = ws.match.CursorX, z = ws.match.CursorZ;
+    EXPECT_GT(z, 0); // on the floor ahead of the walker, inside the bay
+    EXPECT_LT(z, 2000);
+    QTest::mouseClick(real->canvas(), Qt::LeftButton, {}, below + QPoint(3, 0));
+    EXPECT_FALSE(ws.view.CursorTracking);
+    QTest::mouseMove(real->canvas(), below + QPoint(40, -40));
+    EXPECT_EQ(ws.match.CursorX, x); // frozen
+
+    QAction* jump = real->action(QStringLiteral("MouseWalkJump"));
+    ASSERT_TRUE(jump->isEnabled());
+    jump->trigger();
+    EXPECT_TRUE(ws.view.CursorTracking);
+    EXPECT_EQ(vp().WalkX, x);
+    EXPECT_EQ(vp().WalkZ, -z);
+}
+
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
     fixture->ws->view.RealPainted = false;
     const std::string text = real->RunBenchMark();
