@@ -9,6 +9,10 @@ namespace mervanto {
 class TRealView;
 class TPlanView;
 
+// The main window makes the views and hands the core this forwarder:
+//   auto* real = new TRealView(ws, store, prompter, this);
+//   auto* plan = new TPlanView(ws, store, prompter, *real, this);
+//   views_ = std::make_unique<ViewWindows>(*real, *plan, &mainWindowViews); ws.views = views_.get();
 class ViewWindows : public Views {
 public:
     ViewWindows(TRealView& real, TPlanView& plan, Views* mainWindow = nullptr)

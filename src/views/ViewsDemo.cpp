@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     ws->views = &views;
     BuildDemoStage(*ws);
 
-    // Optional start states for screenshots: fly, lit, wire, ruler, select (the first target), shoot.
+    // Optional start states for screenshots: fly, lit, wire, ruler, select (the first target), shoot,
+    // nostage; a last "bench" prints the benchmark text.
     ViewPoint& vp = ws->match.Current().View;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
             vp.SelectionActive = 1;
         }
         if (!std::strcmp(a, "shoot")) ws->view.ShootMode = true;
+        if (!std::strcmp(a, "nostage")) ws->match.StageReady = 0;
     }
     real->SyncToolbar();
     plan->SyncRulerButtons();
@@ -113,7 +115,10 @@ int main(int argc, char** argv) {
     real->show();
     plan->show();
     if (argc > 1 && !std::strcmp(argv[argc - 1], "bench"))
-        QTimer::singleShot(1000, real, [real] { std::printf("%s\n", real->RunBenchMark().c_str()); });
+        QTimer::singleShot(1000, real, [real] {
+            std::printf("%s\n", real->RunBenchMark().c_str());
+            std::fflush(stdout);
+        });
     const int rc = app.exec();
     Views none;
     ws->views = &none;
