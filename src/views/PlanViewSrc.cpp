@@ -53,6 +53,7 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, TR
       real_(&realView) {
     setObjectName(QStringLiteral("PlanView"));
     setWindowTitle(QStringLiteral("Plan View"));
+    setProperty("HelpContext", 11);
     hold_ = HoldState{};
     ws_.view.PlanPainted = false;
     ws_.view.PlanPrintMode = false;
@@ -103,6 +104,8 @@ QAction* TPlanView::action(const QString& objectName) const {
 void TPlanView::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("PlanViewToolBar"));
+    // Text buttons kept tight, so the narrow plan window shows all of them.
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to Clipboard", false), &QAction::triggered,
             this, [this] { CopyToClipboard(); });
     auto* rulers = new QActionGroup(this);

@@ -59,6 +59,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
       renderer_(ws) {
     setObjectName(QStringLiteral("RealView"));
     setWindowTitle(QStringLiteral("Real View"));
+    setProperty("HelpContext", 12);
     hold_ = HoldState{};
     ws_.view.CursorTracking = true;
     ws_.view.RealPainted = false;
@@ -109,6 +110,8 @@ QAction* TRealView::action(const QString& objectName) const {
 void TRealView::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("RealViewToolBar"));
+    // Text buttons kept tight, so the narrow plan window shows all of them.
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
     toolbar_->setIconSize(QSize(16, 16));
 
     auto* heights = new QActionGroup(this);
@@ -171,12 +174,11 @@ void TRealView::buildToolbar() {
     toolbar_->addSeparator();
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to the Clipboard", false),
             &QAction::triggered, this, [this] { CopyToClipboard(); });
-    connect(addButton("ToolButton6", "Zoom+", "Zoom in for Fly mode", false), &QAction::triggered, this,
-            [this] {
-                ZoomFly(ws_, true);
-                FormPaint();
-            });
-    connect(addButton("ToolButton7", "Zoom-", "Zoom out for Fly mode", false), &QAction::triggered, this,
+    connect(addButton("ToolButton6", "Z+", "Zoom in for Fly mode", false), &QAction::triggered, this, [this] {
+        ZoomFly(ws_, true);
+        FormPaint();
+    });
+    connect(addButton("ToolButton7", "Z-", "Zoom out for Fly mode", false), &QAction::triggered, this,
             [this] {
                 ZoomFly(ws_, false);
                 FormPaint();
