@@ -288,7 +288,10 @@ int TPlanView::PickName(QPoint pixel) {
     request.Aspect = double(w) / h;
     request.Near = kNearPlane;
     request.Far = kFarPlane;
-    const int picked = PickInSelectionMode(request, [this] { drawFrame(true); });
+    std::array<std::uint32_t, kSelectionWords> buffer{};
+    const int hits = SelectionPass(
+        request, [this] { drawFrame(true); }, buffer);
+    const int picked = PlanPickedName(buffer.data(), kSelectionWords, hits);
     canvas_->doneCurrent();
     return picked;
 }

@@ -6,6 +6,8 @@
 #include "render/RangeGeometry.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mervanto {
@@ -33,6 +35,12 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
+// Renders drawScene (which loads its own camera) in selection mode through a pick matrix around the
+// request's point into buffer; returns the hit count, negative when the buffer overflowed. The
+// projection is left as it was and the modelview matrix is current afterwards.
+int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
+                  std::array<std::uint32_t, kSelectionWords>& buffer);
+
 // Compiles the 128 glyph lists into the current context, each a set of filled triangles with
 // face culling off, ending with the glyph's advance. The base list, 0 when none could be made.
 unsigned CompileGlyphLists(const GlyphSet& glyphs);

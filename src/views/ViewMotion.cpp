@@ -287,6 +287,20 @@ void ApplyPick(Workspace& ws, int picked) {
         Deselect(ws);
 }
 
+int PlanPickedName(const std::uint32_t* buffer, int bufferWords, int hitCount) {
+    long at = 0;
+    for (int h = 0; h < hitCount; ++h) {
+        if (at + 3 > bufferWords) break;
+        const long names = buffer[at];
+        const long last = at + 2 + names; // the innermost name of the record
+        if (last >= bufferWords) break;
+        const auto name = static_cast<std::int32_t>(buffer[last]);
+        if (names > 0 && name > 0) return name; // prop numbers start at 1
+        at = last + 1;
+    }
+    return -1;
+}
+
 bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planView) {
     const bool arrow = key == Key::Left || key == Key::Right;
     if (!planView || !arrow) return HandleKey(ws, prompter, key, ctrl, KeyFocus::Main);

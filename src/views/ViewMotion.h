@@ -6,6 +6,8 @@
 #include "app/Workspace.h"
 #include "render/RangeGeometry.h"
 
+#include <cstdint>
+
 namespace mervanto {
 
 class Prompter;
@@ -91,6 +93,11 @@ void ButtonReleased(Workspace& ws, HoldState& hold);
 // Selects the prop whose pick name is picked (or none for a negative name) as the views' double
 // click does, then shows the selection or deselects.
 void ApplyPick(Workspace& ws, int picked);
+
+// The plan view's pick from a selection buffer. Everything in the plan lies in one plane, so every
+// record has the same depth; the first prop record wins over the range, grid, cursor and camera
+// marker (all named -1) that share its depth. -1 for no prop or an overflowing buffer.
+int PlanPickedName(const std::uint32_t* buffer, int bufferWords, int hitCount);
 
 // --- Keys ---
 // The views' key table; the plan view wraps a rotation below 0 to 360 instead of 357. Returns

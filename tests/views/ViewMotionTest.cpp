@@ -277,6 +277,18 @@ TEST_F(ViewMotionTest, PickSelectsByNumberAndEmptyFloorDeselects) {
     EXPECT_FALSE(ws->panel.PositionEnabled);
 }
 
+TEST_F(ViewMotionTest, PlanPickTakesTheFirstPropOverTheRangeAtTheSameDepth) {
+    constexpr std::uint32_t kRange = 0xFFFFFFFFu, kDepth = 0x80000000u;
+    // name count, min depth, max depth, names...
+    const std::uint32_t rangeThenProps[] = {1, kDepth, kDepth, kRange, 1, kDepth, kDepth, 7,
+                                            1, kDepth, kDepth, 3,      1, kDepth, kDepth, kRange};
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 4), 7);
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 1), -1);  // only the grid under the pointer
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 0), -1);  // nothing
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, -1), -1); // overflow
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 6, 4), -1);   // records cut off by the buffer end
+}
+
 TEST_F(ViewMotionTest, ArrowKeysWrapDifferentlyInThePlan) {
     Prop& p = SelectedProp();
     const struct {

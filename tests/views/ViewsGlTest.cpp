@@ -96,6 +96,14 @@ TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
     EXPECT_FALSE(prop(target).Selected);
 }
 
+TEST_F(ViewsGlTest, PlanPickFindsAPropStandingOnAGridLine) {
+    const int onGrid = fixture->Add("Classic Target", 700, 400);
+    vp().PlanCentreX = 700;
+    vp().PlanCentreY = 400;
+    plan->FormPaint();
+    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(onGrid).Number);
+}
+
 TEST_F(ViewsGlTest, RealViewPickSelectsThePopperAndTheSkyDeselects) {
     FlyAtPopper();
     EXPECT_EQ(real->PickName(Centre(real->canvas())), prop(popper).Number);
