@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -328,6 +329,13 @@ void TPlanView::keyPressEvent(QKeyEvent* event) {
     const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, true);
     if (key == Key::Left || key == Key::Right) repaintBoth();
     consumed ? event->accept() : QWidget::keyPressEvent(event);
+}
+
+void TPlanView::closeEvent(QCloseEvent* event) {
+    if (parentWidget())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 } // namespace mervanto

@@ -45,6 +45,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A view owned by the main window lives as long as it; window managers may still offer a close box.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void canvasInit() override;

@@ -11,6 +11,7 @@
 
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -80,7 +81,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolbar();
-    layout->addWidget(toolbar_);
+    for (QToolBar* row : toolbarRows_) layout->addWidget(row);
     canvas_ = new GlCanvas(*this, this);
     layout->addWidget(canvas_, 1);
 
@@ -108,11 +109,14 @@ QAction* TRealView::action(const QString& objectName) const {
 }
 
 void TRealView::buildToolbar() {
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("RealViewToolBar"));
-    // Text buttons kept tight, so the narrow plan window shows all of them.
-    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
-    toolbar_->setIconSize(QSize(16, 16));
+    // Two rows of text buttons: the camera switches, then the tools; one row would not fit the
+    // window's default width.
+    for (int r = 0; r < 2; ++r) {
+        toolbarRows_[r] = new QToolBar(this);
+        toolbarRows_[r]->setObjectName(QStringLiteral("RealViewToolBar%1").arg(r + 1));
+        toolbarRows_[r]->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
+    }
+    toolbar_ = toolbarRows_[0];
 
     auto* heights = new QActionGroup(this);
     static constexpr struct {
@@ -133,8 +137,8 @@ void TRealView::buildToolbar() {
         });
     }
     action(QStringLiteral("RealViewStand"))->setChecked(true);
-    toolbar_->addSeparator();
 
+    toolbar_->addSeparator();
     auto* modes = new QActionGroup(this);
     QAction* walk = addButton("RealViewWalk", "Walk", "Walk around the Range", true);
     QAction* fly = addButton("RealViewOverHead", "Fly", "Fly over the range for an Overhead view", true);
@@ -150,6 +154,7 @@ void TRealView::buildToolbar() {
         });
     }
 
+    toolbar_->addSeparator();
     auto* looks = new QActionGroup(this);
     QAction* wire = addButton("WireFrame", "Wire", "Show props as Wire Frame", true);
     QAction* solid = addButton("Solid", "Solid", "Show props as shaded solids", true);
@@ -164,6 +169,7 @@ void TRealView::buildToolbar() {
         });
     }
 
+    toolbar_->addSeparator();
     QAction* light =
         addButton("LightButton", "Light", "Turn on Lighting, slower but better for printing", true);
     connect(light, &QAction::triggered, this, [this, light] {
@@ -171,9 +177,10 @@ void TRealView::buildToolbar() {
         lightingToContext();
         FormPaint();
     });
-    toolbar_->addSeparator();
+    toolbar_ = toolbarRows_[1];
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to the Clipboard", false),
             &QAction::triggered, this, [this] { CopyToClipboard(); });
+    toolbar_->addSeparator();
     connect(addButton("ToolButton6", "Z+", "Zoom in for Fly mode", false), &QAction::triggered, this, [this] {
         ZoomFly(ws_, true);
         FormPaint();
@@ -183,8 +190,8 @@ void TRealView::buildToolbar() {
                 ZoomFly(ws_, false);
                 FormPaint();
             });
-    toolbar_->addSeparator();
 
+    toolbar_->addSeparator();
     auto* clicks = new QActionGroup(this);
     QAction* select = addButton("SelectButton", "Select", "Double click selects a prop", true);
     QAction* shoot = addButton("ShootRayButton", "Shoot", "Double click shoots a prop", true);
@@ -199,6 +206,7 @@ void TRealView::buildToolbar() {
             SetShootMode(ws_, tag); // deselects, which repaints both views
         });
     }
+    toolbar_->addSeparator();
     connect(addButton("ToolButton10", "Undo", "Undo Last Move", false), &QAction::triggered, this, [this] {
         UndoLastMove(ws_);
         FormPaint();
@@ -419,6 +427,13 @@ void TRealView::keyPressEvent(QKeyEvent* event) {
     const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, false);
     if (key == Key::Left || key == Key::Right) FormPaint();
     consumed ? event->accept() : QWidget::keyPressEvent(event);
+}
+
+void TRealView::closeEvent(QCloseEvent* event) {
+    if (parentWidget())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 } // namespace mervanto

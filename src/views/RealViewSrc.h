@@ -59,6 +59,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A view owned by the main window lives as long as it; window managers may still offer a close box.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void canvasInit() override;
@@ -81,7 +83,8 @@ private:
     SceneRenderer renderer_;
     OpenGlBackend gl_;
     GlCanvas* canvas_ = nullptr;
-    QToolBar* toolbar_ = nullptr;
+    QToolBar* toolbarRows_[2] = {};
+    QToolBar* toolbar_ = nullptr; // the row buttons are being added to
     std::map<QString, QAction*> actions_;
     QTimer mouseTimer_;
     TPlanView* plan_ = nullptr;

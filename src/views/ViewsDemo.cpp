@@ -80,11 +80,14 @@ int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(ViewSurfaceFormat());
     QApplication app(argc, argv);
     auto ws = Workspace::Create();
-    // Side by side on a small screen, so one screenshot shows both views.
+    // Side by side on a small screen, so one screenshot shows both views; "places" keeps the
+    // windows' own default places and sizes instead.
     MemorySettingsStore store;
-    store.values = {{"PlanViewTop", 10},     {"PlanViewLeft", 10},  {"PlanViewHeight", 600},
-                    {"PlanViewWidth", 228},  {"RealViewTop", 10},   {"RealViewLeft", 250},
-                    {"RealViewHeight", 600}, {"RealViewWidth", 800}};
+    const bool ownPlaces = argc > 1 && !std::strcmp(argv[1], "places");
+    if (!ownPlaces)
+        store.values = {{"PlanViewTop", 10},     {"PlanViewLeft", 10},  {"PlanViewHeight", 600},
+                        {"PlanViewWidth", 228},  {"RealViewTop", 10},   {"RealViewLeft", 250},
+                        {"RealViewHeight", 600}, {"RealViewWidth", 800}};
     StderrPrompter prompter;
     auto* real = new TRealView(*ws, store, prompter);
     auto* plan = new TPlanView(*ws, store, prompter, *real);
