@@ -55,6 +55,15 @@ QPoint GlCanvas::pixelPos(const QMouseEvent* event) const {
     return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
 
+MouseButtons ButtonsOf(const QMouseEvent* e) {
+    MouseButtons b;
+    b.Left = e->buttons() & Qt::LeftButton;
+    b.Right = e->buttons() & Qt::RightButton;
+    b.Shift = e->modifiers() & Qt::ShiftModifier;
+    b.Alt = e->modifiers() & Qt::AltModifier;
+    return b;
+}
+
 Key ViewKeyOf(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/EditCommands.h"
+#include "views/ViewMotion.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +55,8 @@ private:
 // A double-buffered compatibility context with a depth buffer, as the fixed-function drawing needs.
 QSurfaceFormat ViewSurfaceFormat();
 
+// The buttons and keys held during a mouse event.
+MouseButtons ButtonsOf(const QMouseEvent* event);
 // The views' keys as the editing commands know them.
 Key ViewKeyOf(const QKeyEvent* event);
 

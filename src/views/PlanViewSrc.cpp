@@ -37,15 +37,6 @@ void ResetPlanViewPoints(Match& m) {
     }
 }
 
-MouseButtons ButtonsOf(const QMouseEvent* e) {
-    MouseButtons b;
-    b.Left = e->buttons() & Qt::LeftButton;
-    b.Right = e->buttons() & Qt::RightButton;
-    b.Shift = e->modifiers() & Qt::ShiftModifier;
-    b.Alt = e->modifiers() & Qt::AltModifier;
-    return b;
-}
-
 } // namespace
 
 TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, TRealView& realView,

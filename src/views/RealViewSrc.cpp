@@ -44,15 +44,6 @@ void ResetRealViewPoints(Match& m) {
     }
 }
 
-MouseButtons ButtonsOf(const QMouseEvent* e) {
-    MouseButtons b;
-    b.Left = e->buttons() & Qt::LeftButton;
-    b.Right = e->buttons() & Qt::RightButton;
-    b.Shift = e->modifiers() & Qt::ShiftModifier;
-    b.Alt = e->modifiers() & Qt::AltModifier;
-    return b;
-}
-
 } // namespace
 
 TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QWidget* parent)
