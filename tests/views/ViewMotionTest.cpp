@@ -260,6 +260,21 @@ TEST_F(ViewMotionTest, ToolbarFollowsTheStageCamera) {
     EXPECT_TRUE(RulerButtonsFor(vp()).Zero && !RulerButtonsFor(vp()).Cursor);
 }
 
+TEST_F(ViewMotionTest, SwitchingBetweenSelectAndShootForgetsShotsAndSelection) {
+    Prop& p = SelectedProp();
+    p.Selected = 1;
+    ws->view.ShotCount = 12;
+    SetShootMode(*ws, true);
+    EXPECT_TRUE(ws->view.ShootMode);
+    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_FALSE(p.Selected);
+    ws->view.ShotCount = 3;
+    SetShootMode(*ws, false);
+    EXPECT_FALSE(ws->view.ShootMode);
+    EXPECT_EQ(ws->view.ShotCount, 0);
+}
+
 TEST_F(ViewMotionTest, PickSelectsByNumberAndEmptyFloorDeselects) {
     Prop& p = SelectedProp();
     p.Selected = 0;
