@@ -3,6 +3,7 @@
 #include "render/StageFixture.h"
 #include "support/FakePrompter.h"
 #include "views/GlCanvas.h"
+#include "views/GlyphLists.h"
 #include "views/PlanViewSrc.h"
 #include "views/RealViewSrc.h"
 #include "views/ViewWindows.h"
@@ -149,6 +150,42 @@ TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
     EXPECT_NEAR(shot.End[2], -2000, 1);
     EXPECT_NEAR(shot.End[0], 500, 5);
+}
+
+TEST_F(ViewsGlTest, PlanRulerNumbersShowThroughTheRangeOutlineCulling) {
+    auto greenPixels = [] {
+        const QImage image = plan->canvas()->grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(0, 255, 0);
+        return count;
+    };
+    vp().RulerOn = 0;
+    plan->FormPaint();
+    EXPECT_EQ(greenPixels(), 0);
+    vp().RulerOn = 1;
+    plan->FormPaint();
+    EXPECT_GT(greenPixels(), 20);
+}
+
+TEST_F(ViewsGlTest, GlyphOutlinesAreOneEmHighWithTheirAdvance) {
+    const GlyphSet glyphs = MakeGlyphOutlines();
+    EXPECT_TRUE(glyphs['\n'].Contours.empty());
+    EXPECT_TRUE(glyphs[' '].Contours.empty());
+    EXPECT_GT(glyphs[' '].Advance, 0.1);
+    const GlyphOutline& h = glyphs['H'];
+    ASSERT_FALSE(h.Contours.empty());
+    double top = 0, bottom = 1;
+    for (const auto& contour : h.Contours)
+        for (const auto& p : contour) {
+            top = std::max(top, p[1]);
+            bottom = std::min(bottom, p[1]);
+        }
+    EXPECT_NEAR(bottom, 0, 0.02); // on the base line, y up
+    EXPECT_GT(top, 0.6);
+    EXPECT_LT(top, 1.0);
+    EXPECT_GT(h.Advance, 0.5);
+    EXPECT_LT(h.Advance, 1.0);
 }
 
 TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
