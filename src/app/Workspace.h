@@ -43,6 +43,9 @@ struct ViewState {
     unsigned RealFontListBase = 0;
     unsigned PlanFontListBase = 0;
     std::array<ShotSegment, kShotSlots> ShotTable{};
+    // The plan view's last client size, for the construction booklet.
+    int PlanViewClientWidth = 0;
+    int PlanViewClientHeight = 0;
 };
 
 struct Workspace {

@@ -1,0 +1,37 @@
+// The Views hooks the core commands call, forwarded to the two view windows; anything that belongs
+// to the main window goes on to the main window's own implementation.
+#pragma once
+
+#include "model/Prompter.h"
+
+namespace mervanto {
+
+class TRealView;
+class TPlanView;
+
+// The main window makes the views and hands the core this forwarder:
+//   auto* real = new TRealView(ws, store, prompter, this);
+//   auto* plan = new TPlanView(ws, store, prompter, *real, this);
+//   views_ = std::make_unique<ViewWindows>(*real, *plan, &mainWindowViews); ws.views = views_.get();
+class ViewWindows : public Views {
+public:
+    ViewWindows(TRealView& real, TPlanView& plan, Views* mainWindow = nullptr)
+        : real_(real), plan_(plan), main_(mainWindow) {}
+
+    void repaintRealView() override;
+    void repaintPlanView() override;
+    void syncToolbars() override;
+    void applyLighting() override;
+    void refreshMainWindow() override;
+    void repaintStageDetails() override;
+    void showStageDetails(bool visible) override;
+    void beep() override;
+    void processPendingEvents() override;
+
+private:
+    TRealView& real_;
+    TPlanView& plan_;
+    Views* main_;
+};
+
+} // namespace mervanto
