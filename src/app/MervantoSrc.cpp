@@ -11,6 +11,10 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "persist/InstructionsSrc.h"
+#include "render/SceneRenderer.h"
+#include "views/PlanViewSrc.h"
+#include "views/RealViewSrc.h"
+#include "views/ViewWindows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -199,6 +203,13 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     workspace_->view.ViewDepth = 10000;
     workspace_->match.InstructionsVisible = 0;
     cartoons_.Build(workspace_->catalogue);
+    BindDrawRoutines(workspace_->catalogue);
+    realView_ = new TRealView(*workspace_, store_, *prompt_, this);
+    planView_ = new TPlanView(*workspace_, store_, *prompt_, *realView_, this);
+    auto* realHelp = new QShortcut(QKeySequence(Qt::Key_F1), realView_);
+    connect(realHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpRealView); });
+    auto* planHelp = new QShortcut(QKeySequence(Qt::Key_F1), planView_);
+    connect(planHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpPlanView); });
 
     instructions_ = new TInstructions(*workspace_, this);
     // The stage details window takes the prop keys only: no arrows, no Escape.
@@ -221,14 +232,25 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     buildMenu();
     buildControls();
     setFixedSize(250, 506);
-    // The views and dialogs are told to repaint from here on.
-    workspace_->views = views_.get();
+    // The views and dialogs are told to repaint from here on; the view windows pass what belongs to
+    // the main window on to it.
+    viewWindows_ = std::make_unique<ViewWindows>(*realView_, *planView_, views_.get());
+    workspace_->views = viewWindows_.get();
 }
 
 TMervanto::~TMervanto() {
     // Children go after the workspace; none of their signals may reach it on the way.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
     workspace_->views = nullptr;
+    // The views draw from the workspace: they go while it is still there.
+    delete planView_;
+    delete realView_;
+}
+
+void TMervanto::ShowAll() {
+    show();
+    realView_->show();
+    planView_->show();
 }
 
 Prompter& TMervanto::prompter() {
@@ -244,6 +266,8 @@ void TMervanto::Reset(const std::string& currentDir) {
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
     help_->SetInstallDirectory(workspace_->settings.InstallDirectory);
+    // The range library may have moved the far plane.
+    realView_->FormResize();
     RefreshFromPanel();
     RefreshStageDetails();
 }
@@ -291,7 +315,7 @@ void TMervanto::buildMenu() {
     add(help, "Help", [] { ShowHelp(kHelpContents); });
     later(help, "About");
     later(help, "Color Picker");
-    later(help, "BenchMark");
+    add(help, "BenchMark", [this] { run([this] { prompt_->information(realView_->RunBenchMark()); }); });
 
     statusBar()->setObjectName("MervantoStatus");
     statusBar()->setToolTip("Match Name");
@@ -691,9 +715,8 @@ bool TMervanto::confirmExit() {
 void TMervanto::writeWindowPlaces() {
     WindowPlaces places;
     places.Main = {y(), x(), height(), width()};
-    // The views keep their stored places until they exist.
-    places.RealView = ReadRealViewPlace(store_);
-    places.PlanView = ReadPlanViewPlace(store_);
+    places.RealView = {realView_->y(), realView_->x(), realView_->height(), realView_->width()};
+    places.PlanView = {planView_->y(), planView_->x(), planView_->height(), planView_->width()};
     places.Instructions = {instructions_->y(), instructions_->x(), instructions_->height(),
                            instructions_->width()};
     WriteWindowPlaces(store_, places);

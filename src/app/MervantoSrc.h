@@ -30,6 +30,9 @@ class SettingsStore;
 class TInstructions;
 class THelpWindow;
 class TSpinButton;
+class TRealView;
+class TPlanView;
+class ViewWindows;
 
 // PropComboBox: dropping it down opens the prop tree instead of a list.
 class TPropComboBox : public QComboBox {
@@ -94,6 +97,10 @@ public:
     void RefreshStageDetails();
     void ShowStageDetails(bool visible);
     TInstructions* stageDetails() const { return instructions_; }
+    TRealView* realView() const { return realView_; }
+    TPlanView* planView() const { return planView_; }
+    // Shows the main window with the 3D and plan views beside it.
+    void ShowAll();
 
     // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
     bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);
@@ -123,6 +130,9 @@ private:
     std::unique_ptr<QtPrompter> prompter_;
     Prompter* prompt_;
     std::unique_ptr<QtViews> views_;
+    TRealView* realView_ = nullptr;
+    TPlanView* planView_ = nullptr;
+    std::unique_ptr<ViewWindows> viewWindows_;
     CartoonStore cartoons_;
     TInstructions* instructions_ = nullptr;
     THelpWindow* help_ = nullptr;

@@ -42,7 +42,7 @@ private:
     std::unique_ptr<TGetMatchName> matchName_;
 };
 
-// Views for the main window. The 3D and plan view hooks stay empty until those windows exist.
+// Views for the main window; the view windows' own forwarder handles the 3D and plan view hooks.
 class QtViews : public Views {
 public:
     explicit QtViews(TMervanto& main) : main_(main) {}

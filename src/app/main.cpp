@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
         window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store);
         splash.Mark(0);
         splash.Mark(1);
-        // Where the 3D view and the plan view come up, once they exist.
         splash.Mark(2);
         splash.Mark(3);
         splash.Mark(4);
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
         ShowError(e.what());
     }
     if (!window) return 1;
-    window->show();
+    window->ShowAll();
     splash.raise();
     splash.Mark(6);
     return app.exec();

@@ -197,11 +197,11 @@ TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help"})
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
     for (const char* caption : {"Options", "Ranges", "Match Details", "ReOrder Stages", "Prop Quick Report",
                                 "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
-                                "Make RTF Construction Book", "About", "Color Picker", "BenchMark"})
+                                "Make RTF Construction Book", "About", "Color Picker"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
@@ -244,6 +244,8 @@ namespace {
 
 TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
     window->show();
+    // No window manager under Xvfb: the test takes the focus itself.
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     Prop& p = stageWithTarget();
     auto* box = control<QComboBox>("StageNameEdit");
