@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSize>
 
@@ -50,6 +51,19 @@ QPlainTextEdit* AddPreview(QFileDialog& dialog, const FileDialogRequest& request
         }
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, memo, show);
+    // A typed name selects nothing in the list, so follow the name box too: the file it names in the
+    // dialog's folder, with or without the default extension, or none.
+    const auto typed = [&dialog](const QString& text) -> QString {
+        if (text.trimmed().isEmpty()) return {};
+        const QString path = dialog.directory().absoluteFilePath(text);
+        if (QFileInfo(path).isFile()) return path;
+        const QString suffix = dialog.defaultSuffix();
+        if (!suffix.isEmpty() && QFileInfo(path + '.' + suffix).isFile()) return path + '.' + suffix;
+        return {};
+    };
+    if (auto* nameEdit = dialog.findChild<QLineEdit*>("fileNameEdit"))
+        QObject::connect(nameEdit, &QLineEdit::textEdited, memo,
+                         [show, typed](const QString& text) { show(typed(text)); });
     // The proposed file is selected before any change is reported.
     const QString proposed = dialog.selectedFiles().value(0);
     if (QFileInfo(proposed).isFile()) show(proposed);

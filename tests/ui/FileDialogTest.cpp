@@ -135,6 +135,23 @@ TEST_F(FileDialogs, OpenDialogsPreviewTheSelectedFileAtTheBottom) {
     pick("a.mvs");
     list->setCurrentIndex({});
     EXPECT_EQ(memo->toPlainText(), "");
+
+    // Typing a name follows it too, with or without the extension; a name of no file empties the box.
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    const auto type = [&](const char* text) {
+        name->clear();
+        QTest::keyClicks(name, text);
+    };
+    type("b");
+    EXPECT_EQ(memo->toPlainText(), "preview of b.mvs");
+    type("a.mvs");
+    EXPECT_EQ(memo->toPlainText(), "preview of a.mvs");
+    type("nothing");
+    EXPECT_EQ(memo->toPlainText(), "");
+    type("sub");
+    EXPECT_EQ(memo->toPlainText(), "");
 }
 
 TEST_F(FileDialogs, ChosenPathOrNothingOnCancel) {
