@@ -410,7 +410,7 @@ void TMervanto::buildControls() {
 
     // The position boxes with their steps.
     positionWidgets_ << label("From Left", 2, 334, 56) << label("From Back", 60, 334, 56)
-                     << label("Height", 118, 334, 60) << label("Rot.", 186, 334, 40);
+                     << label("Height", 122, 334, 56) << label("Rot.", 186, 334, 40);
     const char* names[4] = {"SelectedX", "SelectedZ", "SelectedY", "SelectedRot"};
     const char* hints[4] = {"Dimension from Left of range", "Dimension from back of range", "Base Height",
                             "Rotation in Deg."};
@@ -466,14 +466,14 @@ void TMervanto::buildControls() {
             [this, &ws] { run([&] { ToggleStageDetails(ws); }); });
 
     // The stage box and the round counts.
-    label("Stage Name", 2, 398, 64);
+    label("Stage Name", 2, 398, 72);
     stageName_ = new TStageComboBox(central);
     stageName_->setObjectName("StageNameEdit");
     stageName_->setToolTip("Choose a Stage, Dbl Click to change Stage name");
     stageName_->setEditable(true);
     stageName_->setInsertPolicy(QComboBox::NoInsert);
     stageName_->setMaxCount(kStageSlots);
-    stageName_->setGeometry(66, 394, 182, 22);
+    stageName_->setGeometry(76, 394, 172, 22);
     stageName_->beforePopup = [this] {
         const QString text = stageName_->currentText();
         const QSignalBlocker block(stageName_);

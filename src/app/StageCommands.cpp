@@ -249,6 +249,8 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     }
     ws.panel.StageNameText.clear();
     Deselect(ws);
+    // The details window would otherwise go on showing the stage just cleared.
+    ws.views->repaintStageDetails();
     // Nothing is left to lose, so leaving the program afterwards must not ask.
     m.Changed = 0;
 }

@@ -218,6 +218,19 @@ TEST_F(StageCommands, CloseMatchAsksAboutChangesAndLeavesNothingToSave) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(StageCommands, CloseMatchRepaintsTheStageDetails) {
+    struct DetailsRepaints : Views {
+        int count = 0;
+        void repaintStageDetails() override { ++count; }
+    } views;
+    Views* const before = ws->views;
+    ws->views = &views;
+    ws->match.Changed = 0;
+    CloseMatch(*ws, prompter);
+    EXPECT_GE(views.count, 1);
+    ws->views = before;
+}
+
 TEST_F(StageCommands, StageDetailsToggleAndCloseBox) {
     ToggleStageDetails(*ws);
     EXPECT_EQ(ws->match.InstructionsVisible, 1);
