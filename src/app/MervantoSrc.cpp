@@ -742,8 +742,9 @@ void TMervanto::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
-    // The help and stage details windows must not keep the program alive.
-    QCoreApplication::quit();
+    // Leave the loop outright: quit() first asks every open window to close, and the views refuse,
+    // which would leave the program running without its main window.
+    QCoreApplication::exit(0);
 }
 
 } // namespace mervanto

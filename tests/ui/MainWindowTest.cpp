@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace mervanto {
@@ -185,6 +187,21 @@ TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
     EXPECT_TRUE(accepted.isAccepted());
     EXPECT_EQ(store.values.count("MervantoTop"), 0u);
     EXPECT_EQ(prompter.messages.back(), (test::Message{"okCancel", "Changes have been made, Exit ?"}));
+}
+
+// The views stay open beside the main window and refuse to be closed on their own; leaving must
+// still end the program.
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheViewsAreOpen) {
+    window->ShowAll();
+    prompter.answers = {true};
+    bool stuck = false;
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer::singleShot(3000, window.get(), [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
 }
 
 TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
