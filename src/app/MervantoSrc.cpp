@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -587,6 +588,7 @@ void TMervanto::positionEdited(PositionBox box, const QString& text) {
 }
 
 void TMervanto::run(const std::function<void()>& command) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     try {
         command();
     } catch (const std::exception& e) {
@@ -594,6 +596,12 @@ void TMervanto::run(const std::function<void()>& command) {
         prompt_->error(e.what());
     }
     RefreshFromPanel();
+    // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
+    // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
+    QWidget* now = QApplication::focusWidget();
+    if (focused && now && focused != now && focused->window() == this && now->window() == this &&
+        focused->isEnabled() && focused->isVisible())
+        focused->setFocus();
 }
 
 void TMervanto::RefreshFromPanel() {
@@ -742,9 +750,11 @@ void TMervanto::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
-    // Leave the loop outright: quit() first asks every open window to close, and the views refuse,
-    // which would leave the program running without its main window.
-    QCoreApplication::exit(0);
+    // quit() first asks every shown window to close, and the views refuse (they only close with the
+    // program), which would leave it running without its main window; so put them away first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this) w->hide();
+    QCoreApplication::quit();
 }
 
 } // namespace mervanto

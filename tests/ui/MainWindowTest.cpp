@@ -95,6 +95,21 @@ TEST_F(MainWindowTest, PositionBoxGivesTableKeysToTheCommands) {
     EXPECT_FALSE(x->isEnabled());
 }
 
+// Adding disables the position boxes for a moment; the box being typed in keeps the focus rather
+// than handing it, text selected, to the stage box.
+TEST_F(MainWindowTest, QuickAddLeavesTheFocusInThePositionBox) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    stageWithTarget();
+    auto* x = control<QLineEdit>("SelectedX");
+    x->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x->hasFocus(); }));
+    QTest::mouseClick(control<QPushButton>("PopperFull"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), x);
+}
+
 TEST_F(MainWindowTest, ArrowsInThePropChooserDoNotRotate) {
     Prop& p = stageWithTarget();
     QTest::keyClick(control("PropComboBox"), Qt::Key_Left);
