@@ -333,9 +333,11 @@ TEST_F(ViewMotionTest, BenchMarkReportsRedrawsPerSecond) {
     EXPECT_EQ(paints, kBenchMarkPaints);
 }
 
-TEST_F(ViewMotionTest, RayParallelToTheFloorLeavesNoGroundPoint) {
+TEST_F(ViewMotionTest, RayParallelToTheFloorOrIntoTheSkyLeavesNoGroundPoint) {
     Vec3 hit;
     EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
+    // Rising toward the sky: the floor plane lies only behind the eye.
+    EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 101, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     ASSERT_TRUE(RayPlanePoint({0, 100, 0}, {100, -100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     EXPECT_NEAR(hit.x, 50, 1e-3);
     EXPECT_NEAR(hit.z, -500, 1e-3);
