@@ -267,6 +267,9 @@ void HoldTimerFired(HoldState& hold) {
 
 void ButtonReleased(Workspace& ws, HoldState& hold) {
     ws.view.CursorTracking = hold.TimerFired ? !hold.PressPending : true;
+    // The release that ends a double click moved nothing: the selection has just pushed the
+    // prop's place, and the cursor then lies on the ground far behind the clicked target.
+    if (!hold.TimerFired) return;
     if (ws.match.Current().View.SelectionActive) PushMove(ws.match, ws.match.CursorX, ws.match.CursorZ);
 }
 

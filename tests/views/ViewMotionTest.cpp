@@ -214,6 +214,22 @@ TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
     EXPECT_EQ(p.X, 300);
 }
 
+TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
+    Prop& p = SelectedProp(300, 800);
+    PushMove(ws->match, p.X, p.Z); // as the selection shows it
+    ws->match.CursorX = -16000;    // the ground far behind the target that was clicked
+    ws->match.CursorZ = 130000;
+    HoldState hold;
+    ButtonPressed(hold);
+    hold.TimerFired = false; // the double click
+    ButtonReleased(*ws, hold);
+
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.Z, 800);
+    EXPECT_FALSE(UndoLastMove(*ws));
+}
+
 TEST_F(ViewMotionTest, JumpMovesTheWalkerOntoAFrozenCursorOnlyInWalkMode) {
     ws->match.CursorX = 250;
     ws->match.CursorZ = 700;
