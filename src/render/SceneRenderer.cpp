@@ -193,7 +193,8 @@ void SceneRenderer::DrawScene(Gl& gl) {
 
 void SceneRenderer::DrawPlanObjects(Gl& gl) {
     RenderContext ctx{gl, ws_, geometry_};
-    DrawRange(gl, ctx.stage().RangeIndex, 1);
+    // Without a stage the table still holds the range of the stage last shown.
+    if (ws_.match.StageReady) DrawRange(gl, ctx.stage().RangeIndex, 1);
     DrawProps(ctx, true);
 }
 

@@ -323,7 +323,9 @@ void TPlanView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPlanView::closeEvent(QCloseEvent* event) {
-    if (parentWidget())
+    // The user may not close the view, but the program's quit closes every window and gives up
+    // when one refuses.
+    if (parentWidget() && event->spontaneous())
         event->ignore();
     else
         QWidget::closeEvent(event);

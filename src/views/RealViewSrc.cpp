@@ -421,7 +421,9 @@ void TRealView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRealView::closeEvent(QCloseEvent* event) {
-    if (parentWidget())
+    // The user may not close the view, but the program's quit closes every window and gives up
+    // when one refuses.
+    if (parentWidget() && event->spontaneous())
         event->ignore();
     else
         QWidget::closeEvent(event);

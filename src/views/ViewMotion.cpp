@@ -132,6 +132,9 @@ bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& norm
     const float across = Dot(normal, d);
     if (across == 0) return false;
     const float t = (Dot(normal, point) - Dot(normal, nearPoint)) / across;
+    // d points back at the eye: a positive t meets the plane behind the viewer, where a pointer
+    // over the sky would otherwise fling the cursor, and a prop dragged on it.
+    if (t > 0) return false;
     hit = nearPoint + d * t;
     return true;
 }
@@ -264,6 +267,9 @@ void HoldTimerFired(HoldState& hold) {
 
 void ButtonReleased(Workspace& ws, HoldState& hold) {
     ws.view.CursorTracking = hold.TimerFired ? !hold.PressPending : true;
+    // The release that ends a double click moved nothing: the selection has just pushed the
+    // prop's place, and the cursor then lies on the ground far behind the clicked target.
+    if (!hold.TimerFired) return;
     if (ws.match.Current().View.SelectionActive) PushMove(ws.match, ws.match.CursorX, ws.match.CursorZ);
 }
 

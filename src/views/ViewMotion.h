@@ -36,7 +36,7 @@ struct MotionFilter {
 };
 
 // Where the pointer ray from near to far meets the plane through point with the given normal;
-// false when the ray runs parallel to it.
+// false when the ray runs parallel to it or meets it only behind the near point.
 bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& normal, const Vec3& point,
                    Vec3& hit);
 

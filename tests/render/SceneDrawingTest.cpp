@@ -237,6 +237,7 @@ TEST_F(RangeDrawing, RulerFromTheCursorStartsAtItsWholeMetre) {
 
 TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
     const int t = f.Add("Classic Target", 500, 1000);
+    Draw3D(); // the range table of the stage that is then closed
     f.ws->match.StageReady = 0;
     f.ws->view.RealFontListBase = 7;
     Draw3D();
@@ -247,6 +248,12 @@ TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
     EXPECT_EQ(gl.Texts[0].Colour, (Rgb{1, 1, 1}));
     EXPECT_TRUE(Select(gl, [](const RecordedPrimitive& p) { return p.Name == -1; }).empty());
     EXPECT_FALSE(Fills(gl, f.stage().Props[t].Number).empty());
+
+    // The plan shows no range either, not the one last built.
+    DrawPlan();
+    EXPECT_TRUE(Select(gl, [](const RecordedPrimitive& p) { return p.Name == -1; }).empty());
+    EXPECT_FALSE(
+        Select(gl, [&](const RecordedPrimitive& p) { return p.Name == f.stage().Props[t].Number; }).empty());
 }
 
 TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {

@@ -214,6 +214,22 @@ TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
     EXPECT_EQ(p.X, 300);
 }
 
+TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
+    Prop& p = SelectedProp(300, 800);
+    PushMove(ws->match, p.X, p.Z); // as the selection shows it
+    ws->match.CursorX = -16000;    // the ground far behind the target that was clicked
+    ws->match.CursorZ = 130000;
+    HoldState hold;
+    ButtonPressed(hold);
+    hold.TimerFired = false; // the double click
+    ButtonReleased(*ws, hold);
+
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.Z, 800);
+    EXPECT_FALSE(UndoLastMove(*ws));
+}
+
 TEST_F(ViewMotionTest, JumpMovesTheWalkerOntoAFrozenCursorOnlyInWalkMode) {
     ws->match.CursorX = 250;
     ws->match.CursorZ = 700;
@@ -333,9 +349,11 @@ TEST_F(ViewMotionTest, BenchMarkReportsRedrawsPerSecond) {
     EXPECT_EQ(paints, kBenchMarkPaints);
 }
 
-TEST_F(ViewMotionTest, RayParallelToTheFloorLeavesNoGroundPoint) {
+TEST_F(ViewMotionTest, RayParallelToTheFloorOrIntoTheSkyLeavesNoGroundPoint) {
     Vec3 hit;
     EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
+    // Rising toward the sky: the floor plane lies only behind the eye.
+    EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 101, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     ASSERT_TRUE(RayPlanePoint({0, 100, 0}, {100, -100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     EXPECT_NEAR(hit.x, 50, 1e-3);
     EXPECT_NEAR(hit.z, -500, 1e-3);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace mervanto {
@@ -221,6 +222,31 @@ TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
     ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
     EXPECT_GT(std::stod(text.substr(30)), 0) << text;
     EXPECT_FALSE(real->OpenGlInfo(2).empty());
+}
+
+// The program's quit closes every window; a view that refused would keep the program running
+// after its main window has gone.
+TEST(ViewWindowsQuitTest, QuitClosesTheViewsOfTheMainWindow) {
+    testing::StageFixture stage;
+    MemorySettingsStore settings;
+    test::FakePrompter prompts;
+    QWidget main;
+    auto* realView = new TRealView(*stage.ws, settings, prompts, &main);
+    auto* planView = new TPlanView(*stage.ws, settings, prompts, *realView, &main);
+    main.show();
+    realView->show();
+    planView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(realView));
+    bool stuck = false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(3000, qApp, [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(realView->isVisible());
+    EXPECT_FALSE(planView->isVisible());
 }
 
 } // namespace
