@@ -145,6 +145,7 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
 
 namespace {
 
+// Tessellator output goes straight into the list being compiled.
 void CALLBACK TessBegin(GLenum type) {
     glBegin(type);
 }
@@ -154,8 +155,9 @@ void CALLBACK TessEnd() {
 void CALLBACK TessVertex(void* data) {
     glVertex3dv(static_cast<const GLdouble*>(data));
 }
+// Registering an edge-flag callback makes the tessellator emit plain triangles only.
+void CALLBACK TessEdgeFlag(GLboolean) {}
 void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* store) {
-    // New vertices live in the per-glyph store so they outlast the tessellation call.
     auto* pool = static_cast<std::deque<std::array<GLdouble, 3>>*>(store);
     pool->push_back({coords[0], coords[1], coords[2]});
     *out = pool->back().data();
@@ -175,19 +177,18 @@ unsigned BuildGlyphLists(const GlyphSet& glyphs) {
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(TessBegin));
     gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(TessEnd));
     gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(TessVertex));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(TessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(TessCombine));
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     gluTessNormal(tess, 0, 0, 1);
-
     for (int c = 0; c < kGlyphCount; ++c) {
         const GlyphOutline& glyph = glyphs[c];
-        std::vector<std::array<GLdouble, 3>> points;
-        std::size_t total = 0;
-        for (const auto& contour : glyph.Contours) total += contour.size();
-        points.reserve(total);
-        std::deque<std::array<GLdouble, 3>> combined; // keeps its elements in place as it grows
+        std::deque<std::array<GLdouble, 3>> points, combined; // both keep their elements in place
         glNewList(base + c, GL_COMPILE);
-        if (total > 0) {
+        // Flat one-sided glyphs: keep them visible whatever culling the drawing left on.
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_CULL_FACE);
+        if (!glyph.Contours.empty()) {
             gluTessBeginPolygon(tess, &combined);
             for (const auto& contour : glyph.Contours) {
                 gluTessBeginContour(tess);
@@ -199,6 +200,7 @@ unsigned BuildGlyphLists(const GlyphSet& glyphs) {
             }
             gluTessEndPolygon(tess);
         }
+        glPopAttrib();
         glTranslated(glyph.Advance, 0, 0);
         glEndList();
     }

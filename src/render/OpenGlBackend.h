@@ -68,7 +68,9 @@ inline constexpr int kGlyphCount = 128;
 using GlyphSet = std::array<GlyphOutline, kGlyphCount>;
 
 // Compiles 128 lists of filled glyphs into the current context, each ending with a translate by
-// its advance so that a text is one CallLists. Returns the base list, 0 when none could be made.
+// its advance so that a text is one CallLists. The glyphs are plain triangles (Mesa's selection
+// mode crashed on the tessellator's fans and strips) drawn with face culling off, since the plan's
+// range outline leaves culling on. Returns the base list, 0 when none could be made.
 unsigned BuildGlyphLists(const GlyphSet& glyphs);
 
 } // namespace mervanto

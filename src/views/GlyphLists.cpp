@@ -46,7 +46,7 @@ GlyphSet MakeGlyphOutlines() {
 
 unsigned BuildViewGlyphLists() {
     // Glyphs are flat and one-sided; the wrapper keeps them visible under any culling state.
-    return CompileGlyphLists(MakeGlyphOutlines());
+    return BuildGlyphLists(MakeGlyphOutlines());
 }
 
 } // namespace mervanto

@@ -5,8 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <deque>
-
 namespace mervanto {
 
 void LoadProjection(int width, int height, double fovY, double nearPlane, double farPlane) {
@@ -118,75 +116,6 @@ std::string GlInfo(int which) {
     if (which < 0 || which > 2) return {};
     const auto* text = reinterpret_cast<const char*>(glGetString(kNames[which]));
     return text ? text : "";
-}
-
-namespace {
-
-#ifndef CALLBACK
-#define CALLBACK
-#endif
-
-// Tessellator output goes straight into the list being compiled.
-void CALLBACK TessBegin(GLenum type) {
-    glBegin(type);
-}
-void CALLBACK TessEnd() {
-    glEnd();
-}
-void CALLBACK TessVertex(void* data) {
-    glVertex3dv(static_cast<const GLdouble*>(data));
-}
-// Registering an edge-flag callback makes the tessellator emit plain triangles only.
-void CALLBACK TessEdgeFlag(GLboolean) {}
-void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* store) {
-    auto* pool = static_cast<std::deque<std::array<GLdouble, 3>>*>(store);
-    pool->push_back({coords[0], coords[1], coords[2]});
-    *out = pool->back().data();
-}
-
-} // namespace
-
-unsigned CompileGlyphLists(const GlyphSet& glyphs) {
-    const GLuint base = glGenLists(kGlyphCount);
-    if (base == 0) return 0;
-    GLUtesselator* tess = gluNewTess();
-    if (!tess) {
-        glDeleteLists(base, kGlyphCount);
-        return 0;
-    }
-    using Callback = void(CALLBACK*)();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(TessBegin));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(TessEnd));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(TessVertex));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(TessEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(TessCombine));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-    gluTessNormal(tess, 0, 0, 1);
-    for (int c = 0; c < kGlyphCount; ++c) {
-        const GlyphOutline& glyph = glyphs[c];
-        std::deque<std::array<GLdouble, 3>> points, combined; // both keep their elements in place
-        glNewList(base + c, GL_COMPILE);
-        // Flat one-sided glyphs: keep them visible whatever culling the drawing left on.
-        glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_CULL_FACE);
-        if (!glyph.Contours.empty()) {
-            gluTessBeginPolygon(tess, &combined);
-            for (const auto& contour : glyph.Contours) {
-                gluTessBeginContour(tess);
-                for (const auto& p : contour) {
-                    points.push_back({p[0], p[1], 0});
-                    gluTessVertex(tess, points.back().data(), points.back().data());
-                }
-                gluTessEndContour(tess);
-            }
-            gluTessEndPolygon(tess);
-        }
-        glPopAttrib();
-        glTranslated(glyph.Advance, 0, 0);
-        glEndList();
-    }
-    gluDeleteTess(tess);
-    return base;
 }
 
 } // namespace mervanto

@@ -41,9 +41,6 @@ void FinishFrame();
 int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
                   std::array<std::uint32_t, kSelectionWords>& buffer);
 
-// Compiles the 128 glyph lists into the current context, each a set of filled triangles with
-// face culling off, ending with the glyph's advance. The base list, 0 when none could be made.
-unsigned CompileGlyphLists(const GlyphSet& glyphs);
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);
 
