@@ -2,6 +2,7 @@
 // before taking the range. It only chooses; the reader that opened it moves the props.
 #include "persist/AssignRangeSrc.h"
 
+#include "app/SpinButtonSrc.h"
 #include "model/Model.h"
 #include "model/Units.h"
 #include "persist/DialogPlacement.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,15 +28,6 @@ namespace {
 const QColor kOutline(255, 0, 0);
 const QColor kHull(0, 128, 128);
 const QColor kGuide(0, 128, 0);
-
-QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setArrowType(arrow);
-    b->setAutoRepeat(true);
-    b->setFixedSize(16, 11);
-    return b;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text, parent);
@@ -58,19 +49,6 @@ QPoint At(Pixel p) {
 }
 
 } // namespace
-
-TAssignSpin::TAssignSpin(QWidget* parent) : QWidget(parent) {
-    UpButton = MakeArrow(this, "UpButton", Qt::UpArrow);
-    DownButton = MakeArrow(this, "DownButton", Qt::DownArrow);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(UpButton);
-    layout->addWidget(DownButton);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(UpButton, &QToolButton::clicked, this, &TAssignSpin::upClick);
-    connect(DownButton, &QToolButton::clicked, this, &TAssignSpin::downClick);
-}
 
 TAssignPicture::TAssignPicture(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -116,17 +94,20 @@ TAssignRange::TAssignRange(QWidget* parent)
     Bevel1->setObjectName("Bevel1");
     XMove = new QLineEdit(this);
     XMove->setObjectName("XMove");
-    XSpinButton = new TAssignSpin(this);
+    XSpinButton = new TSpinButton(this);
+    XSpinButton->setFixedSize(16, 22);
     XSpinButton->setObjectName("XSpinButton");
     XSpinButton->setToolTip("Click to move Right or Left");
     ZMove = new QLineEdit(this);
     ZMove->setObjectName("ZMove");
-    ZSpinButton = new TAssignSpin(this);
+    ZSpinButton = new TSpinButton(this);
+    ZSpinButton->setFixedSize(16, 22);
     ZSpinButton->setObjectName("ZSpinButton");
     ZSpinButton->setToolTip("Click to move Up or Down range");
     RangeChooseCombo = new QComboBox(this);
     RangeChooseCombo->setObjectName("RangeChooseCombo");
-    CSpinButton1 = new TAssignSpin(this);
+    CSpinButton1 = new TSpinButton(this);
+    CSpinButton1->setFixedSize(16, 22);
     CSpinButton1->setObjectName("CSpinButton1");
     BitBtn2 = new QPushButton("Use Range", this);
     BitBtn2->setObjectName("BitBtn2");
@@ -164,13 +145,13 @@ TAssignRange::TAssignRange(QWidget* parent)
     connect(ZMove, &QLineEdit::textEdited, this, [this] { OffsetTyped(ZMove, ZOffset); });
     connect(XMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(XMove); });
     connect(ZMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(ZMove); });
-    connect(XSpinButton, &TAssignSpin::upClick, this, [this] { StepOffset(XOffset, +1); });
-    connect(XSpinButton, &TAssignSpin::downClick, this, [this] { StepOffset(XOffset, -1); });
-    connect(ZSpinButton, &TAssignSpin::upClick, this, [this] { StepOffset(ZOffset, +1); });
-    connect(ZSpinButton, &TAssignSpin::downClick, this, [this] { StepOffset(ZOffset, -1); });
-    connect(CSpinButton1, &TAssignSpin::upClick, this,
+    connect(XSpinButton, &TSpinButton::upClicked, this, [this] { StepOffset(XOffset, +1); });
+    connect(XSpinButton, &TSpinButton::downClicked, this, [this] { StepOffset(XOffset, -1); });
+    connect(ZSpinButton, &TSpinButton::upClicked, this, [this] { StepOffset(ZOffset, +1); });
+    connect(ZSpinButton, &TSpinButton::downClicked, this, [this] { StepOffset(ZOffset, -1); });
+    connect(CSpinButton1, &TSpinButton::upClicked, this,
             [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, +1) : 0); });
-    connect(CSpinButton1, &TAssignSpin::downClick, this,
+    connect(CSpinButton1, &TSpinButton::downClicked, this,
             [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, -1) : 0); });
     connect(RangeChooseCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || !ranges_ || index < 0) return;

@@ -19,19 +19,7 @@ class QWidget;
 namespace mervanto {
 
 struct Range;
-
-// An up and a down arrow with no value of its own, standing in for the form's spin buttons;
-// holding an arrow repeats.
-class TAssignSpin : public QWidget {
-    Q_OBJECT
-public:
-    explicit TAssignSpin(QWidget* parent = nullptr);
-    QToolButton* UpButton;
-    QToolButton* DownButton;
-signals:
-    void upClick();
-    void downClick();
-};
+class TSpinButton;
 
 // The sunken drawing area: the chosen range's outline and the stage's props as the offsets place them.
 class TAssignPicture : public QFrame {
@@ -63,11 +51,11 @@ public:
 
     TAssignPicture* Bevel1;
     QLineEdit* XMove;
-    TAssignSpin* XSpinButton;
+    TSpinButton* XSpinButton;
     QLineEdit* ZMove;
-    TAssignSpin* ZSpinButton;
+    TSpinButton* ZSpinButton;
     QComboBox* RangeChooseCombo;
-    TAssignSpin* CSpinButton1;
+    TSpinButton* CSpinButton1;
     QPushButton* BitBtn2; // "Use Range"
     QPushButton* BitBtn1; // Cancel
 

@@ -1,5 +1,6 @@
 // The "Assign Range" dialog: a fresh start at every opening, the offset and range spin buttons,
 // typed offsets with their error box, and what "Use Range" and Cancel hand back.
+#include "app/SpinButtonSrc.h"
 #include "persist/AssignRangeSrc.h"
 
 #include "ModalHelper.h"
@@ -44,8 +45,8 @@ struct AssignRangeDialog : ::testing::Test {
         }
         stage.PropCount = 4;
     }
-    void Up(TAssignSpin* s) { QTest::mouseClick(s->UpButton, Qt::LeftButton); }
-    void Down(TAssignSpin* s) { QTest::mouseClick(s->DownButton, Qt::LeftButton); }
+    void Up(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Up"), Qt::LeftButton); }
+    void Down(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Down"), Qt::LeftButton); }
     int HullLeft() const { return dialog.Bevel1->Shown().Hull.Points[0].X; }
 };
 
