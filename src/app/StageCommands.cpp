@@ -228,25 +228,7 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     m.ClipboardFull = 0;
     ws.ranges.EditedRange = 0;
     for (auto& a : m.Assumptions) a.clear();
-    for (int s = 0; s < kStageSlots; ++s) {
-        Stage& st = m.Stages[s];
-        st.Index = s;
-        st.InUse = 0;
-        st.StageName.clear();
-        st.RangeName.clear();
-        st.StartPosition.clear();
-        st.DesignersName.clear();
-        st.PaperCount = st.SteelCount = st.RoundCount = st.RangeIndex = 0;
-        st.CourseType = st.ScoringType = 0;
-        st.RoundManual = 0;
-        st.View.RulerOn = 0;
-        st.View.RulerFromCursor = 0;
-        st.View.RulerDrag = 0;
-        for (auto& p : st.Props) {
-            p.InUse = 0;
-            p.StageIndex = s;
-        }
-    }
+    for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
     ws.panel.StageNameText.clear();
     Deselect(ws);
     // The details window would otherwise go on showing the stage just cleared.

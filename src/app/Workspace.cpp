@@ -50,25 +50,7 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
     ws.ranges.Clear();
     for (auto& a : m.Assumptions) a.clear();
 
-    for (int s = 0; s < kStageSlots; ++s) {
-        Stage& st = m.Stages[s];
-        st.Index = s;
-        st.InUse = 0;
-        st.StageName.clear();
-        st.RangeName.clear();
-        st.StartPosition.clear();
-        st.DesignersName.clear();
-        st.PaperCount = st.SteelCount = st.RoundCount = st.RangeIndex = 0;
-        st.CourseType = st.ScoringType = 0;
-        st.RoundManual = 0;
-        st.View.RulerOn = 0;
-        st.View.RulerFromCursor = 0;
-        st.View.RulerDrag = 0;
-        for (auto& p : st.Props) {
-            p.StageIndex = s;
-            p.WallSlot = -1;
-        }
-    }
+    for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
 
     ws.WallStale.fill(1);
 

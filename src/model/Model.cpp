@@ -90,6 +90,27 @@ void ClearPropSlot(Match& m, int stage, int slot) {
     p.StageIndex = stage;
 }
 
+void ResetStageSlot(Match& m, int s) {
+    Stage& st = m.Stages[s];
+    st.Index = s;
+    st.InUse = 0;
+    st.StageName.clear();
+    st.RangeName.clear();
+    st.StartPosition.clear();
+    st.DesignersName.clear();
+    st.PaperCount = st.SteelCount = st.RoundCount = st.RangeIndex = 0;
+    st.CourseType = st.ScoringType = 0;
+    st.RoundManual = 0;
+    st.View.RulerOn = 0;
+    st.View.RulerFromCursor = 0;
+    st.View.RulerDrag = 0;
+    for (auto& p : st.Props) {
+        p.InUse = 0;
+        p.StageIndex = s;
+        p.WallSlot = -1;
+    }
+}
+
 void PushMove(Match& m, float x, float z) {
     auto& h = m.MoveHistory;
     std::move_backward(h.begin(), h.end() - 1, h.end());

@@ -147,6 +147,9 @@ std::int32_t IssueTargetNumber(Match& m, int stage, const PropType& type);
 void InitPropFromType(Match& m, int stage, int slot, const PropType& type, int typeIndex, float x, float z);
 // Back to the empty-slot values; Number and StageIndex keep their slot's values.
 void ClearPropSlot(Match& m, int stage, int slot);
+// Empties stage slot s as start-up and Close Match leave it: header texts and counts cleared, rulers
+// off, every prop free, tied to the stage and to no wall.
+void ResetStageSlot(Match& m, int s);
 void PushMove(Match& m, float x, float z);
 std::optional<MoveEntry> PopMove(Match& m);
 void ClearMoveHistory(Match& m);
