@@ -12,6 +12,7 @@
 #include "model/Units.h"
 #include "persist/InstructionsSrc.h"
 #include "render/SceneRenderer.h"
+#include "views/GlCanvas.h"
 #include "views/PlanViewSrc.h"
 #include "views/RealViewSrc.h"
 #include "views/ViewWindows.h"
@@ -123,29 +124,6 @@ void SetTextQuietly(QLineEdit* edit, const std::string& text) {
     edit->setText(t);
 }
 
-Key KeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Escape:
-        return Key::Escape;
-    case Qt::Key_C:
-        return Key::C;
-    case Qt::Key_V:
-        return Key::V;
-    case Qt::Key_Delete:
-        return Key::Delete;
-    case Qt::Key_Insert:
-        return Key::Insert;
-    case Qt::Key_Space:
-        return Key::Space;
-    case Qt::Key_Left:
-        return Key::Left;
-    case Qt::Key_Right:
-        return Key::Right;
-    default:
-        return Key::Other;
-    }
-}
-
 } // namespace
 
 // ---- TCartoonView ----
@@ -215,7 +193,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     instructions_ = new TInstructions(*workspace_, this);
     // The stage details window takes the prop keys only: no arrows, no Escape.
     instructions_->keyHandler = [this](QKeyEvent* e) {
-        const Key key = KeyOf(e->key());
+        const Key key = ViewKeyOf(e);
         if (key == Key::Escape || key == Key::Left || key == Key::Right) return false;
         return HandleKeyPress(e, KeyFocus::Main);
     };
@@ -671,7 +649,7 @@ void TMervanto::ShowStageDetails(bool visible) {
 }
 
 bool TMervanto::HandleKeyPress(QKeyEvent* event, KeyFocus focus) {
-    const Key key = KeyOf(event->key());
+    const Key key = ViewKeyOf(event);
     if (key == Key::Other) return false;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool consumed = false;

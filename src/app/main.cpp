@@ -4,6 +4,7 @@
 #include "app/QtSettingsStore.h"
 #include "app/SplashSrc.h"
 #include "app/Version.h"
+#include "views/GlCanvas.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,11 +36,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    QSurfaceFormat::setDefaultFormat(format);
+    QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
     MervantoApplication app(argc, argv);
     app.setApplicationName("Mervanto");

@@ -57,7 +57,7 @@ QSurfaceFormat ViewSurfaceFormat();
 
 // The buttons and keys held during a mouse event.
 MouseButtons ButtonsOf(const QMouseEvent* event);
-// The views' keys as the editing commands know them.
+// A key as the editing commands' keyboard table knows it (main window and views alike).
 Key ViewKeyOf(const QKeyEvent* event);
 
 } // namespace mervanto
