@@ -185,10 +185,6 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     BindDrawRoutines(workspace_->catalogue);
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
     planView_ = new TPlanView(*workspace_, store_, *prompt_, *realView_, this);
-    auto* realHelp = new QShortcut(QKeySequence(Qt::Key_F1), realView_);
-    connect(realHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpRealView); });
-    auto* planHelp = new QShortcut(QKeySequence(Qt::Key_F1), planView_);
-    connect(planHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpPlanView); });
 
     instructions_ = new TInstructions(*workspace_, this);
     // The stage details window takes the prop keys only: no arrows, no Escape.
@@ -201,12 +197,15 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     instructions_->move(place.Left, place.Top);
     connect(instructions_, &TInstructions::closedByUser, this,
             [this] { run([this] { StageDetailsClosed(*workspace_); }); });
-    auto* detailsHelp = new QShortcut(QKeySequence(Qt::Key_F1), instructions_);
-    connect(detailsHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpStageDetails); });
 
     help_ = new THelpWindow(this);
-    auto* mainHelp = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(mainHelp, &QShortcut::activated, this, [] { ShowHelp(kHelpMainWindow); });
+    // One help key for the main window and its tool windows: Qt counts a tool window's parent as
+    // active too, so a shortcut per window would make F1 ambiguous there and fire none.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) ShowHelp(topic);
+    });
 
     buildMenu();
     buildControls();
@@ -230,6 +229,14 @@ void TMervanto::ShowAll() {
     show();
     realView_->show();
     planView_->show();
+}
+
+int TMervanto::HelpTopicOf(const QWidget* window) const {
+    if (window == this) return kHelpMainWindow;
+    if (window == realView_) return kHelpRealView;
+    if (window == planView_) return kHelpPlanView;
+    if (window == instructions_) return kHelpStageDetails;
+    return -1; // a dialog: its own help, or none
 }
 
 Prompter& TMervanto::prompter() {

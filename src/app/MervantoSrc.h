@@ -99,6 +99,8 @@ public:
     TInstructions* stageDetails() const { return instructions_; }
     TRealView* realView() const { return realView_; }
     TPlanView* planView() const { return planView_; }
+    // The help topic of one of the program's windows, -1 for none.
+    int HelpTopicOf(const QWidget* window) const;
     // Shows the main window with the 3D and plan views beside it.
     void ShowAll();
 

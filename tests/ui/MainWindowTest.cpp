@@ -3,6 +3,8 @@
 #include "app/MervantoSrc.h"
 #include "persist/InstructionsSrc.h"
 #include "support/FakePrompter.h"
+#include "views/PlanViewSrc.h"
+#include "views/RealViewSrc.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -313,6 +316,29 @@ TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
     QTest::keyClicks(rounds, "12");
     EXPECT_EQ(ws().match.Current().RoundCount, 12);
     EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "12");
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// Tool windows count their parent as active too, so a second F1 shortcut anywhere in the program
+// would make the key ambiguous in them and fire none: one shortcut serves every window.
+TEST_F(MainWindowTest, OneHelpKeyServesEveryWindowWithItsTopic) {
+    int helpKeys = 0;
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::Key_F1)) {
+            ++helpKeys;
+            EXPECT_EQ(shortcut->context(), Qt::ApplicationShortcut);
+        }
+    EXPECT_EQ(helpKeys, 1);
+    EXPECT_EQ(window->HelpTopicOf(window.get()), 13);
+    EXPECT_EQ(window->HelpTopicOf(window->planView()), 11);
+    EXPECT_EQ(window->HelpTopicOf(window->realView()), 12);
+    EXPECT_EQ(window->HelpTopicOf(window->stageDetails()), 27);
+    EXPECT_EQ(window->HelpTopicOf(nullptr), -1);
 }
 
 } // namespace
