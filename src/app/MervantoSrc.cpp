@@ -173,7 +173,8 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- TMervanto ----
 
-TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent)
+TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent,
+                     const std::function<void(int)>& mark)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
       prompter_(std::make_unique<QtPrompter>(this, &workspace_->settings.Imperial)), prompt_(prompter_.get()),
       views_(std::make_unique<QtViews>(*this)) {
@@ -181,10 +182,19 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     setWindowTitle("Mervanto");
     workspace_->view.ViewDepth = 10000;
     workspace_->match.InstructionsVisible = 0;
+    const auto progress = [&mark](int k) {
+        if (mark) mark(k);
+    };
+    progress(0);
+    progress(1);
     cartoons_.Build(workspace_->catalogue);
     BindDrawRoutines(workspace_->catalogue);
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
+    progress(2);
+    progress(3);
     planView_ = new TPlanView(*workspace_, store_, *prompt_, *realView_, this);
+    progress(4);
+    progress(5);
 
     instructions_ = new TInstructions(*workspace_, this);
     // The stage details window takes the prop keys only: no arrows, no Escape.

@@ -82,7 +82,9 @@ private:
 class TMervanto : public QMainWindow {
     Q_OBJECT
 public:
-    TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent = nullptr);
+    // mark, when given, draws the splash window's progress marks 0-5 as the windows come up.
+    TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent = nullptr,
+              const std::function<void(int)>& mark = {});
     ~TMervanto() override;
 
     Workspace& workspace() { return *workspace_; }

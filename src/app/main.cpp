@@ -50,13 +50,8 @@ int main(int argc, char** argv) {
     mervanto::QtSettingsStore store;
     std::unique_ptr<mervanto::TMervanto> window;
     try {
-        window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store);
-        splash.Mark(0);
-        splash.Mark(1);
-        splash.Mark(2);
-        splash.Mark(3);
-        splash.Mark(4);
-        splash.Mark(5);
+        window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store, nullptr,
+                                                       [&splash](int k) { splash.Mark(k); });
         window->Reset(mervanto::CurrentDirectoryWithDelimiter());
     } catch (const std::exception& e) {
         ShowError(e.what());
