@@ -2,6 +2,8 @@
 // held (the blue cursor follows the pointer), and pixel positions for unprojection.
 #include "views/GlCanvas.h"
 
+#include <QCloseEvent>
+#include <QToolBar>
 #include <cmath>
 
 namespace mervanto {
@@ -85,6 +87,39 @@ Key ViewKeyOf(const QKeyEvent* e) {
     default:
         return Key::Other;
     }
+}
+
+QAction* ViewActions::Add(QToolBar* bar, const char* objectName, const char* text, const char* hint,
+                          bool checkable) {
+    auto* a = bar->addAction(QString::fromLatin1(text));
+    a->setObjectName(QString::fromLatin1(objectName));
+    a->setToolTip(QString::fromLatin1(hint));
+    a->setStatusTip(a->toolTip());
+    a->setCheckable(checkable);
+    if (QWidget* button = bar->widgetForAction(a)) button->setObjectName(a->objectName());
+    actions_[a->objectName()] = a;
+    return a;
+}
+
+QAction* ViewActions::Find(const QString& objectName) const {
+    const auto it = actions_.find(objectName);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QImage PrintModePicture(GlCanvas& canvas, bool& printMode) {
+    printMode = true;
+    canvas.renderNow();
+    QImage image = canvas.grabFramebuffer();
+    printMode = false;
+    const int width = image.width() / 4 * 4;
+    return image.copy(0, 0, width, image.height()).convertToFormat(QImage::Format_RGB888);
+}
+
+void RefuseUserClose(QWidget& window, QCloseEvent* event) {
+    if (window.parentWidget() && event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 } // namespace mervanto

@@ -5,10 +5,16 @@
 #include "app/EditCommands.h"
 #include "views/ViewMotion.h"
 
+#include <QAction>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <map>
+
+class QCloseEvent;
+class QToolBar;
 
 namespace mervanto {
 
@@ -51,6 +57,25 @@ private:
     CanvasClient& client_;
     bool fresh_ = false; // the framebuffer already holds the latest picture
 };
+
+// A view's toolbar buttons by design name, for the window's handlers and the tests.
+class ViewActions {
+public:
+    // A text button with its hint; the button widget takes the design name too.
+    QAction* Add(QToolBar* bar, const char* objectName, const char* text, const char* hint, bool checkable);
+    QAction* Find(const QString& objectName) const;
+
+private:
+    std::map<QString, QAction*> actions_;
+};
+
+// Paints the canvas once with printMode set and reads the picture back, its width cut down to whole
+// 4-byte words per 24-bit row, as the picture formats expect; printMode is clear again afterwards.
+QImage PrintModePicture(GlCanvas& canvas, bool& printMode);
+
+// The views live as long as the main window: a close the user asks for is refused, but not the
+// program's quit, which closes every window and gives up when one refuses.
+void RefuseUserClose(QWidget& window, QCloseEvent* event);
 
 // A double-buffered compatibility context with a depth buffer, as the fixed-function drawing needs.
 QSurfaceFormat ViewSurfaceFormat();

@@ -9,7 +9,6 @@
 
 #include <QActionGroup>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -78,19 +77,11 @@ TPlanView::~TPlanView() {
 }
 
 QAction* TPlanView::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
-    auto* a = toolbar_->addAction(QString::fromLatin1(text));
-    a->setObjectName(QString::fromLatin1(objectName));
-    a->setToolTip(QString::fromLatin1(hint));
-    a->setStatusTip(a->toolTip());
-    a->setCheckable(checkable);
-    if (QWidget* button = toolbar_->widgetForAction(a)) button->setObjectName(a->objectName());
-    actions_[a->objectName()] = a;
-    return a;
+    return actions_.Add(toolbar_, objectName, text, hint, checkable);
 }
 
 QAction* TPlanView::action(const QString& objectName) const {
-    const auto it = actions_.find(objectName);
-    return it == actions_.end() ? nullptr : it->second;
+    return actions_.Find(objectName);
 }
 
 void TPlanView::buildToolbar() {
@@ -299,13 +290,8 @@ void TPlanView::DoubleClickAt(QPoint pixel) {
 
 QImage TPlanView::PrintModeImage() {
     if (!contextReady_) return {};
-    ws_.view.PlanPrintMode = true;
-    canvas_->renderNow();
-    QImage image = canvas_->grabFramebuffer();
-    ws_.view.PlanPrintMode = false;
+    const QImage image = PrintModePicture(*canvas_, ws_.view.PlanPrintMode);
     recordClientSize();
-    const int width = image.width() / 4 * 4;
-    image = image.copy(0, 0, width, image.height()).convertToFormat(QImage::Format_RGB888);
     FormPaint();
     return image;
 }
@@ -323,12 +309,7 @@ void TPlanView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPlanView::closeEvent(QCloseEvent* event) {
-    // The user may not close the view, but the program's quit closes every window and gives up
-    // when one refuses.
-    if (parentWidget() && event->spontaneous())
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
+    RefuseUserClose(*this, event);
 }
 
 } // namespace mervanto

@@ -71,7 +71,7 @@ private:
     OpenGlBackend gl_;
     GlCanvas* canvas_ = nullptr;
     QToolBar* toolbar_ = nullptr;
-    std::map<QString, QAction*> actions_;
+    ViewActions actions_;
     QTimer mouseTimer_;
 
     MotionFilter filter_;

@@ -11,7 +11,6 @@
 
 #include <QActionGroup>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -84,19 +83,11 @@ TRealView::~TRealView() {
 }
 
 QAction* TRealView::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
-    auto* a = toolbar_->addAction(QString::fromLatin1(text));
-    a->setObjectName(QString::fromLatin1(objectName));
-    a->setToolTip(QString::fromLatin1(hint));
-    a->setStatusTip(a->toolTip());
-    a->setCheckable(checkable);
-    if (QWidget* button = toolbar_->widgetForAction(a)) button->setObjectName(a->objectName());
-    actions_[a->objectName()] = a;
-    return a;
+    return actions_.Add(toolbar_, objectName, text, hint, checkable);
 }
 
 QAction* TRealView::action(const QString& objectName) const {
-    const auto it = actions_.find(objectName);
-    return it == actions_.end() ? nullptr : it->second;
+    return actions_.Find(objectName);
 }
 
 void TRealView::buildToolbar() {
@@ -383,15 +374,9 @@ void TRealView::shootAt(QPoint pixel) {
 
 QImage TRealView::PrintModeImage() {
     if (!contextReady_) return {};
-    ws_.view.RealPrintMode = true;
-    canvas_->renderNow();
-    QImage image = canvas_->grabFramebuffer();
-    ws_.view.RealPrintMode = false;
+    const QImage image = PrintModePicture(*canvas_, ws_.view.RealPrintMode);
     ws_.view.RealViewClientWidth = canvas_->width();
     ws_.view.RealViewClientHeight = canvas_->height();
-    // Whole 4-byte words per 24-bit row, as the picture formats expect.
-    const int width = image.width() / 4 * 4;
-    image = image.copy(0, 0, width, image.height()).convertToFormat(QImage::Format_RGB888);
     FormPaint();
     return image;
 }
@@ -421,12 +406,7 @@ void TRealView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRealView::closeEvent(QCloseEvent* event) {
-    // The user may not close the view, but the program's quit closes every window and gives up
-    // when one refuses.
-    if (parentWidget() && event->spontaneous())
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
+    RefuseUserClose(*this, event);
 }
 
 } // namespace mervanto

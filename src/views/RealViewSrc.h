@@ -85,7 +85,7 @@ private:
     GlCanvas* canvas_ = nullptr;
     QToolBar* toolbarRows_[2] = {};
     QToolBar* toolbar_ = nullptr; // the row buttons are being added to
-    std::map<QString, QAction*> actions_;
+    ViewActions actions_;
     QTimer mouseTimer_;
     TPlanView* plan_ = nullptr;
 
