@@ -15,21 +15,6 @@ using namespace mervanto;
 using namespace mervanto::testing;
 
 constexpr int kWidth = 542, kHeight = 413;
-constexpr const char* kTypes[] = {"Classic Target",
-                                  "Classic No Shoot",
-                                  "Metric Target",
-                                  "Metric No Shoot",
-                                  "Classic; One Hardcover",
-                                  "Metric; One Hardcover",
-                                  "Classic; Double Hardcover",
-                                  "Swinger",
-                                  "Twister",
-                                  "Popper Full Size",
-                                  "Popper Mini Size",
-                                  "Popper; Classic",
-                                  "Popper; Classic Mini",
-                                  "IPSC Plate",
-                                  "IPSC Plate; Square"};
 const std::array<double, 3> kEye{900, 150, 300}, kLookAt{900, 100, -1500};
 
 // A wide bay with a leaning back wall, filled with all 256 props: every target type in turn, in
@@ -52,9 +37,11 @@ struct Bench {
     void Fill() {
         for (int i = 0; i < kPropSlots; ++i) {
             const float x = 100 + (i % 16) * 105, z = 300 + (i / 16) * 170;
-            const int slot = stage.Add(kTypes[i % std::size(kTypes)], x, z, float((i * 37) % 120 - 60));
+            const int slot =
+                stage.Add(kTargetTypes[i % std::size(kTargetTypes)], x, z, float((i * 37) % 120 - 60));
             Prop& p = stage.stage().Props[slot];
-            if (i % std::size(kTypes) < 7) { // paper faces: pitch or cover angle and width, roll or offset
+            if (i % std::size(kTargetTypes) <
+                7) { // paper faces: pitch or cover angle and width, roll or offset
                 if (i % 5 == 0) p.P[0] = 1500;
                 if (i % 7 == 0) p.P[1] = 300;
             }

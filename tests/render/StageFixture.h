@@ -10,6 +10,23 @@
 
 namespace mervanto::testing {
 
+// The nine paper and six steel target types the renderer draws, paper first.
+inline constexpr const char* kTargetTypes[] = {"Classic Target",
+                                               "Classic No Shoot",
+                                               "Metric Target",
+                                               "Metric No Shoot",
+                                               "Classic; One Hardcover",
+                                               "Metric; One Hardcover",
+                                               "Classic; Double Hardcover",
+                                               "Swinger",
+                                               "Twister",
+                                               "Popper Full Size",
+                                               "Popper Mini Size",
+                                               "Popper; Classic",
+                                               "Popper; Classic Mini",
+                                               "IPSC Plate",
+                                               "IPSC Plate; Square"};
+
 inline Range RectangularRange(float width, float length, float wallHeight = 200, float angle = 90) {
     Range r;
     r.InUse = 1;

@@ -12,22 +12,6 @@ namespace {
 
 using namespace testing;
 
-constexpr const char* kTargetTypes[] = {"Classic Target",
-                                        "Classic No Shoot",
-                                        "Metric Target",
-                                        "Metric No Shoot",
-                                        "Classic; One Hardcover",
-                                        "Metric; One Hardcover",
-                                        "Classic; Double Hardcover",
-                                        "Swinger",
-                                        "Twister",
-                                        "Popper Full Size",
-                                        "Popper Mini Size",
-                                        "Popper; Classic",
-                                        "Popper; Classic Mini",
-                                        "IPSC Plate",
-                                        "IPSC Plate; Square"};
-
 const Rgb kFace = RgbUb(214, 163, 69);
 const Rgb kSteel = RgbUb(200, 200, 220);
 const Rgb kRed = RgbUb(255, 0, 0);
