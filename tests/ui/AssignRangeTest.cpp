@@ -1,7 +1,7 @@
 // The "Assign Range" dialog: a fresh start at every opening, the offset and range spin buttons,
 // typed offsets with their error box, and what "Use Range" and Cancel hand back.
-#include "app/SpinButtonSrc.h"
-#include "persist/AssignRangeSrc.h"
+#include "ui/SpinButton.h"
+#include "ui/AssignRangeDialog.h"
 
 #include "ModalHelper.h"
 #include "model/Model.h"

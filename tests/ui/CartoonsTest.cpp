@@ -1,6 +1,6 @@
 // Every parameter and preset marker of every cartoon sits at its hot spot, so a double click where
 // the user sees a green square picks what the square is labelled with.
-#include "app/CartoonsSrc.h"
+#include "ui/Cartoons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The stage and match file dialogs: filters, suffix and overwrite question as the request asks, the
 // preview box at the bottom of the open dialogs following the selected file, and the chosen path.
-#include "app/FileDialogSrc.h"
+#include "ui/FileDialog.h"
 
 #include "ModalHelper.h"
 

@@ -1,6 +1,6 @@
 // The Open Match picker: every name ticked on opening, the ticks handed back on OK, nothing on
 // Cancel, and the Tick All / Tick None buttons.
-#include "persist/LoadMatchSrc.h"
+#include "ui/LoadMatchDialog.h"
 
 #include "ModalHelper.h"
 

@@ -1,10 +1,10 @@
 // The main window's wiring that only the widgets show: keys a position box gives to the commands,
 // the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
-#include "app/MervantoSrc.h"
-#include "persist/InstructionsSrc.h"
+#include "ui/MainWindow.h"
+#include "ui/StageDetailsWindow.h"
 #include "support/FakePrompter.h"
-#include "views/PlanViewSrc.h"
-#include "views/RealViewSrc.h"
+#include "ui/views/PlanView.h"
+#include "ui/views/RealView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The message boxes the commands ask for: icon, buttons and text as given, and the answer read back
 // from the button pressed.
-#include "app/QtPrompter.h"
+#include "ui/QtPrompter.h"
 
 #include <gtest/gtest.h>
 

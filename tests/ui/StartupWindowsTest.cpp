@@ -1,6 +1,6 @@
 // The splash window's marks and version label, and the help window opening a topic's page.
-#include "app/HelpSrc.h"
-#include "app/SplashSrc.h"
+#include "ui/HelpWindow.h"
+#include "ui/SplashWindow.h"
 #include "app/Startup.h"
 
 #include <gtest/gtest.h>

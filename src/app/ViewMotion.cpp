@@ -1,0 +1,324 @@
+// Camera, cursor and drag maths of the two views, with the clamps that keep every navigation value
+// in range; the windows only feed events in and repaint.
+#include "app/ViewMotion.h"
+
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+constexpr float kZoomIn = 0.8333f;
+constexpr float kZoomOut = 1.2f;
+constexpr float kMinFlyDistance = 100;
+constexpr float kMinPlanHeight = 100, kMaxPlanHeight = 10000;
+constexpr float kPlanCentreLimit = 20000;
+constexpr float kTagMin = -150, kTagMax = 100;
+
+// Headings and azimuths: 360 or more becomes 0, below 0 becomes 360.
+float WrapTurn(float degrees) {
+    if (degrees >= 360) return 0;
+    if (degrees < 0) return 360;
+    return degrees;
+}
+
+float ClampFlyDistance(float d, float viewDepth) {
+    if (d < kMinFlyDistance) return kMinFlyDistance;
+    if (d > viewDepth) return viewDepth;
+    return d;
+}
+
+Prop* Selected(Workspace& ws) {
+    Stage& st = ws.match.Current();
+    if (!st.View.SelectionActive || st.SelectedProp < 0 || st.SelectedProp >= kPropSlots) return nullptr;
+    return &st.Props[st.SelectedProp];
+}
+
+// The selected prop follows the blue cursor; the position boxes show where it went.
+void DragToCursor(Workspace& ws, Prop& p) {
+    p.X = ws.match.CursorX;
+    p.Z = ws.match.CursorZ;
+    const bool imperial = ws.settings.Imperial;
+    ws.panel.XText = FormatLength(p.X, imperial);
+    ws.panel.ZText = FormatLength(p.Z, imperial);
+    ws.panel.YText = FormatLength(p.Y, imperial);
+}
+
+void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseButtons& b, bool& dragged) {
+    if (b.Shift && (b.Left || b.Right)) {
+        s.WalkTilt = std::clamp(static_cast<float>(s.WalkTilt - m.Sdy / 300), -1.0f, 1.0f);
+        return;
+    }
+    if (b.Right) {
+        s.WalkHeading = WrapTurn(static_cast<float>(s.WalkHeading + 0.1 * m.Sdx));
+        const double h = s.WalkHeading * kRad;
+        s.WalkZ -= static_cast<float>(std::cos(h) * 0.8 * m.Sdy);
+        s.WalkX += static_cast<float>(std::sin(h) * 0.8 * m.Sdy);
+        ws.match.Changed = 1;
+    }
+    if (b.Left) {
+        if (Prop* p = Selected(ws)) {
+            DragToCursor(ws, *p);
+            dragged = true;
+        } else {
+            const double step = 0.8 * m.Length(), a = (m.Angle - s.WalkHeading) * kRad;
+            s.WalkX += static_cast<float>(step * std::cos(a));
+            s.WalkZ -= static_cast<float>(step * std::sin(a));
+        }
+        ws.match.Changed = 1;
+    }
+    ws.view.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
+}
+
+void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseButtons& b, bool& dragged) {
+    if (b.Left && b.Alt) {
+        s.FlyDistance = ClampFlyDistance(static_cast<float>(s.FlyDistance - 5 * m.Sdy), ws.view.ViewDepth);
+    } else {
+        if (b.Right) {
+            s.FlyAzimuth = WrapTurn(static_cast<float>(s.FlyAzimuth + 0.125 * m.Sdx));
+            s.FlyElevation = std::clamp(static_cast<float>(s.FlyElevation + 0.2 * m.Sdy), 10.0f, 89.0f);
+        }
+        if (b.Left) {
+            if (Prop* p = Selected(ws)) {
+                DragToCursor(ws, *p);
+                dragged = true;
+            } else {
+                const double step = 1.5 * 0.8 * m.Length(), a = (m.Angle - s.FlyAzimuth) * kRad;
+                s.FlyTarget[2] += static_cast<float>(step * std::cos(a));
+                s.FlyTarget[0] += static_cast<float>(step * std::sin(a));
+            }
+        }
+    }
+    if (b.Left || b.Right) RecomputeFlyEye(s);
+    ws.view.CurrentEye = s.FlyEye;
+}
+
+} // namespace
+
+bool MotionFilter::Feed(double x, double negY, bool stopWhenStill) {
+    const double dx = x - LastX, dy = negY - LastY;
+    const bool moved = dx != 0 || dy != 0;
+    if (!moved && stopWhenStill) return false;
+    Dx = dx;
+    Dy = dy;
+    LastX = x;
+    LastY = negY;
+    Sdx = 0.5 * dx + 0.5 * PrevDx;
+    Sdy = 0.5 * dy + 0.5 * PrevDy;
+    PrevDx = dx;
+    PrevDy = dy;
+    // A zero component would leave the direction undefined.
+    if (Sdx == 0) Sdx = 0.000001;
+    if (Sdy == 0) Sdy = 0.000001;
+    double a = std::atan2(Sdx, -Sdy) / kRad;
+    if (a < 0) a += 360;
+    a -= 90;
+    if (a < 0) a += 360;
+    Angle = static_cast<float>(a);
+    return moved;
+}
+
+double MotionFilter::Length() const {
+    return std::sqrt(Sdx * Sdx + Sdy * Sdy);
+}
+
+bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& normal, const Vec3& point,
+                   Vec3& hit) {
+    const Vec3 d = nearPoint - farPoint;
+    const float across = Dot(normal, d);
+    if (across == 0) return false;
+    const float t = (Dot(normal, point) - Dot(normal, nearPoint)) / across;
+    // d points back at the eye: a positive t meets the plane behind the viewer, where a pointer
+    // over the sky would otherwise fling the cursor, and a prop dragged on it.
+    if (t > 0) return false;
+    hit = nearPoint + d * t;
+    return true;
+}
+
+bool RealViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons) {
+    ViewPoint& s = ws.match.Current().View;
+    bool dragged = false;
+    if (s.WalkMode)
+        WalkMotion(ws, s, motion, buttons, dragged);
+    else
+        FlyMotion(ws, s, motion, buttons, dragged);
+    return dragged;
+}
+
+bool PlanViewMotion(Workspace& ws, const MotionFilter& m, const MouseButtons& b) {
+    ViewPoint& s = ws.match.Current().View;
+    s.RulerDrag = b.Right && !b.Shift;
+    Prop* selected = Selected(ws);
+    if (b.Right && b.Shift && selected) {
+        selected->Tx = std::clamp(static_cast<float>(selected->Tx + 0.2 * m.Sdx), kTagMin, kTagMax);
+        selected->Ty = std::clamp(static_cast<float>(selected->Ty + 0.2 * m.Sdy), kTagMin, kTagMax);
+    }
+    if (b.Left && b.Alt)
+        s.PlanHeight =
+            std::clamp(static_cast<float>(s.PlanHeight - 5 * m.Sdy), kMinPlanHeight, kMaxPlanHeight);
+    if (b.Left && !b.Alt) {
+        if (selected) {
+            DragToCursor(ws, *selected);
+            return true;
+        }
+        s.PlanCentreX =
+            std::clamp(static_cast<float>(s.PlanCentreX - m.Sdx), -kPlanCentreLimit, kPlanCentreLimit);
+        s.PlanCentreY =
+            std::clamp(static_cast<float>(s.PlanCentreY - m.Sdy), -kPlanCentreLimit, kPlanCentreLimit);
+    }
+    return false;
+}
+
+void SetEyeHeight(Workspace& ws, int tag) {
+    ViewPoint& s = ws.match.Current().View;
+    s.EyeHeight = static_cast<float>(tag);
+    s.WalkTilt = 0;
+}
+
+void SetWalkMode(Workspace& ws, bool walk) {
+    ViewPoint& s = ws.match.Current().View;
+    s.WalkMode = walk ? 1 : 0;
+    s.WalkTilt = 0;
+}
+
+void SetWireFrame(Workspace& ws, bool wireFrame) {
+    ws.match.Current().View.WireFrame = wireFrame ? 1 : 0;
+}
+
+bool ToggleLighting(Workspace& ws) {
+    ViewPoint& s = ws.match.Current().View;
+    s.Lighting = s.Lighting ? 0 : 1;
+    return s.Lighting != 0;
+}
+
+void ZoomFly(Workspace& ws, bool in) {
+    ViewPoint& s = ws.match.Current().View;
+    s.FlyDistance = ClampFlyDistance(s.FlyDistance * (in ? kZoomIn : kZoomOut), ws.view.ViewDepth);
+    RecomputeFlyEye(s);
+}
+
+void SetShootMode(Workspace& ws, bool shoot) {
+    ws.view.ShootMode = shoot;
+    ws.view.ShotCount = 0;
+    Deselect(ws);
+}
+
+bool UndoLastMove(Workspace& ws) {
+    Prop* p = Selected(ws);
+    if (!p) return false;
+    const auto entry = PopMove(ws.match);
+    if (!entry) return false;
+    p->X = entry->X;
+    p->Z = entry->Z;
+    return true;
+}
+
+bool JumpToCursor(Workspace& ws) {
+    ViewPoint& s = ws.match.Current().View;
+    if (ws.view.CursorTracking || !s.WalkMode) return false;
+    s.WalkX = ws.match.CursorX;
+    s.WalkZ = -ws.match.CursorZ;
+    ws.view.CursorTracking = true;
+    return true;
+}
+
+RealToolbar RealToolbarFor(const ViewPoint& vp) {
+    RealToolbar t;
+    t.Stand = vp.EyeHeight > 125;
+    t.Kneel = !t.Stand && vp.EyeHeight > 50;
+    t.LieDown = !t.Stand && !t.Kneel;
+    t.Light = vp.Lighting != 0;
+    t.Walk = vp.WalkMode != 0;
+    t.OverHead = !t.Walk;
+    t.WireFrame = vp.WireFrame != 0;
+    t.Solid = !t.WireFrame;
+    t.JumpEnabled = t.Walk;
+    return t;
+}
+
+void ZoomPlan(Workspace& ws, bool in) {
+    ViewPoint& s = ws.match.Current().View;
+    s.PlanHeight = std::clamp(s.PlanHeight * (in ? kZoomIn : kZoomOut), kMinPlanHeight, kMaxPlanHeight);
+}
+
+void SetRulers(Workspace& ws, bool zeroDown, bool cursorDown) {
+    ViewPoint& s = ws.match.Current().View;
+    s.RulerOn = zeroDown || cursorDown;
+    s.RulerFromCursor = cursorDown;
+}
+
+RulerButtons RulerButtonsFor(const ViewPoint& vp) {
+    if (!vp.RulerOn) return {};
+    return {!vp.RulerFromCursor, vp.RulerFromCursor != 0};
+}
+
+void ButtonPressed(HoldState& hold) {
+    hold.PressPending = true;
+}
+
+void HoldTimerFired(HoldState& hold) {
+    hold.PressPending = false;
+    hold.TimerFired = true;
+}
+
+void ButtonReleased(Workspace& ws, HoldState& hold) {
+    ws.view.CursorTracking = hold.TimerFired ? !hold.PressPending : true;
+    // The release that ends a double click moved nothing: the selection has just pushed the
+    // prop's place, and the cursor then lies on the ground far behind the clicked target.
+    if (!hold.TimerFired) return;
+    if (ws.match.Current().View.SelectionActive) PushMove(ws.match, ws.match.CursorX, ws.match.CursorZ);
+}
+
+void ApplyPick(Workspace& ws, int picked) {
+    Stage& st = ws.match.Current();
+    const bool before = st.View.SelectionActive != 0;
+    st.View.SelectionActive = 0;
+    for (int slot = 0; slot < st.PropScanEnd(); ++slot) {
+        Prop& p = st.Props[slot];
+        p.Selected = 0;
+        ws.panel.SliderEnabled = false;
+        if (picked >= 0 && p.InUse && picked == p.Number) {
+            p.Selected = 1;
+            st.View.SelectionActive = 1;
+            st.SelectedProp = slot;
+        }
+    }
+    if (st.View.SelectionActive)
+        ShowSelection(ws);
+    else if (before)
+        Deselect(ws);
+}
+
+int PlanPickedName(const std::uint32_t* buffer, int bufferWords, int hitCount) {
+    long at = 0;
+    for (int h = 0; h < hitCount; ++h) {
+        if (at + 3 > bufferWords) break;
+        const long names = buffer[at];
+        const long last = at + 2 + names; // the innermost name of the record
+        if (last >= bufferWords) break;
+        const auto name = static_cast<std::int32_t>(buffer[last]);
+        if (names > 0 && name > 0) return name; // prop numbers start at 1
+        at = last + 1;
+    }
+    return -1;
+}
+
+bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planView) {
+    const bool arrow = key == Key::Left || key == Key::Right;
+    if (!planView || !arrow) return HandleKey(ws, prompter, key, ctrl, KeyFocus::Main);
+    Prop* p = Selected(ws);
+    if (!p) return false;
+    p->R += key == Key::Left ? 3 : -3;
+    if (p->R >= 360) p->R = 0;
+    if (p->R < 0) p->R = 360;
+    ws.panel.RotText = FormatNumber(p->R, "##0");
+    ws.match.Changed = 1;
+    ws.views->refreshMainWindow();
+    return false;
+}
+
+} // namespace mervanto

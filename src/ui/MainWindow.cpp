@@ -1,0 +1,755 @@
+// The main window's controls under their design names, laid out at fixed places in the 250 x 506
+// tool window. Every handler forwards to a core command and then copies the core's panel back.
+#include "ui/MainWindow.h"
+
+#include "app/FileCommands.h"
+#include "ui/HelpWindow.h"
+#include "app/ParameterPanel.h"
+#include "ui/QtPrompter.h"
+#include "ui/SpinButton.h"
+#include "app/StageCommands.h"
+#include "app/Startup.h"
+#include "model/Units.h"
+#include "ui/StageDetailsWindow.h"
+#include "render/SceneRenderer.h"
+#include "ui/views/GlCanvas.h"
+#include "ui/views/PlanView.h"
+#include "ui/views/RealView.h"
+#include "ui/views/ViewWindows.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <exception>
+
+namespace mervanto {
+
+namespace {
+
+constexpr int kChooserWidth = 238;
+constexpr int kChooserHeight = 261;
+
+// Little pictures of the quick-add buttons' props, in the order of kQuickAddButtons.
+QIcon QuickAddIcon(int button) {
+    QPixmap pixmap(18, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor paper(205, 160, 105), steel(120, 124, 140), noShoot(245, 245, 245);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    auto classic = [&p](const QColor& fill) {
+        p.setBrush(fill);
+        p.drawPolygon(QPolygonF{QPointF(6, 3), QPointF(12, 3), QPointF(14, 6), QPointF(14, 12),
+                                QPointF(12, 15), QPointF(6, 15), QPointF(4, 12), QPointF(4, 6)});
+        p.drawRect(QRectF(7.5, 0.5, 3, 2.5));
+    };
+    auto metric = [&p](const QColor& fill) {
+        p.setBrush(fill);
+        p.drawRect(QRectF(4.5, 3.5, 9, 12));
+        p.drawRect(QRectF(7.5, 0.5, 3, 3));
+    };
+    auto cross = [&p] {
+        p.setPen(QPen(Qt::black, 1.4));
+        p.drawLine(QPointF(5, 5), QPointF(13, 13));
+        p.drawLine(QPointF(13, 5), QPointF(5, 13));
+    };
+    auto popper = [&p, &steel](double neck) {
+        p.setBrush(steel);
+        p.drawEllipse(QPointF(9, 3.5), 3, 3);
+        p.drawPolygon(QPolygonF{QPointF(9 - neck, 6), QPointF(9 + neck, 6), QPointF(13, 14), QPointF(5, 14)});
+        p.drawLine(QPointF(3, 15), QPointF(15, 15));
+    };
+    switch (button) {
+    case 0:
+        classic(paper);
+        break;
+    case 1:
+        classic(noShoot);
+        cross();
+        break;
+    case 2:
+        popper(1);
+        break;
+    case 3:
+        popper(2);
+        break;
+    case 4:
+        metric(paper);
+        break;
+    case 5:
+        metric(noShoot);
+        cross();
+        break;
+    case 6:
+        p.setBrush(steel);
+        p.drawEllipse(QPointF(9, 6), 5, 5);
+        p.drawLine(QPointF(9, 11), QPointF(9, 15));
+        break;
+    case 7:
+        p.setBrush(steel);
+        p.drawRect(QRectF(5.5, 1.5, 7, 9));
+        p.drawLine(QPointF(9, 11), QPointF(9, 15));
+        break;
+    default:
+        p.setBrush(QColor(60, 110, 170));
+        p.drawRect(QRectF(4.5, 3, 9, 11.5));
+        p.drawEllipse(QRectF(4.5, 1, 9, 4));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+void SetTextQuietly(QLineEdit* edit, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (edit->text() == t) return;
+    const QSignalBlocker block(edit);
+    edit->setText(t);
+}
+
+} // namespace
+
+// ---- TCartoonView ----
+
+TCartoonView::TCartoonView(QWidget* parent) : QWidget(parent) {
+    setObjectName("Cartoon");
+    setMouseTracking(true);
+    setFixedSize(244, 200);
+}
+
+void TCartoonView::SetPicture(const QImage* image, const PropType* type) {
+    if (image == image_ && type == type_) return;
+    image_ = image;
+    type_ = type;
+    update();
+}
+
+bool TCartoonView::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = type_ ? CartoonMarkerAt(*type_, help->pos().x(), help->pos().y()) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text + " - double-click to edit", this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void TCartoonView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (image_ && !image_->isNull()) p.drawImage(0, 0, *image_);
+}
+
+void TCartoonView::mouseMoveEvent(QMouseEvent* e) {
+    MouseX = e->position().toPoint().x();
+    MouseY = e->position().toPoint().y();
+}
+
+void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
+    MouseX = e->position().toPoint().x();
+    MouseY = e->position().toPoint().y();
+    emit doubleClicked(MouseX, MouseY);
+}
+
+// ---- TMervanto ----
+
+TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent,
+                     const std::function<void(int)>& mark)
+    : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
+      prompter_(std::make_unique<QtPrompter>(this, &workspace_->settings.Imperial)), prompt_(prompter_.get()),
+      views_(std::make_unique<QtViews>(*this)) {
+    setObjectName("Mervanto");
+    setWindowTitle("Mervanto");
+    workspace_->view.ViewDepth = 10000;
+    workspace_->match.InstructionsVisible = 0;
+    const auto progress = [&mark](int k) {
+        if (mark) mark(k);
+    };
+    progress(0);
+    progress(1);
+    cartoons_.Build(workspace_->catalogue);
+    BindDrawRoutines(workspace_->catalogue);
+    realView_ = new TRealView(*workspace_, store_, *prompt_, this);
+    progress(2);
+    progress(3);
+    planView_ = new TPlanView(*workspace_, store_, *prompt_, *realView_, this);
+    progress(4);
+    progress(5);
+
+    instructions_ = new TInstructions(*workspace_, this);
+    // The stage details window takes the prop keys only: no arrows, no Escape.
+    instructions_->keyHandler = [this](QKeyEvent* e) {
+        const Key key = ViewKeyOf(e);
+        if (key == Key::Escape || key == Key::Left || key == Key::Right) return false;
+        return HandleKeyPress(e, KeyFocus::Main);
+    };
+    const WindowPlace place = ReadInstructionsPlace(store_);
+    instructions_->move(place.Left, place.Top);
+    connect(instructions_, &TInstructions::closedByUser, this,
+            [this] { run([this] { StageDetailsClosed(*workspace_); }); });
+
+    help_ = new THelpWindow(this);
+    // One help key for the main window and its tool windows: Qt counts a tool window's parent as
+    // active too, so a shortcut per window would make F1 ambiguous there and fire none.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) ShowHelp(topic);
+    });
+
+    buildMenu();
+    buildControls();
+    setFixedSize(250, 506);
+    // The views and dialogs are told to repaint from here on; the view windows pass what belongs to
+    // the main window on to it.
+    viewWindows_ = std::make_unique<ViewWindows>(*realView_, *planView_, views_.get());
+    workspace_->views = viewWindows_.get();
+}
+
+TMervanto::~TMervanto() {
+    // Children go after the workspace; none of their signals may reach it on the way.
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+    workspace_->views = nullptr;
+    // The views draw from the workspace: they go while it is still there.
+    delete planView_;
+    delete realView_;
+}
+
+void TMervanto::ShowAll() {
+    show();
+    realView_->show();
+    planView_->show();
+}
+
+int TMervanto::HelpTopicOf(const QWidget* window) const {
+    if (window == this) return kHelpMainWindow;
+    if (window == realView_) return kHelpRealView;
+    if (window == planView_) return kHelpPlanView;
+    if (window == instructions_) return kHelpStageDetails;
+    return -1; // a dialog: its own help, or none
+}
+
+Prompter& TMervanto::prompter() {
+    return *prompt_;
+}
+
+void TMervanto::UsePrompter(Prompter& prompter) {
+    prompt_ = &prompter;
+}
+
+void TMervanto::Reset(const std::string& currentDir) {
+    ResetWorkspace(*workspace_, store_, currentDir);
+    const WindowPlace place = ReadMainWindowPlace(store_);
+    move(place.Left, place.Top);
+    help_->SetInstallDirectory(workspace_->settings.InstallDirectory);
+    // The range library may have moved the far plane.
+    realView_->FormResize();
+    RefreshFromPanel();
+    RefreshStageDetails();
+}
+
+void TMervanto::buildMenu() {
+    auto add = [](QMenu* menu, const char* caption, auto&& slot) {
+        QAction* a = menu->addAction(caption);
+        QObject::connect(a, &QAction::triggered, menu, slot);
+        return a;
+    };
+    // Items whose windows do not exist yet stay visible but disabled.
+    auto later = [](QMenu* menu, const char* caption) { menu->addAction(caption)->setEnabled(false); };
+    Workspace& ws = *workspace_;
+
+    QMenu* file = menuBar()->addMenu("&File");
+    add(file, "New Stage", [this, &ws] { run([&] { NewStage(ws, *prompt_); }); });
+    add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompt_); }); });
+    add(file, "New Match", [this, &ws] { run([&] { NewMatch(ws, *prompt_); }); });
+    add(file, "Close Match", [this, &ws] { run([&] { CloseMatch(ws, *prompt_); }); });
+    file->addSeparator();
+    add(file, "Open Stage", [this, &ws] { run([&] { OpenStage(ws, *prompt_); }); });
+    add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
+    add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompt_); }); });
+    add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompt_); }); });
+    file->addSeparator();
+    add(file, "Exit", [this] { exitProgram(); });
+
+    QMenu* setup = menuBar()->addMenu("Setup");
+    later(setup, "Options");
+    later(setup, "Ranges");
+    later(setup, "Match Details");
+    stageDetailsAction_ = add(setup, "Stage Details", [this, &ws] { run([&] { ToggleStageDetails(ws); }); });
+    stageDetailsAction_->setCheckable(true);
+
+    QMenu* tools = menuBar()->addMenu("Tools");
+    add(tools, "Renumber Targets", [this, &ws] { run([&] { RenumberTargets(ws); }); });
+    later(tools, "ReOrder Stages");
+    later(tools, "Prop Quick Report");
+    later(tools, "Find or Select Props");
+    later(tools, "Move All Props in a Stage");
+    later(tools, "Make RTF Profile Book");
+    later(tools, "Make RTF Construction Book");
+
+    QMenu* help = menuBar()->addMenu("Help");
+    add(help, "Help", [] { ShowHelp(kHelpContents); });
+    later(help, "About");
+    later(help, "Color Picker");
+    add(help, "BenchMark", [this] { run([this] { prompt_->information(realView_->RunBenchMark()); }); });
+
+    statusBar()->setObjectName("MervantoStatus");
+    statusBar()->setToolTip("Match Name");
+    // A permanent label: the bar's own message would be wiped by every menu hint.
+    status_ = new QLabel(this);
+    status_->setObjectName("MervantoStatusText");
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void TMervanto::buildControls() {
+    Workspace& ws = *workspace_;
+    auto* central = new QWidget(this);
+    central->setObjectName("MervantoPanel");
+    QFont font = central->font();
+    font.setPixelSize(11);
+    central->setFont(font);
+    setCentralWidget(central);
+
+    auto label = [central](const char* text, int x, int y, int w) {
+        auto* l = new QLabel(text, central);
+        l->setGeometry(x, y, w, 13);
+        return l;
+    };
+    auto button = [central](const char* name, const char* caption, const char* hint, QRect at) {
+        auto* b = new QPushButton(caption, central);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setGeometry(at);
+        b->setFocusPolicy(Qt::NoFocus); // keys stay with the box being typed in
+        return b;
+    };
+    auto box = [central](const char* name, const char* hint, QRect at, bool readOnly) {
+        auto* e = new QLineEdit(central);
+        e->setObjectName(name);
+        if (hint) e->setToolTip(hint);
+        e->setGeometry(at);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+
+    // Prop chooser, Add, Delete, Deselect.
+    propCombo_ = new TPropComboBox(central);
+    propCombo_->setObjectName("PropComboBox");
+    propCombo_->setToolTip("Choose a Prop");
+    propCombo_->addItem(kChooseProps);
+    propCombo_->setGeometry(2, 2, 118, 22);
+    connect(propCombo_, &TPropComboBox::dropDown, this, &TMervanto::openChooser);
+    connect(button("AddButton", "Add", "Add a Prop", {122, 2, 40, 22}), &QPushButton::clicked, this,
+            [this, &ws] { run([&] { Add(ws, *prompt_); }); });
+    connect(button("DelButton", "Del", "Delete Selected object", {164, 2, 40, 22}), &QPushButton::clicked,
+            this, [this, &ws] { run([&] { DeleteSelected(ws); }); });
+    connect(button("DeselectButton", "Desel", "Deselect object", {206, 2, 42, 22}), &QPushButton::clicked,
+            this, [this, &ws] { run([&] { Deselect(ws); }); });
+
+    int i = 0;
+    for (const QuickAddButton& q : kQuickAddButtons) {
+        const std::string type = q.TypeName;
+        QPushButton* b = button(q.ObjectName, "", q.Hint, {2 + i * 27, 26, 26, 20});
+        b->setIcon(QuickAddIcon(i));
+        b->setIconSize(QSize(18, 16));
+        connect(b, &QPushButton::clicked, this,
+                [this, &ws, type] { run([&] { QuickAdd(ws, *prompt_, type); }); });
+        ++i;
+    }
+
+    // The parameter panel.
+    auto* frame = new QFrame(central);
+    frame->setObjectName("CartoonPanel");
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(2);
+    frame->setGeometry(1, 48, 248, 204);
+    cartoon_ = new TCartoonView(frame);
+    cartoon_->move(2, 2);
+    connect(cartoon_, &TCartoonView::doubleClicked, this,
+            [this, &ws](int x, int y) { run([&] { CartoonDoubleClick(ws, x, y); }); });
+
+    parameterLabels_ << label("Editing", 2, 257, 44);
+    parameterEdit_ = box("ParameterEdit", nullptr, {46, 254, 202, 20}, true);
+    slider_ = new QSlider(Qt::Horizontal, central);
+    slider_->setObjectName("Slider");
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setGeometry(2, 275, 246, 24);
+    connect(slider_, &QSlider::valueChanged, this, [this, &ws](int v) { run([&] { SliderMoved(ws, v); }); });
+    parameterLabels_ << label("Minimum", 2, 299, 78) << label("Dimension", 86, 299, 78)
+                     << label("Maximum", 170, 299, 78);
+    sliderMinimum_ = box("SliderMinimum", "Minimum value of slider", {2, 312, 78, 20}, true);
+    sliderValue_ = box("SliderValue", nullptr, {86, 312, 78, 20}, false);
+    sliderMaximum_ = box("SliderMaximum", "Maximum value of slider", {170, 312, 78, 20}, true);
+    connect(sliderValue_, &QLineEdit::textEdited, this,
+            [this, &ws](const QString& t) { run([&] { SliderValueTextChanged(ws, t.toStdString()); }); });
+
+    // The position boxes with their steps.
+    positionWidgets_ << label("From Left", 2, 334, 56) << label("From Back", 60, 334, 56)
+                     << label("Height", 122, 334, 56) << label("Rot.", 186, 334, 40);
+    const char* names[4] = {"SelectedX", "SelectedZ", "SelectedY", "SelectedRot"};
+    const char* hints[4] = {"Dimension from Left of range", "Dimension from back of range", "Base Height",
+                            "Rotation in Deg."};
+    const QRect places[4] = {{2, 347, 56, 20}, {60, 347, 56, 20}, {118, 347, 52, 20}, {186, 347, 30, 20}};
+    for (int b = 0; b < 4; ++b) {
+        selected_[b] = box(names[b], hints[b], places[b], false);
+        selected_[b]->setAlignment(Qt::AlignRight);
+        const auto which = static_cast<PositionBox>(b);
+        connect(selected_[b], &QLineEdit::textEdited, this,
+                [this, which](const QString& t) { positionEdited(which, t); });
+        positionWidgets_ << selected_[b];
+    }
+    heightSpin_ = new TSpinButton(central);
+    heightSpin_->setObjectName("HeightSpin");
+    heightSpin_->setGeometry(170, 347, 14, 20);
+    connect(heightSpin_, &TSpinButton::upClicked, this, [this, &ws] { run([&] { HeightStep(ws, true); }); });
+    connect(heightSpin_, &TSpinButton::downClicked, this,
+            [this, &ws] { run([&] { HeightStep(ws, false); }); });
+    positionWidgets_ << heightSpin_;
+    auto* left = new QToolButton(central);
+    left->setObjectName("RotateLeftButton");
+    left->setArrowType(Qt::LeftArrow);
+    left->setToolTip("Rotate left 3 degrees");
+    left->setGeometry(217, 347, 15, 20);
+    left->setFocusPolicy(Qt::NoFocus);
+    connect(left, &QToolButton::clicked, this, [this, &ws] { run([&] { RotateStep(ws, true); }); });
+    auto* right = new QToolButton(central);
+    right->setObjectName("RotateRightButton");
+    right->setArrowType(Qt::RightArrow);
+    right->setToolTip("Rotate right 3 degrees");
+    right->setGeometry(233, 347, 15, 20);
+    right->setFocusPolicy(Qt::NoFocus);
+    connect(right, &QToolButton::clicked, this, [this, &ws] { run([&] { RotateStep(ws, false); }); });
+
+    // "Const" / "Prop" and the stage details toggle.
+    constButton_ = button("ConstructionItemButton", "Const", "Construction Item", {2, 370, 44, 22});
+    propButton_ = button("StockItemButton", "Prop", "Prop Item", {48, 370, 44, 22});
+    auto* items = new QButtonGroup(this);
+    for (QPushButton* b : {constButton_, propButton_}) {
+        b->setCheckable(true);
+        items->addButton(b);
+    }
+    items->setExclusive(true);
+    propButton_->setChecked(true);
+    connect(items, &QButtonGroup::buttonClicked, this, [this, &ws](QAbstractButton* b) {
+        const bool construction = b == constButton_;
+        run([&] { SetConstructionItem(ws, construction); });
+    });
+    stageDetailsButton_ = button("StageDetailsButton", "Stage Details Dialog", "Turn on Stage Details Dialog",
+                                 {96, 370, 152, 22});
+    stageDetailsButton_->setCheckable(true);
+    connect(stageDetailsButton_, &QPushButton::clicked, this,
+            [this, &ws] { run([&] { ToggleStageDetails(ws); }); });
+
+    // The stage box and the round counts.
+    label("Stage Name", 2, 398, 72);
+    stageName_ = new TStageComboBox(central);
+    stageName_->setObjectName("StageNameEdit");
+    stageName_->setToolTip("Choose a Stage, Dbl Click to change Stage name");
+    stageName_->setEditable(true);
+    stageName_->setInsertPolicy(QComboBox::NoInsert);
+    stageName_->setMaxCount(kStageSlots);
+    stageName_->setGeometry(76, 394, 172, 22);
+    stageName_->beforePopup = [this] {
+        const QString text = stageName_->currentText();
+        const QSignalBlocker block(stageName_);
+        stageName_->clear();
+        for (const std::string& name : StageNames(*workspace_))
+            stageName_->addItem(QString::fromStdString(name));
+        stageName_->setEditText(text);
+    };
+    connect(stageName_, &QComboBox::activated, this, [this, &ws](int index) {
+        const std::string text = stageName_->itemText(index).toStdString();
+        run([&] { SwitchStage(ws, text); });
+    });
+    connect(stageName_->lineEdit(), &QLineEdit::textEdited, this,
+            [this, &ws](const QString& t) { run([&] { SwitchStage(ws, t.toStdString()); }); });
+    stageName_->lineEdit()->installEventFilter(this);
+
+    label("Stage Rnds", 2, 418, 70);
+    stageRound_ = box("StageRoundEdit", "Stage Round Count", {2, 431, 50, 20}, false);
+    connect(stageRound_, &QLineEdit::textEdited, this,
+            [this, &ws](const QString& t) { run([&] { StageRoundTextChanged(ws, t.toStdString()); }); });
+    stageRoundManual_ = new QCheckBox("Manual/Auto", central);
+    stageRoundManual_->setObjectName("StageRoundManual");
+    stageRoundManual_->setToolTip("Set this Stage's round count manually");
+    stageRoundManual_->setGeometry(60, 431, 96, 20);
+    stageRoundManual_->setFocusPolicy(Qt::NoFocus);
+    connect(stageRoundManual_, &QCheckBox::clicked, this,
+            [this, &ws](bool on) { run([&] { SetRoundManual(ws, on); }); });
+    label("Match Rounds", 170, 418, 78);
+    matchRound_ = box("MatchRoundEdit", "Match Round Count", {170, 431, 78, 20}, true);
+
+    buildChooser();
+
+    // The keyboard table covers these controls; the chooser's two take no arrows.
+    for (QWidget* w : {static_cast<QWidget*>(selected_[0]), static_cast<QWidget*>(selected_[1]),
+                       static_cast<QWidget*>(selected_[2]), static_cast<QWidget*>(selected_[3]),
+                       static_cast<QWidget*>(parameterEdit_), static_cast<QWidget*>(sliderMinimum_),
+                       static_cast<QWidget*>(sliderValue_), static_cast<QWidget*>(sliderMaximum_),
+                       static_cast<QWidget*>(stageName_), static_cast<QWidget*>(propCombo_),
+                       static_cast<QWidget*>(propView_), static_cast<QWidget*>(slider_)})
+        w->installEventFilter(this);
+}
+
+void TMervanto::buildChooser() {
+    QWidget* central = centralWidget();
+    propView_ = new QTreeWidget(central);
+    propView_->setObjectName("PropView");
+    propView_->setHeaderHidden(true);
+    propView_->setFixedSize(kChooserWidth, kChooserHeight);
+    for (const ChooserCategory& category : ChooserTree(workspace_->catalogue)) {
+        auto* node = new QTreeWidgetItem(propView_, {QString::fromStdString(category.Name)});
+        for (const std::string& type : category.Types)
+            new QTreeWidgetItem(node, {QString::fromStdString(type)});
+    }
+    propView_->collapseAll();
+    propView_->setEnabled(false);
+    propView_->hide();
+    connect(propView_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { chooserItemChanged(item); });
+
+    propExpClose_ = new QToolButton(central);
+    propExpClose_->setObjectName("PropExpClose");
+    propExpClose_->setText("x");
+    propExpClose_->setToolTip("Close");
+    propExpClose_->setFixedSize(16, 16);
+    propExpClose_->setFocusPolicy(Qt::NoFocus);
+    propExpClose_->setEnabled(false);
+    propExpClose_->hide();
+    connect(propExpClose_, &QToolButton::clicked, this, &TMervanto::closeChooser);
+}
+
+void TMervanto::openChooser() {
+    propCombo_->hide();
+    propCombo_->setEnabled(false);
+    propView_->move(propCombo_->pos());
+    {
+        const QSignalBlocker block(propView_);
+        propView_->collapseAll();
+        propView_->setCurrentItem(nullptr);
+        propView_->clearSelection();
+    }
+    propView_->setEnabled(true);
+    propView_->show();
+    propView_->raise();
+    propExpClose_->move(propView_->x() + kChooserWidth - 3 - propExpClose_->width(), propView_->y() + 3);
+    propExpClose_->setEnabled(true);
+    propExpClose_->show();
+    propExpClose_->raise();
+    propView_->setFocus();
+}
+
+void TMervanto::closeChooser() {
+    propView_->hide();
+    propView_->setEnabled(false);
+    propExpClose_->hide();
+    propExpClose_->setEnabled(false);
+    propCombo_->setEnabled(true);
+    propCombo_->show();
+}
+
+void TMervanto::chooserItemChanged(QTreeWidgetItem* item) {
+    if (!item) return;
+    bool closes = false;
+    const std::string text = item->text(0).toStdString();
+    const bool hasChildren = item->childCount() > 0;
+    run([&] { closes = ChooserPicked(*workspace_, text, hasChildren); });
+    if (closes) closeChooser();
+}
+
+void TMervanto::positionEdited(PositionBox box, const QString& text) {
+    run([&] { PositionTextChanged(*workspace_, box, text.toStdString()); });
+}
+
+void TMervanto::run(const std::function<void()>& command) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    try {
+        command();
+    } catch (const std::exception& e) {
+        // The standard error box; the model is as the command left it and the program goes on.
+        prompt_->error(e.what());
+    }
+    RefreshFromPanel();
+    // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
+    // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
+    QWidget* now = QApplication::focusWidget();
+    if (focused && now && focused != now && focused->window() == this && now->window() == this &&
+        focused->isEnabled() && focused->isVisible())
+        focused->setFocus();
+}
+
+void TMervanto::RefreshFromPanel() {
+    const Workspace& ws = *workspace_;
+    const MainPanel& panel = ws.panel;
+    propCombo_->setItemText(0, QString::fromStdString(panel.PropComboText));
+
+    for (QWidget* w : positionWidgets_) w->setEnabled(panel.PositionEnabled);
+    SetTextQuietly(selected_[0], panel.XText);
+    SetTextQuietly(selected_[1], panel.ZText);
+    SetTextQuietly(selected_[2], panel.YText);
+    SetTextQuietly(selected_[3], panel.RotText);
+
+    constButton_->setEnabled(panel.ItemButtonsEnabled);
+    propButton_->setEnabled(panel.ItemButtonsEnabled);
+    (panel.ConstDown ? constButton_ : propButton_)->setChecked(true);
+
+    const bool showCartoon =
+        panel.CartoonVisible && panel.CartoonType >= 0 && panel.CartoonType < ws.catalogue.Count;
+    if (showCartoon)
+        cartoon_->SetPicture(&cartoons_.Picture(panel.CartoonType), &ws.catalogue.Types[panel.CartoonType]);
+    else
+        cartoon_->SetPicture(nullptr, nullptr);
+    cartoon_->setVisible(showCartoon);
+
+    for (QWidget* w : parameterLabels_) w->setEnabled(panel.PositionEnabled);
+    SetTextQuietly(parameterEdit_, panel.ParameterText);
+    SetTextQuietly(sliderMinimum_, panel.MinimumText);
+    SetTextQuietly(sliderMaximum_, panel.MaximumText);
+    SetTextQuietly(sliderValue_, panel.ValueText);
+    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sliderMinimum_),
+                       static_cast<QWidget*>(sliderValue_), static_cast<QWidget*>(sliderMaximum_)})
+        w->setEnabled(panel.SliderEnabled);
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setRange(panel.SliderMin, panel.SliderMax);
+        slider_->setValue(panel.SliderPosition);
+        slider_->setTickInterval(std::max(1, panel.SliderTick));
+    }
+
+    // The stage box only follows the core when the core changed it, so typing is left alone.
+    if (panel.StageNameText != shownStageName_) {
+        shownStageName_ = panel.StageNameText;
+        const QSignalBlocker block(stageName_);
+        stageName_->setEditText(QString::fromStdString(shownStageName_));
+    }
+    SetTextQuietly(stageRound_, panel.StageRoundText);
+    stageRound_->setEnabled(panel.StageRoundEnabled);
+    stageRoundManual_->setChecked(panel.StageRoundManual);
+    SetTextQuietly(matchRound_, panel.MatchRoundText);
+
+    const bool detailsOn = ws.match.InstructionsVisible == 1;
+    stageDetailsButton_->setChecked(detailsOn);
+    stageDetailsAction_->setChecked(detailsOn);
+    status_->setText(QString::fromStdString(panel.StatusText));
+}
+
+void TMervanto::RefreshStageDetails() {
+    instructions_->Refresh();
+}
+
+void TMervanto::ShowStageDetails(bool visible) {
+    if (visible) instructions_->Refresh();
+    instructions_->setVisible(visible);
+    stageDetailsButton_->setChecked(visible);
+    stageDetailsAction_->setChecked(visible);
+}
+
+bool TMervanto::HandleKeyPress(QKeyEvent* event, KeyFocus focus) {
+    const Key key = ViewKeyOf(event);
+    if (key == Key::Other) return false;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    bool consumed = false;
+    run([&] { consumed = HandleKey(*workspace_, *prompt_, key, ctrl, focus); });
+    return consumed;
+}
+
+bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (watched == slider_ || watched == stageName_->lineEdit()) break;
+        const KeyFocus focus =
+            watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
+        auto* key = static_cast<QKeyEvent*>(event);
+        filteredKey_ = {key, key->timestamp(), key->key()};
+        if (HandleKeyPress(key, focus)) return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == sliderValue_) run([this] { SliderValueFocused(*workspace_); });
+        if (watched == slider_) run([this] { SliderFocused(*workspace_); });
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == stageName_->lineEdit()) {
+            run([this] { ChooseRange(*workspace_, *prompt_); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMervanto::keyPressEvent(QKeyEvent* event) {
+    // A key a control left unused comes up here too; the table has seen it already.
+    const bool seen = filteredKey_.event == event && filteredKey_.timestamp == event->timestamp() &&
+                      filteredKey_.key == event->key();
+    filteredKey_ = {};
+    if (!seen && HandleKeyPress(event, KeyFocus::Main)) return;
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TMervanto::confirmExit() {
+    if (!workspace_->match.Changed) return true;
+    return prompt_->okCancel("Changes have been made, Exit ?");
+}
+
+void TMervanto::writeWindowPlaces() {
+    WindowPlaces places;
+    places.Main = {y(), x(), height(), width()};
+    places.RealView = {realView_->y(), realView_->x(), realView_->height(), realView_->width()};
+    places.PlanView = {planView_->y(), planView_->x(), planView_->height(), planView_->width()};
+    places.Instructions = {instructions_->y(), instructions_->x(), instructions_->height(),
+                           instructions_->width()};
+    WriteWindowPlaces(store_, places);
+}
+
+void TMervanto::exitProgram() {
+    if (!confirmExit()) return;
+    writeWindowPlaces();
+    leaving_ = true;
+    close();
+}
+
+void TMervanto::closeEvent(QCloseEvent* event) {
+    if (!leaving_) {
+        if (workspace_->match.Changed) {
+            // OK leaves without storing the window places.
+            if (!confirmExit()) {
+                event->ignore();
+                return;
+            }
+        } else {
+            writeWindowPlaces();
+        }
+    }
+    event->accept();
+    // quit() first asks every shown window to close, and the views refuse (they only close with the
+    // program), which would leave it running without its main window; so put them away first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this) w->hide();
+    QCoreApplication::quit();
+}
+
+} // namespace mervanto

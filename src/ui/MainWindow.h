@@ -1,0 +1,175 @@
+// TMervanto, the main tool window: owns the one workspace for the life of the program, shows what
+// the core's panel holds and forwards every control, menu item and key to the core commands.
+#pragma once
+
+#include "ui/Cartoons.h"
+#include "app/EditCommands.h"
+#include "app/Workspace.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mervanto {
+
+class QtPrompter;
+class QtViews;
+class SettingsStore;
+class TInstructions;
+class THelpWindow;
+class TSpinButton;
+class TRealView;
+class TPlanView;
+class ViewWindows;
+
+// PropComboBox: dropping it down opens the prop tree instead of a list.
+class TPropComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override { emit dropDown(); }
+signals:
+    void dropDown();
+};
+
+// StageNameEdit: the list is filled from the stages in use each time it drops down.
+class TStageComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+// Cartoon: the selected type's picture at its top-left corner; reports double clicks in picture
+// pixels and names the marker under the pointer as its tooltip.
+class TCartoonView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCartoonView(QWidget* parent = nullptr);
+    void SetPicture(const QImage* image, const PropType* type);
+    int MouseX = 0; // CartoonMouseX, CartoonMouseY: the last pointer position over the picture
+    int MouseY = 0;
+signals:
+    void doubleClicked(int x, int y);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* image_ = nullptr;
+    const PropType* type_ = nullptr;
+};
+
+class TMervanto : public QMainWindow {
+    Q_OBJECT
+public:
+    // mark, when given, draws the splash window's progress marks 0-5 as the windows come up.
+    TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent = nullptr,
+              const std::function<void(int)>& mark = {});
+    ~TMervanto() override;
+
+    Workspace& workspace() { return *workspace_; }
+    Prompter& prompter();
+    // Talks to the user through another prompter from now on (a scripted one in tests).
+    void UsePrompter(Prompter& prompter);
+    // Start-up: the workspace reset, the main window's place and the first Deselect.
+    void Reset(const std::string& currentDir);
+
+    // Copies what the core's panel holds into the controls without running their handlers.
+    void RefreshFromPanel();
+    void RefreshStageDetails();
+    void ShowStageDetails(bool visible);
+    TInstructions* stageDetails() const { return instructions_; }
+    TRealView* realView() const { return realView_; }
+    TPlanView* planView() const { return planView_; }
+    // The help topic of one of the program's windows, -1 for none.
+    int HelpTopicOf(const QWidget* window) const;
+    // Shows the main window with the 3D and plan views beside it.
+    void ShowAll();
+
+    // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
+    bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildControls();
+    void buildChooser();
+    void openChooser();
+    void closeChooser();
+    void chooserItemChanged(QTreeWidgetItem* item);
+    void positionEdited(PositionBox box, const QString& text);
+    // Runs a command, shows what it throws (a conversion error) in the standard box, and refreshes
+    // the windows.
+    void run(const std::function<void()>& command);
+    void exitProgram();
+    bool confirmExit();
+    void writeWindowPlaces();
+
+    std::unique_ptr<Workspace> workspace_;
+    SettingsStore& store_;
+    std::unique_ptr<QtPrompter> prompter_;
+    Prompter* prompt_;
+    std::unique_ptr<QtViews> views_;
+    TRealView* realView_ = nullptr;
+    TPlanView* planView_ = nullptr;
+    std::unique_ptr<ViewWindows> viewWindows_;
+    CartoonStore cartoons_;
+    TInstructions* instructions_ = nullptr;
+    THelpWindow* help_ = nullptr;
+    bool leaving_ = false;
+    std::string shownStageName_;
+    struct {
+        const QKeyEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+    } filteredKey_;
+
+    TPropComboBox* propCombo_ = nullptr;
+    QTreeWidget* propView_ = nullptr;
+    QToolButton* propExpClose_ = nullptr;
+    QLineEdit* selected_[4] = {}; // X, Z, Y, Rot
+    QList<QWidget*> positionWidgets_;
+    TSpinButton* heightSpin_ = nullptr;
+    QPushButton* constButton_ = nullptr;
+    QPushButton* propButton_ = nullptr;
+    TCartoonView* cartoon_ = nullptr;
+    QLineEdit* parameterEdit_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLineEdit* sliderMinimum_ = nullptr;
+    QLineEdit* sliderValue_ = nullptr;
+    QLineEdit* sliderMaximum_ = nullptr;
+    QList<QWidget*> parameterLabels_;
+    TStageComboBox* stageName_ = nullptr;
+    QLineEdit* stageRound_ = nullptr;
+    QCheckBox* stageRoundManual_ = nullptr;
+    QLineEdit* matchRound_ = nullptr;
+    QPushButton* stageDetailsButton_ = nullptr;
+    QAction* stageDetailsAction_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace mervanto

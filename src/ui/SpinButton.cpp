@@ -1,0 +1,31 @@
+// The two arrow buttons share the widget's height; they repeat while held, like a spin box's arrows.
+#include "ui/SpinButton.h"
+
+#include <QToolButton>
+
+namespace mervanto {
+
+namespace {
+QToolButton* Arrow(QWidget* parent, Qt::ArrowType arrow, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+} // namespace
+
+TSpinButton::TSpinButton(QWidget* parent)
+    : QWidget(parent), up_(Arrow(this, Qt::UpArrow, "Up")), down_(Arrow(this, Qt::DownArrow, "Down")) {
+    connect(up_, &QToolButton::clicked, this, &TSpinButton::upClicked);
+    connect(down_, &QToolButton::clicked, this, &TSpinButton::downClicked);
+}
+
+void TSpinButton::resizeEvent(QResizeEvent*) {
+    const int h = height() / 2;
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
+}
+
+} // namespace mervanto

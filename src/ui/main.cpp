@@ -1,0 +1,64 @@
+// Program entry: the splash first, then the main window with its workspace and dialogs, the
+// start-up reset and the message loop; what reaches the loop is shown and the program goes on.
+#include "ui/MainWindow.h"
+#include "ui/QtSettingsStore.h"
+#include "ui/SplashWindow.h"
+#include "app/Version.h"
+#include "ui/views/GlCanvas.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSurfaceFormat>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void ShowError(const char* text) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
+                          QString::fromUtf8(text));
+}
+
+// Shows what reaches the event loop in the standard error box and carries on.
+class MervantoApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
+
+    MervantoApplication app(argc, argv);
+    app.setApplicationName("Mervanto");
+    app.setApplicationVersion(mervanto::kProgramFileVersion);
+
+    mervanto::TSplash splash(mervanto::kProgramFileVersion);
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
+    mervanto::QtSettingsStore store;
+    std::unique_ptr<mervanto::TMervanto> window;
+    try {
+        window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store, nullptr,
+                                                       [&splash](int k) { splash.Mark(k); });
+        window->Reset(mervanto::CurrentDirectoryWithDelimiter());
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    if (!window) return 1;
+    window->ShowAll();
+    splash.raise();
+    splash.Mark(6);
+    return app.exec();
+}

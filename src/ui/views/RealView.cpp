@@ -1,0 +1,412 @@
+// The 3D view window: toolbar, camera set-up around the renderer's scene, mouse navigation with the
+// press-and-hold cursor freeze, selection and shooting by double click, and the clipboard copy.
+#include "ui/views/RealView.h"
+
+#include "app/Settings.h"
+#include "model/Prompter.h"
+#include "render/RayShooting.h"
+#include "app/BenchMark.h"
+#include "ui/views/GlyphLists.h"
+#include "ui/views/PlanView.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+constexpr int kHoldMilliseconds = 150;
+constexpr double kFovY = 45, kNearPlane = 10;
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+// The 3D fields of every stage's camera record back to their start values; the plan fields stay.
+void ResetRealViewPoints(Match& m) {
+    const ViewPoint d = DefaultViewPoint();
+    for (Stage& st : m.Stages) {
+        const ViewPoint old = st.View;
+        ViewPoint& v = st.View;
+        v = d;
+        v.PlanCentreX = old.PlanCentreX;
+        v.PlanCentreY = old.PlanCentreY;
+        v.PlanHeight = old.PlanHeight;
+        v.RulerOriginX = old.RulerOriginX;
+        v.RulerOriginY = old.RulerOriginY;
+        v.RulerDrag = old.RulerDrag;
+        v.RulerOn = old.RulerOn;
+        v.RulerFromCursor = old.RulerFromCursor;
+    }
+}
+
+} // namespace
+
+TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ws_(ws), prompter_(prompter),
+      renderer_(ws) {
+    setObjectName(QStringLiteral("RealView"));
+    setWindowTitle(QStringLiteral("Real View"));
+    setProperty("HelpContext", 12);
+    hold_ = HoldState{};
+    ws_.view.CursorTracking = true;
+    ws_.view.RealPainted = false;
+    mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
+    mouseTimer_.setSingleShot(true);
+    mouseTimer_.setInterval(kHoldMilliseconds);
+    connect(&mouseTimer_, &QTimer::timeout, this, [this] {
+        HoldTimerFired(hold_);
+        mouseTimer_.stop();
+        FormPaint();
+    });
+
+    const WindowPlace place = ReadRealViewPlace(store);
+    move(place.Left, place.Top);
+    resize(place.Width, place.Height);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    for (QToolBar* row : toolbarRows_) layout->addWidget(row);
+    canvas_ = new GlCanvas(*this, this);
+    layout->addWidget(canvas_, 1);
+
+    ResetRealViewPoints(ws_.match);
+}
+
+TRealView::~TRealView() {
+    if (plan_) plan_->setRealView(nullptr);
+}
+
+QAction* TRealView::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
+    return actions_.Add(toolbar_, objectName, text, hint, checkable);
+}
+
+QAction* TRealView::action(const QString& objectName) const {
+    return actions_.Find(objectName);
+}
+
+void TRealView::buildToolbar() {
+    // Two rows of text buttons: the camera switches, then the tools; one row would not fit the
+    // window's default width.
+    for (int r = 0; r < 2; ++r) {
+        toolbarRows_[r] = new QToolBar(this);
+        toolbarRows_[r]->setObjectName(QStringLiteral("RealViewToolBar%1").arg(r + 1));
+        toolbarRows_[r]->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
+    }
+    toolbar_ = toolbarRows_[0];
+
+    auto* heights = new QActionGroup(this);
+    static constexpr struct {
+        const char *name, *text, *hint;
+        int tag;
+    } kHeights[] = {
+        {"RealViewStand", "Stand", "Walking is at Standing height", 150},
+        {"RealViewKneel", "Kneel", "Walking is at kneeling height", 100},
+        {"RealViewLieDown", "Lie", "Walking is at lying down height", 10},
+    };
+    for (const auto& h : kHeights) {
+        QAction* a = addButton(h.name, h.text, h.hint, true);
+        heights->addAction(a);
+        const int tag = h.tag;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            SetEyeHeight(ws_, tag);
+            FormPaint();
+        });
+    }
+    action(QStringLiteral("RealViewStand"))->setChecked(true);
+
+    toolbar_->addSeparator();
+    auto* modes = new QActionGroup(this);
+    QAction* walk = addButton("RealViewWalk", "Walk", "Walk around the Range", true);
+    QAction* fly = addButton("RealViewOverHead", "Fly", "Fly over the range for an Overhead view", true);
+    modes->addAction(walk);
+    modes->addAction(fly);
+    walk->setChecked(true);
+    for (QAction* a : {walk, fly}) {
+        const bool tag = a == walk;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            SetWalkMode(ws_, tag);
+            action(QStringLiteral("MouseWalkJump"))->setEnabled(tag);
+            FormPaint();
+        });
+    }
+
+    toolbar_->addSeparator();
+    auto* looks = new QActionGroup(this);
+    QAction* wire = addButton("WireFrame", "Wire", "Show props as Wire Frame", true);
+    QAction* solid = addButton("Solid", "Solid", "Show props as shaded solids", true);
+    looks->addAction(wire);
+    looks->addAction(solid);
+    solid->setChecked(true);
+    for (QAction* a : {wire, solid}) {
+        const bool tag = a == wire;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            SetWireFrame(ws_, tag);
+            FormPaint();
+        });
+    }
+
+    toolbar_->addSeparator();
+    QAction* light =
+        addButton("LightButton", "Light", "Turn on Lighting, slower but better for printing", true);
+    connect(light, &QAction::triggered, this, [this, light] {
+        light->setChecked(ToggleLighting(ws_));
+        lightingToContext();
+        FormPaint();
+    });
+    toolbar_ = toolbarRows_[1];
+    connect(addButton("SpeedButton1", "Copy", "Copy this Window to the Clipboard", false),
+            &QAction::triggered, this, [this] { CopyToClipboard(); });
+    toolbar_->addSeparator();
+    connect(addButton("ToolButton6", "Z+", "Zoom in for Fly mode", false), &QAction::triggered, this, [this] {
+        ZoomFly(ws_, true);
+        FormPaint();
+    });
+    connect(addButton("ToolButton7", "Z-", "Zoom out for Fly mode", false), &QAction::triggered, this,
+            [this] {
+                ZoomFly(ws_, false);
+                FormPaint();
+            });
+
+    toolbar_->addSeparator();
+    auto* clicks = new QActionGroup(this);
+    QAction* select = addButton("SelectButton", "Select", "Double click selects a prop", true);
+    QAction* shoot = addButton("ShootRayButton", "Shoot", "Double click shoots a prop", true);
+    clicks->addAction(select);
+    clicks->addAction(shoot);
+    select->setChecked(true);
+    for (QAction* a : {select, shoot}) {
+        const bool tag = a == shoot;
+        connect(a, &QAction::triggered, this, [this, tag, select, shoot] {
+            shoot->setChecked(tag);
+            select->setChecked(!tag);
+            SetShootMode(ws_, tag); // deselects, which repaints both views
+        });
+    }
+    toolbar_->addSeparator();
+    connect(addButton("ToolButton10", "Undo", "Undo Last Move", false), &QAction::triggered, this, [this] {
+        UndoLastMove(ws_);
+        FormPaint();
+    });
+    QAction* jump = addButton("MouseWalkJump", "Jump", "Jump to Blue cursor in Walk mode", false);
+    jump->setEnabled(false);
+    connect(jump, &QAction::triggered, this, [this] {
+        if (JumpToCursor(ws_)) FormPaint();
+    });
+}
+
+void TRealView::SyncToolbar() {
+    const RealToolbar t = RealToolbarFor(ws_.match.Current().View);
+    action(QStringLiteral("RealViewStand"))->setChecked(t.Stand);
+    action(QStringLiteral("RealViewKneel"))->setChecked(t.Kneel);
+    action(QStringLiteral("RealViewLieDown"))->setChecked(t.LieDown);
+    action(QStringLiteral("LightButton"))->setChecked(t.Light);
+    action(QStringLiteral("RealViewWalk"))->setChecked(t.Walk);
+    action(QStringLiteral("RealViewOverHead"))->setChecked(t.OverHead);
+    action(QStringLiteral("WireFrame"))->setChecked(t.WireFrame);
+    action(QStringLiteral("Solid"))->setChecked(t.Solid);
+    action(QStringLiteral("MouseWalkJump"))->setEnabled(t.JumpEnabled);
+    action(QStringLiteral("SelectButton"))->setChecked(!ws_.view.ShootMode);
+    action(QStringLiteral("ShootRayButton"))->setChecked(ws_.view.ShootMode);
+}
+
+void TRealView::lightingToContext() {
+    if (!contextReady_) return; // the context picks the switch up when it is made
+    canvas_->makeCurrent();
+    SetLighting(ws_.match.Current().View.Lighting != 0);
+    canvas_->doneCurrent();
+}
+
+void TRealView::ApplyLighting() {
+    ws_.match.Current().View.WalkTilt = 0;
+    lightingToContext();
+    RecountRounds(ws_);
+}
+
+void TRealView::FormPaint() {
+    if (!contextReady_ || !canvas_->isVisible()) return;
+    if (painting_)
+        canvas_->schedule();
+    else
+        canvas_->renderNow();
+}
+
+void TRealView::FormResize() {
+    ws_.view.RealViewClientWidth = canvas_->width();
+    ws_.view.RealViewClientHeight = canvas_->height();
+    FormPaint();
+}
+
+void TRealView::canvasInit() {
+    QOpenGLContext* context = canvas_->context();
+    if (!context || !context->isValid()) {
+        prompter_.error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
+        return;
+    }
+    if (context->format().depthBufferSize() <= 0) {
+        prompter_.error("SetPixelFormat() Failed: Cannot set format specified");
+        return;
+    }
+    ws_.view.RealFontListBase = BuildViewGlyphLists();
+    InitViewState(true);
+    SetLighting(ws_.match.Current().View.Lighting != 0);
+    contextReady_ = true;
+}
+
+void TRealView::canvasResize(int, int) {
+    ws_.view.RealViewClientWidth = canvas_->width();
+    ws_.view.RealViewClientHeight = canvas_->height();
+}
+
+void TRealView::drawFrame(bool picking) {
+    const ViewPoint& s = ws_.match.Current().View;
+    LoadIdentityModelview();
+    if (s.Lighting) PlaceLight0();
+    if (s.WalkMode) {
+        const double h = s.WalkHeading * kRad;
+        LookAt({s.WalkX, s.EyeHeight, s.WalkZ},
+               {s.WalkX + float(std::sin(h)), s.EyeHeight - s.WalkTilt, s.WalkZ - float(std::cos(h))});
+    } else {
+        LookAt({s.FlyEye[0], s.FlyEye[1], s.FlyEye[2]}, {s.FlyTarget[0], s.FlyTarget[1], s.FlyTarget[2]});
+    }
+    gl_.InitNames();
+    gl_.PushName(0);
+    gl_.Enable(Cap::CullFace);
+    if (!picking) saved_ = CaptureView();
+    renderer_.DrawScene(gl_);
+    ws_.view.Monochrome = false;
+}
+
+void TRealView::canvasPaint() {
+    if (!contextReady_) return;
+    painting_ = true;
+    const double ratio = canvas_->devicePixelRatioF();
+    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), kFovY, kNearPlane,
+                   ws_.view.ViewDepth);
+    ClearView(ws_.view.RealPrintMode);
+    drawFrame(false);
+    FinishFrame();
+    ws_.view.RealPainted = true;
+    if (plan_ && ws_.view.PlanPainted) {
+        plan_->FormPaint();
+        canvas_->makeCurrent();
+    }
+    painting_ = false;
+}
+
+void TRealView::canvasPress(QMouseEvent*) {
+    ButtonPressed(hold_);
+    mouseTimer_.start();
+}
+
+void TRealView::canvasRelease(QMouseEvent*) {
+    const bool fired = hold_.TimerFired;
+    ButtonReleased(ws_, hold_);
+    if (fired) FormPaint();
+}
+
+void TRealView::canvasMove(QMouseEvent* event) {
+    mouse_ = canvas_->pixelPos(event);
+    if (!filter_.Feed(mouse_.x(), -mouse_.y(), true)) return;
+    const double y = saved_.Viewport[3] - mouse_.y();
+    nearPoint_ = UnProject(saved_, mouse_.x(), y, 0);
+    farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
+    const WallQuad& floor = renderer_.geometry().Quads[FloorSurface];
+    Vec3 ground;
+    if (ws_.view.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, ground)) {
+        ws_.match.CursorX = ground.x;
+        ws_.match.CursorZ = -ground.z;
+    }
+    if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.views->refreshMainWindow();
+    FormPaint();
+}
+
+void TRealView::canvasDoubleClick(QMouseEvent* event) {
+    canvasPress(event);
+    DoubleClickAt(canvas_->pixelPos(event));
+}
+
+void TRealView::DoubleClickAt(QPoint pixel) {
+    hold_.TimerFired = false;
+    mouse_ = pixel;
+    if (ws_.view.ShootMode)
+        shootAt(pixel);
+    else
+        selectAt(pixel);
+}
+
+int TRealView::PickName(QPoint pixel) {
+    if (!contextReady_) return -1;
+    canvas_->makeCurrent();
+    const double ratio = canvas_->devicePixelRatioF();
+    const int w = int(canvas_->width() * ratio), h = std::max(1, int(canvas_->height() * ratio));
+    ws_.view.RealViewClientWidth = canvas_->width();
+    ws_.view.RealViewClientHeight = canvas_->height();
+    PickRequest request;
+    request.Viewport = {0, 0, w, h};
+    request.X = pixel.x();
+    request.Y = h - pixel.y();
+    request.RegionWidth = request.RegionHeight = 2;
+    request.FovY = kFovY;
+    request.Aspect = double(w) / h;
+    request.Near = kNearPlane;
+    request.Far = ws_.view.ViewDepth;
+    const int picked = PickInSelectionMode(request, [this] { drawFrame(true); });
+    canvas_->doneCurrent();
+    return picked;
+}
+
+void TRealView::selectAt(QPoint pixel) {
+    const int picked = PickName(pixel);
+    ApplyPick(ws_, picked);
+    FormPaint();
+}
+
+void TRealView::shootAt(QPoint pixel) {
+    const Vec3 pointFar = UnProject(saved_, pixel.x(), saved_.Viewport[3] - pixel.y(), 0.9999999);
+    ShootFromView(ws_, renderer_.geometry(), pointFar);
+}
+
+QImage TRealView::PrintModeImage() {
+    if (!contextReady_) return {};
+    const QImage image = PrintModePicture(*canvas_, ws_.view.RealPrintMode);
+    ws_.view.RealViewClientWidth = canvas_->width();
+    ws_.view.RealViewClientHeight = canvas_->height();
+    FormPaint();
+    return image;
+}
+
+void TRealView::CopyToClipboard() {
+    const QImage image = PrintModeImage();
+    if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
+}
+
+std::string TRealView::RunBenchMark() {
+    return BenchMark([this] { canvas_->renderNow(); }, contextReady_ && canvas_->isVisible());
+}
+
+std::string TRealView::OpenGlInfo(int which) {
+    if (!contextReady_) return {};
+    canvas_->makeCurrent();
+    std::string text = GlInfo(which);
+    canvas_->doneCurrent();
+    return text;
+}
+
+void TRealView::keyPressEvent(QKeyEvent* event) {
+    const Key key = ViewKeyOf(event);
+    const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, false);
+    if (key == Key::Left || key == Key::Right) FormPaint();
+    consumed ? event->accept() : QWidget::keyPressEvent(event);
+}
+
+void TRealView::closeEvent(QCloseEvent* event) {
+    RefuseUserClose(*this, event);
+}
+
+} // namespace mervanto

@@ -1,0 +1,363 @@
+// The views' movement rules without a display: the motion filter, the walk, fly and plan clamps,
+// the press-and-hold cursor freeze, undo and jump, toolbar syncing, picking and the benchmark text.
+#include "app/ViewMotion.h"
+#include "support/FakePrompter.h"
+#include "app/BenchMark.h"
+
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+class ViewMotionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Workspace> ws = Workspace::Create();
+    test::FakePrompter prompter;
+
+    ViewPoint& vp() { return ws->match.Current().View; }
+
+    // A prop in slot 0 of the current stage, selected.
+    Prop& SelectedProp(float x = 300, float z = 800) {
+        Match& m = ws->match;
+        m.StageReady = 1;
+        m.Current().InUse = 1;
+        InitPropFromType(m, 0, 0, ws->catalogue.Types[0], 0, x, z);
+        m.Current().SelectedProp = 0;
+        vp().SelectionActive = 1;
+        return m.Current().Props[0];
+    }
+
+    // A filter that has seen one step of (dx, dy) after a step of (pdx, pdy), in the view's frame.
+    static MotionFilter Step(double dx, double dy, double pdx = 0, double pdy = 0) {
+        MotionFilter f;
+        f.Feed(pdx, pdy, false);
+        f.Feed(pdx + dx, pdy + dy, false);
+        return f;
+    }
+};
+
+TEST_F(ViewMotionTest, StillPointerIsNoMotionAndSmoothingAveragesTwoSteps) {
+    MotionFilter f;
+    EXPECT_TRUE(f.Feed(10, -20, true));
+    const MotionFilter before = f;
+    EXPECT_FALSE(f.Feed(10, -20, true));
+    EXPECT_EQ(f.Sdx, before.Sdx);
+    EXPECT_EQ(f.PrevDx, before.PrevDx);
+
+    f.Feed(14, -20, true); // raw (4, 0) after (10, -20)
+    EXPECT_DOUBLE_EQ(f.Sdx, 0.5 * 4 + 0.5 * 10);
+    EXPECT_DOUBLE_EQ(f.Sdy, 0.5 * 0 + 0.5 * -20);
+
+    // The plan view keeps smoothing on a zero step; a zero average is nudged off zero.
+    MotionFilter still;
+    EXPECT_FALSE(still.Feed(0, 0, false));
+    EXPECT_EQ(still.Sdx, 0.000001);
+    EXPECT_EQ(still.Sdy, 0.000001);
+}
+
+TEST_F(ViewMotionTest, MotionAngleRunsCounterClockwiseFromRight) {
+    const struct {
+        double dx, dy;
+        float angle;
+    } cases[] = {{10, 0, 0}, {0, 10, 90}, {-10, 0, 180}, {0, -10, 270}};
+    for (const auto& c : cases) {
+        const MotionFilter f = Step(c.dx, c.dy, c.dx, c.dy);
+        EXPECT_NEAR(f.Angle, c.angle, 0.001) << c.dx << "," << c.dy;
+        EXPECT_NEAR(f.Length(), 10, 1e-5);
+    }
+}
+
+TEST_F(ViewMotionTest, WalkHeadingWrapsToExactlyZeroOrThreeSixty) {
+    MouseButtons right;
+    right.Right = true;
+    vp().WalkHeading = 359;
+    RealViewMotion(*ws, Step(20, 0, 20, 0), right); // +2 degrees
+    EXPECT_EQ(vp().WalkHeading, 0);
+    vp().WalkHeading = 1;
+    RealViewMotion(*ws, Step(-20, 0, -20, 0), right);
+    EXPECT_EQ(vp().WalkHeading, 360);
+    EXPECT_TRUE(ws->match.Changed);
+}
+
+TEST_F(ViewMotionTest, WalkLeftDragStepsAlongTheDragAndTiltIsClamped) {
+    MouseButtons left;
+    left.Left = true;
+    vp().WalkX = 0;
+    vp().WalkZ = 1000;
+    RealViewMotion(*ws, Step(0, 10, 0, 10), left); // dragged up: forward, along -z at heading 0
+    EXPECT_NEAR(vp().WalkX, 0, 1e-3);
+    EXPECT_NEAR(vp().WalkZ, 992, 1e-3);
+    EXPECT_EQ(ws->view.CurrentEye, (std::array<float, 3>{vp().WalkX, 150, vp().WalkZ}));
+
+    left.Shift = true;
+    RealViewMotion(*ws, Step(0, -1000, 0, -1000), left);
+    EXPECT_EQ(vp().WalkTilt, 1);
+    RealViewMotion(*ws, Step(0, 1000, 0, 1000), left);
+    EXPECT_EQ(vp().WalkTilt, -1);
+}
+
+TEST_F(ViewMotionTest, FlyClampsDistanceAndElevation) {
+    vp().WalkMode = 0;
+    MouseButtons b;
+    b.Left = b.Alt = true;
+    RealViewMotion(*ws, Step(0, 1000, 0, 1000), b);
+    EXPECT_EQ(vp().FlyDistance, 100);
+    RealViewMotion(*ws, Step(0, -100000, 0, -100000), b);
+    EXPECT_EQ(vp().FlyDistance, ws->view.ViewDepth);
+
+    MouseButtons right;
+    right.Right = true;
+    RealViewMotion(*ws, Step(0, 1000, 0, 1000), right);
+    EXPECT_EQ(vp().FlyElevation, 89);
+    RealViewMotion(*ws, Step(0, -1000, 0, -1000), right);
+    EXPECT_EQ(vp().FlyElevation, 10);
+    ViewPoint expected = vp();
+    RecomputeFlyEye(expected);
+    EXPECT_EQ(vp().FlyEye, expected.FlyEye);
+    EXPECT_EQ(ws->view.CurrentEye, vp().FlyEye);
+}
+
+TEST_F(ViewMotionTest, LeftDragMovesTheSelectedPropOntoTheCursorAndFillsTheBoxes) {
+    Prop& p = SelectedProp();
+    ws->match.CursorX = 412;
+    ws->match.CursorZ = 655;
+    ws->match.Changed = 0;
+    vp().WalkMode = 0;
+    MouseButtons left;
+    left.Left = true;
+    EXPECT_TRUE(RealViewMotion(*ws, Step(5, 5), left));
+    EXPECT_EQ(p.X, 412);
+    EXPECT_EQ(p.Z, 655);
+    EXPECT_EQ(ws->panel.XText, "4.12");
+    EXPECT_EQ(ws->panel.ZText, "6.55");
+    EXPECT_FALSE(ws->match.Changed); // fly mode drags leave the document unmarked
+
+    ws->match.CursorX = 100;
+    EXPECT_TRUE(PlanViewMotion(*ws, Step(5, 5), left));
+    EXPECT_EQ(p.X, 100);
+}
+
+TEST_F(ViewMotionTest, ZoomButtonsStopAtTheirLimits) {
+    vp().FlyDistance = 120;
+    ZoomFly(*ws, true);
+    EXPECT_EQ(vp().FlyDistance, 100);
+    for (int i = 0; i < 100; ++i) ZoomFly(*ws, false);
+    EXPECT_EQ(vp().FlyDistance, ws->view.ViewDepth);
+
+    vp().PlanHeight = 120;
+    ZoomPlan(*ws, true);
+    EXPECT_EQ(vp().PlanHeight, 100);
+    vp().PlanHeight = 9000;
+    ZoomPlan(*ws, false);
+    EXPECT_EQ(vp().PlanHeight, 10000);
+}
+
+TEST_F(ViewMotionTest, PlanRightDragMovesRulerOrTagAndPanIsClamped) {
+    Prop& p = SelectedProp();
+    MouseButtons right;
+    right.Right = true;
+    PlanViewMotion(*ws, Step(10, 10), right);
+    EXPECT_TRUE(vp().RulerDrag);
+    EXPECT_EQ(p.Tx, 0);
+
+    right.Shift = true;
+    PlanViewMotion(*ws, Step(10000, -10000, 10000, -10000), right);
+    EXPECT_FALSE(vp().RulerDrag);
+    EXPECT_EQ(p.Tx, 100);
+    EXPECT_EQ(p.Ty, -150);
+
+    vp().SelectionActive = 0;
+    MouseButtons left;
+    left.Left = true;
+    PlanViewMotion(*ws, Step(100000, -100000, 100000, -100000), left);
+    EXPECT_EQ(vp().PlanCentreX, -20000);
+    EXPECT_EQ(vp().PlanCentreY, 20000);
+    left.Alt = true;
+    PlanViewMotion(*ws, Step(0, 10000, 0, 10000), left);
+    EXPECT_EQ(vp().PlanHeight, 100);
+}
+
+TEST_F(ViewMotionTest, QuickClickFreezesTheCursorLongPressAndDoubleClickTrack) {
+    HoldState hold;
+    ButtonPressed(hold);
+    ButtonReleased(*ws, hold); // before the timer
+    EXPECT_FALSE(ws->view.CursorTracking);
+
+    ButtonPressed(hold);
+    HoldTimerFired(hold);
+    ButtonReleased(*ws, hold);
+    EXPECT_TRUE(ws->view.CursorTracking);
+
+    ws->view.CursorTracking = false;
+    ButtonPressed(hold);
+    hold.TimerFired = false; // the double click
+    ButtonReleased(*ws, hold);
+    EXPECT_TRUE(ws->view.CursorTracking);
+}
+
+TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
+    Prop& p = SelectedProp(300, 800);
+    PushMove(ws->match, p.X, p.Z); // as the selection shows it
+    HoldState hold;
+    ws->match.CursorX = 500;
+    ws->match.CursorZ = 900;
+    p.X = 500;
+    p.Z = 900;
+    ButtonReleased(*ws, hold);
+
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 500); // the release pushed the current place
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.Z, 800);
+    EXPECT_FALSE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 300);
+}
+
+TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
+    Prop& p = SelectedProp(300, 800);
+    PushMove(ws->match, p.X, p.Z); // as the selection shows it
+    ws->match.CursorX = -16000;    // the ground far behind the target that was clicked
+    ws->match.CursorZ = 130000;
+    HoldState hold;
+    ButtonPressed(hold);
+    hold.TimerFired = false; // the double click
+    ButtonReleased(*ws, hold);
+
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.Z, 800);
+    EXPECT_FALSE(UndoLastMove(*ws));
+}
+
+TEST_F(ViewMotionTest, JumpMovesTheWalkerOntoAFrozenCursorOnlyInWalkMode) {
+    ws->match.CursorX = 250;
+    ws->match.CursorZ = 700;
+    ws->view.CursorTracking = true;
+    EXPECT_FALSE(JumpToCursor(*ws));
+
+    ws->view.CursorTracking = false;
+    vp().WalkMode = 0;
+    EXPECT_FALSE(JumpToCursor(*ws));
+    EXPECT_FALSE(ws->view.CursorTracking);
+
+    vp().WalkMode = 1;
+    EXPECT_TRUE(JumpToCursor(*ws));
+    EXPECT_EQ(vp().WalkX, 250);
+    EXPECT_EQ(vp().WalkZ, -700);
+    EXPECT_TRUE(ws->view.CursorTracking);
+}
+
+TEST_F(ViewMotionTest, ToolbarFollowsTheStageCamera) {
+    const struct {
+        float eye;
+        bool stand, kneel, lie;
+    } heights[] = {{150, 1, 0, 0}, {125.5f, 1, 0, 0}, {125, 0, 1, 0},
+                   {100, 0, 1, 0}, {50, 0, 0, 1},     {10, 0, 0, 1}};
+    for (const auto& h : heights) {
+        vp().EyeHeight = h.eye;
+        const RealToolbar t = RealToolbarFor(vp());
+        EXPECT_EQ(t.Stand, h.stand) << h.eye;
+        EXPECT_EQ(t.Kneel, h.kneel) << h.eye;
+        EXPECT_EQ(t.LieDown, h.lie) << h.eye;
+    }
+    SetWalkMode(*ws, false);
+    SetWireFrame(*ws, true);
+    EXPECT_TRUE(ToggleLighting(*ws));
+    const RealToolbar t = RealToolbarFor(vp());
+    EXPECT_TRUE(t.OverHead && !t.Walk && !t.JumpEnabled);
+    EXPECT_TRUE(t.WireFrame && !t.Solid && t.Light);
+
+    EXPECT_FALSE(RulerButtonsFor(vp()).Zero || RulerButtonsFor(vp()).Cursor);
+    SetRulers(*ws, false, true);
+    EXPECT_TRUE(vp().RulerOn && vp().RulerFromCursor);
+    EXPECT_TRUE(RulerButtonsFor(vp()).Cursor && !RulerButtonsFor(vp()).Zero);
+    SetRulers(*ws, true, false);
+    EXPECT_TRUE(RulerButtonsFor(vp()).Zero && !RulerButtonsFor(vp()).Cursor);
+}
+
+TEST_F(ViewMotionTest, SwitchingBetweenSelectAndShootForgetsShotsAndSelection) {
+    Prop& p = SelectedProp();
+    p.Selected = 1;
+    ws->view.ShotCount = 12;
+    SetShootMode(*ws, true);
+    EXPECT_TRUE(ws->view.ShootMode);
+    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_FALSE(p.Selected);
+    ws->view.ShotCount = 3;
+    SetShootMode(*ws, false);
+    EXPECT_FALSE(ws->view.ShootMode);
+    EXPECT_EQ(ws->view.ShotCount, 0);
+}
+
+TEST_F(ViewMotionTest, PickSelectsByNumberAndEmptyFloorDeselects) {
+    Prop& p = SelectedProp();
+    p.Selected = 0;
+    vp().SelectionActive = 0;
+    ws->view.CursorTracking = false;
+    ApplyPick(*ws, p.Number);
+    EXPECT_TRUE(p.Selected);
+    EXPECT_TRUE(vp().SelectionActive);
+    EXPECT_EQ(ws->match.Current().SelectedProp, 0);
+    EXPECT_TRUE(ws->view.CursorTracking);
+
+    ApplyPick(*ws, -1);
+    EXPECT_FALSE(p.Selected);
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_FALSE(ws->panel.PositionEnabled);
+}
+
+TEST_F(ViewMotionTest, PlanPickTakesTheFirstPropOverTheRangeAtTheSameDepth) {
+    constexpr std::uint32_t kRange = 0xFFFFFFFFu, kDepth = 0x80000000u;
+    // name count, min depth, max depth, names...
+    const std::uint32_t rangeThenProps[] = {1, kDepth, kDepth, kRange, 1, kDepth, kDepth, 7,
+                                            1, kDepth, kDepth, 3,      1, kDepth, kDepth, kRange};
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 4), 7);
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 1), -1);  // only the grid under the pointer
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, 0), -1);  // nothing
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 16, -1), -1); // overflow
+    EXPECT_EQ(PlanPickedName(rangeThenProps, 6, 4), -1);   // records cut off by the buffer end
+}
+
+TEST_F(ViewMotionTest, ArrowKeysWrapDifferentlyInThePlan) {
+    Prop& p = SelectedProp();
+    const struct {
+        bool plan;
+        Key key;
+        float from, to;
+    } cases[] = {{false, Key::Right, 0, 357},
+                 {true, Key::Right, 0, 360},
+                 {false, Key::Left, 357, 0},
+                 {true, Key::Left, 357, 0},
+                 {true, Key::Left, 90, 93}};
+    for (const auto& c : cases) {
+        p.R = c.from;
+        EXPECT_FALSE(ViewKey(*ws, prompter, c.key, false, c.plan));
+        EXPECT_EQ(p.R, c.to) << c.plan << " " << c.from;
+    }
+    EXPECT_EQ(ws->panel.RotText, "93");
+}
+
+TEST_F(ViewMotionTest, BenchMarkReportsRedrawsPerSecond) {
+    EXPECT_EQ(BenchMarkText(2.0, true), "Realview Redraws per Second = 50.00");
+    EXPECT_EQ(BenchMarkText(0.3, true), "Realview Redraws per Second = 333.33");
+    int paints = 0;
+    BenchMark([&] { ++paints; }, true);
+    EXPECT_EQ(paints, kBenchMarkPaints);
+    EXPECT_EQ(BenchMark([&] { ++paints; }, false), "Realview Redraws per Second = .00");
+    EXPECT_EQ(paints, kBenchMarkPaints);
+}
+
+TEST_F(ViewMotionTest, RayParallelToTheFloorOrIntoTheSkyLeavesNoGroundPoint) {
+    Vec3 hit;
+    EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
+    // Rising toward the sky: the floor plane lies only behind the eye.
+    EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 101, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
+    ASSERT_TRUE(RayPlanePoint({0, 100, 0}, {100, -100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
+    EXPECT_NEAR(hit.x, 50, 1e-3);
+    EXPECT_NEAR(hit.z, -500, 1e-3);
+}
+
+} // namespace
+} // namespace mervanto

@@ -1,0 +1,260 @@
+// The view windows in a real OpenGL context (run under Xvfb): selection-mode picks in both views,
+// a shot from the 3D view, and pixel probes of a painted and a print-mode picture.
+#include "render/StageFixture.h"
+#include "support/FakePrompter.h"
+#include "ui/views/GlCanvas.h"
+#include "ui/views/GlyphLists.h"
+#include "ui/views/PlanView.h"
+#include "ui/views/RealView.h"
+#include "ui/views/ViewWindows.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+class ViewsGlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // One pair of windows for the suite: contexts are slow to make.
+        fixture = new testing::StageFixture();
+        store = new MemorySettingsStore();
+        prompter = new test::FakePrompter();
+        real = new TRealView(*fixture->ws, *store, *prompter);
+        plan = new TPlanView(*fixture->ws, *store, *prompter, *real);
+        views = new ViewWindows(*real, *plan);
+        fixture->ws->views = views;
+        real->show();
+        plan->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(real));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+        for (int i = 0; i < 50 && !(real->hasContext() && plan->hasContext()); ++i) QTest::qWait(20);
+    }
+    static void TearDownTestSuite() {
+        fixture->ws->views = &noViews;
+        delete plan;
+        delete real;
+        delete views;
+        delete prompter;
+        delete store;
+        delete fixture;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(real->hasContext() && plan->hasContext()) << "no OpenGL context";
+        Stage& st = fixture->stage();
+        for (int slot = 0; slot < kPropSlots; ++slot)
+            if (st.Props[slot].InUse) ClearPropSlot(fixture->ws->match, 0, slot);
+        st.PropCount = 0;
+        st.View = DefaultViewPoint();
+        fixture->ws->view.ShootMode = false;
+        fixture->ws->view.ShotCount = 0;
+        popper = fixture->Add("Popper Full Size", 500, 1000);
+        target = fixture->Add("Classic Target", 250, 650);
+        fixture->ws->ranges.LinesStale = true;
+        real->FormPaint();
+    }
+
+    ViewPoint& vp() { return fixture->stage().View; }
+    Prop& prop(int slot) { return fixture->stage().Props[slot]; }
+    static QPoint Centre(GlCanvas* c) {
+        const double r = c->devicePixelRatioF();
+        return {int(c->width() * r / 2), int(c->height() * r / 2)};
+    }
+    // Looks at the popper from the fly camera, so it fills the middle of the 3D view.
+    void FlyAtPopper() {
+        vp().WalkMode = 0;
+        vp().FlyTarget = {500, 50, -1000};
+        vp().FlyDistance = 400;
+        RecomputeFlyEye(vp());
+        real->FormPaint();
+    }
+
+    static inline testing::StageFixture* fixture = nullptr;
+    static inline MemorySettingsStore* store = nullptr;
+    static inline test::FakePrompter* prompter = nullptr;
+    static inline TRealView* real = nullptr;
+    static inline TPlanView* plan = nullptr;
+    static inline ViewWindows* views = nullptr;
+    static inline Views noViews;
+    int popper = -1, target = -1;
+};
+
+TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
+    vp().PlanCentreX = 250;
+    vp().PlanCentreY = 650;
+    plan->FormPaint();
+    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(target).Number);
+    EXPECT_EQ(plan->PickName({2, 2}), -1);
+
+    plan->DoubleClickAt(Centre(plan->canvas()));
+    EXPECT_TRUE(vp().SelectionActive);
+    EXPECT_EQ(fixture->stage().SelectedProp, target);
+    plan->DoubleClickAt({2, 2});
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_FALSE(prop(target).Selected);
+}
+
+TEST_F(ViewsGlTest, PlanPickFindsAPropStandingOnAGridLine) {
+    const int onGrid = fixture->Add("Classic Target", 700, 400);
+    vp().PlanCentreX = 700;
+    vp().PlanCentreY = 400;
+    plan->FormPaint();
+    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(onGrid).Number);
+}
+
+TEST_F(ViewsGlTest, RealViewPickSelectsThePopperAndTheSkyDeselects) {
+    FlyAtPopper();
+    EXPECT_EQ(real->PickName(Centre(real->canvas())), prop(popper).Number);
+    real->DoubleClickAt(Centre(real->canvas()));
+    EXPECT_TRUE(prop(popper).Selected);
+    EXPECT_EQ(fixture->stage().SelectedProp, popper);
+
+    vp().FlyElevation = 80; // looking nearly level: the top row is sky
+    RecomputeFlyEye(vp());
+    real->FormPaint();
+    real->DoubleClickAt({Centre(real->canvas()).x(), 1});
+    EXPECT_FALSE(vp().SelectionActive);
+}
+
+TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
+    FlyAtPopper();
+    fixture->Select(popper);
+    real->FormPaint();
+    const QImage shown = real->canvas()->grabFramebuffer();
+    const QPoint c = Centre(real->canvas());
+    EXPECT_EQ(shown.pixelColor(c), QColor(255, 0, 0));
+
+    real->resize(real->width() + (4 - real->canvas()->width() % 4) % 4 + 1, real->height());
+    QTest::qWait(50);
+    ASSERT_NE(real->canvas()->width() % 4, 0);
+    const QImage printed = real->PrintModeImage();
+    EXPECT_EQ(printed.width() % 4, 0);
+    EXPECT_EQ(printed.width(), real->canvas()->width() / 4 * 4);
+    EXPECT_EQ(printed.pixelColor(1, 1), QColor(255, 255, 255));
+    EXPECT_FALSE(fixture->ws->view.RealPrintMode);
+}
+
+TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
+    vp().WalkX = 500;
+    vp().WalkZ = 1000;
+    vp().EyeHeight = 150;
+    fixture->ws->view.CurrentEye = {500, 150, 1000};
+    fixture->ws->view.ShootMode = true;
+    real->FormPaint();
+    real->DoubleClickAt(Centre(real->canvas()));
+    ASSERT_EQ(fixture->ws->view.ShotCount, 1);
+    const ShotSegment& shot = fixture->ws->view.ShotTable[0];
+    EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
+    EXPECT_NEAR(shot.End[2], -2000, 1);
+    EXPECT_NEAR(shot.End[0], 500, 5);
+}
+
+TEST_F(ViewsGlTest, PlanRulerNumbersShowThroughTheRangeOutlineCulling) {
+    auto greenPixels = [] {
+        const QImage image = plan->canvas()->grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(0, 255, 0);
+        return count;
+    };
+    vp().RulerOn = 0;
+    plan->FormPaint();
+    EXPECT_EQ(greenPixels(), 0);
+    vp().RulerOn = 1;
+    plan->FormPaint();
+    EXPECT_GT(greenPixels(), 20);
+}
+
+TEST_F(ViewsGlTest, GlyphOutlinesAreOneEmHighWithTheirAdvance) {
+    const GlyphSet glyphs = MakeGlyphOutlines();
+    EXPECT_TRUE(glyphs['\n'].Contours.empty());
+    EXPECT_TRUE(glyphs[' '].Contours.empty());
+    EXPECT_GT(glyphs[' '].Advance, 0.1);
+    const GlyphOutline& h = glyphs['H'];
+    ASSERT_FALSE(h.Contours.empty());
+    double top = 0, bottom = 1;
+    for (const auto& contour : h.Contours)
+        for (const auto& p : contour) {
+            top = std::max(top, p[1]);
+            bottom = std::min(bottom, p[1]);
+        }
+    EXPECT_NEAR(bottom, 0, 0.02); // on the base line, y up
+    EXPECT_GT(top, 0.6);
+    EXPECT_LT(top, 1.0);
+    EXPECT_GT(h.Advance, 0.5);
+    EXPECT_LT(h.Advance, 1.0);
+}
+
+TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
+    Workspace& ws = *fixture->ws;
+    real->SyncToolbar();
+    const QPoint below = Centre(real->canvas()) + QPoint(0, 40);
+    // A long press lets the cursor track, whatever the clicks before left behind.
+    QTest::mousePress(real->canvas(), Qt::LeftButton, {}, below);
+    QTest::qWait(200);
+    QTest::mouseRelease(real->canvas(), Qt::LeftButton, {}, below);
+    ASSERT_TRUE(ws.view.CursorTracking);
+    QTest::mouseMove(real->canvas(), below + QPoint(3, 0));
+    const float x = ws.match.CursorX, z = ws.match.CursorZ;
+    EXPECT_GT(z, 0); // on the floor ahead of the walker, inside the bay
+    EXPECT_LT(z, 2000);
+    QTest::mouseClick(real->canvas(), Qt::LeftButton, {}, below + QPoint(3, 0));
+    EXPECT_FALSE(ws.view.CursorTracking);
+    QTest::mouseMove(real->canvas(), below + QPoint(40, -40));
+    EXPECT_EQ(ws.match.CursorX, x); // frozen
+
+    QAction* jump = real->action(QStringLiteral("MouseWalkJump"));
+    ASSERT_TRUE(jump->isEnabled());
+    jump->trigger();
+    EXPECT_TRUE(ws.view.CursorTracking);
+    EXPECT_EQ(vp().WalkX, x);
+    EXPECT_EQ(vp().WalkZ, -z);
+}
+
+TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
+    fixture->ws->view.RealPainted = false;
+    const std::string text = real->RunBenchMark();
+    EXPECT_TRUE(fixture->ws->view.RealPainted);
+    ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
+    EXPECT_GT(std::stod(text.substr(30)), 0) << text;
+    EXPECT_FALSE(real->OpenGlInfo(2).empty());
+}
+
+// The program's quit closes every window; a view that refused would keep the program running
+// after its main window has gone.
+TEST(ViewWindowsQuitTest, QuitClosesTheViewsOfTheMainWindow) {
+    testing::StageFixture stage;
+    MemorySettingsStore settings;
+    test::FakePrompter prompts;
+    QWidget main;
+    auto* realView = new TRealView(*stage.ws, settings, prompts, &main);
+    auto* planView = new TPlanView(*stage.ws, settings, prompts, *realView, &main);
+    main.show();
+    realView->show();
+    planView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(realView));
+    bool stuck = false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(3000, qApp, [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(realView->isVisible());
+    EXPECT_FALSE(planView->isVisible());
+}
+
+} // namespace
+} // namespace mervanto
+
+int main(int argc, char** argv) {
+    QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
