@@ -47,7 +47,7 @@ struct Bench {
             }
         }
         stage.Select(40);
-        ViewState& v = stage.ws->view;
+        ViewState& v = stage.ws->View;
         v.RealPainted = true;
         v.CurrentEye = {float(kEye[0]), float(kEye[1]), float(kEye[2])};
         v.ViewDepth = 10000;
@@ -66,7 +66,7 @@ struct Bench {
 
     void Begin(bool lighting) {
         stage.stage().View.Lighting = lighting;
-        gl.BeginFrame(stage.ws->view, kEye, kLookAt, lighting);
+        gl.BeginFrame(stage.ws->View, kEye, kLookAt, lighting);
     }
 
     void Compile() {

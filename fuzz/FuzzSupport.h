@@ -15,19 +15,19 @@ namespace mervanto::fuzz {
 
 class AnsweringPrompter : public Prompter {
 public:
-    void warning(const std::string&) override {}
-    void information(const std::string&) override {}
-    void error(const std::string&) override {}
-    bool okCancel(const std::string&) override { return true; }
-    bool yesNo(const std::string&) override { return true; }
-    std::optional<std::string> fileToSave(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> fileToOpen(const FileDialogRequest&) override { return std::nullopt; }
+    void Warning(const std::string&) override {}
+    void Information(const std::string&) override {}
+    void Error(const std::string&) override {}
+    bool OkCancel(const std::string&) override { return true; }
+    bool YesNo(const std::string&) override { return true; }
+    std::optional<std::string> FileToSave(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> FileToOpen(const FileDialogRequest&) override { return std::nullopt; }
     // Alternates between Cancel and a range with the props moved, so both ends are run.
-    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary& ranges) override {
+    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary& ranges) override {
         if (++calls_ % 2) return std::nullopt;
         return RangeAssignment{static_cast<int>(calls_ / 2 % ranges.RangeCount), 25.5f, -100};
     }
-    bool pickStages(StagePickerList&) override { return true; }
+    bool PickStages(StagePickerList&) override { return true; }
 
 private:
     unsigned calls_ = 0;
@@ -45,17 +45,17 @@ struct Fixture {
 
     Fixture() {
         std::istringstream in(kBays);
-        LoadRangeLibrary(ws->ranges, in);
+        LoadRangeLibrary(ws->Ranges, in);
     }
     FileContext context() {
-        return {ws->match,
-                ws->catalogue,
-                ws->ranges,
-                ws->settings.AuthorsName,
-                ws->settings.AuthorsClub,
-                ws->settings.ReadOnly,
+        return {ws->Match,
+                ws->Catalogue,
+                ws->Ranges,
+                ws->Settings.AuthorsName,
+                ws->Settings.AuthorsClub,
+                ws->Settings.ReadOnly,
                 prompter,
-                *ws->views};
+                *ws->Views};
     }
     static FileHeader header() { return {"1.5.3.2391", false, "Fuzz", "Club", "01/01/2027 00:00:00"}; }
 };

@@ -26,7 +26,7 @@ void ClearMatch(Match& m) {
 ReadEnd Read(fuzz::Fixture& f, const std::string& text) {
     std::istringstream scan(text);
     const StagePickerList picker = ScanStageNames(scan);
-    ClearMatch(f.ws->match);
+    ClearMatch(f.ws->Match);
     std::istringstream in(text);
     FileContext ctx = f.context();
     return ReadMatchFile(in, ctx, picker);
@@ -36,7 +36,7 @@ ReadEnd Read(fuzz::Fixture& f, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Fixture& f = fuzz::TheFixture();
-    Match& m = f.ws->match;
+    Match& m = f.ws->Match;
     SetDecimalSeparator(',');
     Read(f, std::string(reinterpret_cast<const char*>(data), size));
     fuzz::Require(DecimalSeparator() == ',', "separator restored after a read");
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rules = m.LocalRules;
     std::ostringstream out;
     std::string header;
-    WriteMatchFile(out, header, fuzz::Fixture::header(), m, f.ws->ranges, f.ws->catalogue);
+    WriteMatchFile(out, header, fuzz::Fixture::header(), m, f.ws->Ranges, f.ws->Catalogue);
 
     // At most 32 stages were loaded, so the picker lists every block written.
     const ReadEnd end = Read(f, out.str());

@@ -12,8 +12,8 @@ using namespace mervanto;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Fixture& f = fuzz::TheFixture();
     SetDecimalSeparator(',');
-    Stage& first = f.ws->match.Stages[0];
-    Stage& second = f.ws->match.Stages[1];
+    Stage& first = f.ws->Match.Stages[0];
+    Stage& second = f.ws->Match.Stages[1];
     fuzz::ClearStage(first);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     FileContext ctx = f.context();
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream out;
     std::string header;
-    WriteStageFile(out, header, fuzz::Fixture::header(), first, f.ws->ranges, f.ws->catalogue);
+    WriteStageFile(out, header, fuzz::Fixture::header(), first, f.ws->Ranges, f.ws->Catalogue);
     fuzz::ClearStage(second);
     std::istringstream again(out.str());
     const ReadEnd end = ReadStageFile(again, ctx, 1);

@@ -16,17 +16,17 @@ constexpr float kImperialHeightStep = 15.24f; // six inches
 constexpr float kRotationStep = 3.0f;
 
 bool HasSelection(const Workspace& ws) {
-    return ws.match.Current().View.SelectionActive == 1;
+    return ws.Match.Current().View.SelectionActive == 1;
 }
 
 Prop& SelectedProp(Workspace& ws) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     return st.Props[st.SelectedProp];
 }
 
 const PropType* TypeOf(const Workspace& ws, const Prop& p) {
-    if (p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) return nullptr;
-    return &ws.catalogue.Types[p.TypeIndex];
+    if (p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) return nullptr;
+    return &ws.Catalogue.Types[p.TypeIndex];
 }
 
 void ClearSelectedFlags(Stage& st) {
@@ -63,7 +63,7 @@ float& BoxValue(Prop& p, PositionBox box) {
 
 std::string FormatBox(const Workspace& ws, Prop& p, PositionBox box) {
     if (box == PositionBox::Rot) return FormatNumber(p.R, "##0");
-    return FormatLength(BoxValue(p, box), ws.settings.Imperial);
+    return FormatLength(BoxValue(p, box), ws.Settings.Imperial);
 }
 
 // Writes a box the way a window does, which runs its change handler and so stores the value back as
@@ -74,24 +74,24 @@ void WriteBox(Workspace& ws, PositionBox box) {
     try {
         PositionTextChanged(ws, box, text);
     } catch (const ConversionError&) {
-        BoxText(ws.panel, box) = text;
+        BoxText(ws.Panel, box) = text;
     }
 }
 
 // Steps 2 to 5 of Add with a resolved type name.
 void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     ClearSelectedFlags(m.Current());
     Deselect(ws);
-    const int type = ws.catalogue.FindByName(typeName);
+    const int type = ws.Catalogue.FindByName(typeName);
     if (type < 0) return;
     const auto slot = FindFreePropSlot(m, m.CurrentStage);
     if (!slot) {
-        prompter.warning(kTooManyProps);
+        prompter.Warning(kTooManyProps);
         return;
     }
-    InitPropFromType(m, m.CurrentStage, *slot, ws.catalogue.Types[type], type, m.CursorX, m.CursorZ);
-    ws.views->repaintRealView();
+    InitPropFromType(m, m.CurrentStage, *slot, ws.Catalogue.Types[type], type, m.CursorX, m.CursorZ);
+    ws.Views->RepaintRealView();
     ShowSelection(ws);
     m.Changed = 1;
 }
@@ -99,14 +99,14 @@ void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
 } // namespace
 
 void ShowSelection(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Stage& st = m.Current();
     Prop& p = SelectedProp(ws);
-    MainPanel& panel = ws.panel;
+    MainPanel& panel = ws.Panel;
     panel.PositionEnabled = true;
     panel.CartoonVisible = true;
     panel.CartoonType = p.TypeIndex;
-    ws.view.CursorTracking = true;
+    ws.View.CursorTracking = true;
     RecountRounds(ws);
     const PropType* type = TypeOf(ws, p);
     if (type && type->Constructible) {
@@ -119,44 +119,44 @@ void ShowSelection(Workspace& ws) {
     WriteBox(ws, PositionBox::Y);
     panel.StageNameText = st.StageName;
     WriteBox(ws, PositionBox::Rot);
-    ws.views->repaintStageDetails();
+    ws.Views->RepaintStageDetails();
     panel.StatusText = m.MatchName;
-    ws.views->applyLighting();
-    ws.views->syncToolbars();
-    ws.views->showStageDetails(m.InstructionsVisible == 1);
+    ws.Views->ApplyLighting();
+    ws.Views->SyncToolbars();
+    ws.Views->ShowStageDetails(m.InstructionsVisible == 1);
     m.Changed = 1;
-    ws.views->refreshMainWindow();
-    ws.views->repaintRealView();
-    ws.views->repaintPlanView();
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
 }
 
 void Add(Workspace& ws, Prompter& prompter) {
-    if (!ws.match.StageReady) {
-        prompter.warning(kNoRange);
+    if (!ws.Match.StageReady) {
+        prompter.Warning(kNoRange);
         return;
     }
-    AddNamed(ws, prompter, ws.panel.PropComboText);
+    AddNamed(ws, prompter, ws.Panel.PropComboText);
     RecountRounds(ws);
 }
 
 // Refuses without a stage like Add: otherwise the prop would land in a free stage slot that nothing
 // shows or saves.
 void QuickAdd(Workspace& ws, Prompter& prompter, const std::string& typeName) {
-    if (!ws.match.StageReady) {
-        prompter.warning(kNoRange);
+    if (!ws.Match.StageReady) {
+        prompter.Warning(kNoRange);
         return;
     }
     AddNamed(ws, prompter, typeName);
 }
 
 void DeleteSelected(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Stage& st = m.Current();
     if (HasSelection(ws)) {
         st.Props[st.SelectedProp].InUse = 0;
         st.View.SelectionActive = 0;
         st.SelectedProp = -1;
-        ws.views->repaintRealView();
+        ws.Views->RepaintRealView();
     }
     RecountRounds(ws);
     m.Changed = 1;
@@ -165,22 +165,22 @@ void DeleteSelected(Workspace& ws) {
 
 void Copy(Workspace& ws, Prompter& prompter) {
     if (!HasSelection(ws)) {
-        prompter.warning("Nothing Selected");
+        prompter.Warning("Nothing Selected");
         return;
     }
-    ws.views->beep();
-    ws.match.ClipboardFull = 1;
-    ws.match.Clipboard = SelectedProp(ws);
+    ws.Views->Beep();
+    ws.Match.ClipboardFull = 1;
+    ws.Match.Clipboard = SelectedProp(ws);
 }
 
 void Paste(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     if (!m.ClipboardFull) {
-        prompter.warning("Nothing in Clipboard, Select and Copy a prop first");
+        prompter.Warning("Nothing in Clipboard, Select and Copy a prop first");
         return;
     }
     if (!m.StageReady) {
-        prompter.warning(kNoRange);
+        prompter.Warning(kNoRange);
         return;
     }
     Stage& st = m.Current();
@@ -188,7 +188,7 @@ void Paste(Workspace& ws, Prompter& prompter) {
     Deselect(ws);
     const auto slot = FindFreePropSlot(m, m.CurrentStage);
     if (!slot) {
-        prompter.warning(kTooManyProps);
+        prompter.Warning(kTooManyProps);
         return;
     }
     Prop& p = st.Props[*slot];
@@ -206,28 +206,28 @@ void Paste(Workspace& ws, Prompter& prompter) {
     if (const PropType* type = TypeOf(ws, p); type && type->Scored)
         p.On = IssueTargetNumber(m, m.CurrentStage, *type);
     st.PropCount += 1;
-    ws.views->repaintRealView();
+    ws.Views->RepaintRealView();
     ShowSelection(ws);
 }
 
 void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
-    BoxText(ws.panel, box) = text;
+    BoxText(ws.Panel, box) = text;
     if (!HasSelection(ws) || text.empty()) return;
     const float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
-                                                : ParseLength(text, ws.settings.Imperial);
+                                                : ParseLength(text, ws.Settings.Imperial);
     BoxValue(SelectedProp(ws), box) = value;
-    ws.match.Changed = 1;
-    ws.views->repaintRealView();
+    ws.Match.Changed = 1;
+    ws.Views->RepaintRealView();
 }
 
 void HeightStep(Workspace& ws, bool up) {
     if (!HasSelection(ws)) return;
-    const float step = ws.settings.Imperial ? kImperialHeightStep : kMetricHeightStep;
+    const float step = ws.Settings.Imperial ? kImperialHeightStep : kMetricHeightStep;
     SelectedProp(ws).Y += up ? step : -step;
     WriteBox(ws, PositionBox::Y);
-    ws.match.Changed = 1;
-    ws.views->refreshMainWindow();
-    ws.views->repaintRealView();
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintRealView();
 }
 
 void RotateStep(Workspace& ws, bool left) {
@@ -237,26 +237,26 @@ void RotateStep(Workspace& ws, bool left) {
     if (r >= 360) r = 0;
     if (r < 0) r = 360 - kRotationStep;
     WriteBox(ws, PositionBox::Rot);
-    ws.match.Changed = 1;
-    ws.views->refreshMainWindow();
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
 }
 
 void SetConstructionItem(Workspace& ws, bool construction) {
-    ws.panel.ConstDown = construction;
+    ws.Panel.ConstDown = construction;
     if (!HasSelection(ws)) return;
     Prop& p = SelectedProp(ws);
     const PropType* type = TypeOf(ws, p);
     if (!type || !type->Constructible) return;
     p.Ci = construction ? 1 : 0;
-    ws.match.Changed = 1;
+    ws.Match.Changed = 1;
 }
 
 void ToggleHeightTag(Workspace& ws) {
     if (!HasSelection(ws)) return;
     Prop& p = SelectedProp(ws);
     p.To = p.To ? 0 : 1;
-    ws.match.Changed = 1;
-    ws.views->repaintPlanView();
+    ws.Match.Changed = 1;
+    ws.Views->RepaintPlanView();
 }
 
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
@@ -294,8 +294,8 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
 
 bool ChooserPicked(Workspace& ws, const std::string& nodeText, bool hasChildren) {
     if (hasChildren) return false;
-    ws.panel.PropComboText = nodeText;
-    ws.views->refreshMainWindow();
+    ws.Panel.PropComboText = nodeText;
+    ws.Views->RefreshMainWindow();
     return true;
 }
 

@@ -19,20 +19,20 @@ constexpr const char* kNoFreeStage =
 constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
 
 FileContext ContextOf(Workspace& ws, Prompter& prompter) {
-    return {ws.match,
-            ws.catalogue,
-            ws.ranges,
-            ws.settings.AuthorsName,
-            ws.settings.AuthorsClub,
-            ws.settings.ReadOnly,
+    return {ws.Match,
+            ws.Catalogue,
+            ws.Ranges,
+            ws.Settings.AuthorsName,
+            ws.Settings.AuthorsClub,
+            ws.Settings.ReadOnly,
             prompter,
-            *ws.views};
+            *ws.Views};
 }
 
 FileHeader HeaderOf(Workspace& ws) {
     ws.HeaderText.clear();
-    ws.match.ProgramVersion = ProgramVersionText();
-    return {ws.match.ProgramVersion, ws.settings.ReadOnly, ws.settings.AuthorsName, ws.settings.AuthorsClub,
+    ws.Match.ProgramVersion = ProgramVersionText();
+    return {ws.Match.ProgramVersion, ws.Settings.ReadOnly, ws.Settings.AuthorsName, ws.Settings.AuthorsClub,
             LocalDateTime(std::time(nullptr))};
 }
 
@@ -46,25 +46,25 @@ bool OpenForReading(std::ifstream& in, const std::string& path) {
 
 // The 3D view's ApplyLighting: the model half here, the GL half in the window.
 void ApplyLighting(Workspace& ws) {
-    ws.match.Current().View.WalkTilt = 0;
-    ws.views->applyLighting();
+    ws.Match.Current().View.WalkTilt = 0;
+    ws.Views->ApplyLighting();
     RecountRounds(ws);
 }
 
 // What follows every open that was not stopped by an error: the range drawing rebuilt, the
 // windows brought in line with the current stage's view switches.
 void AfterOpen(Workspace& ws) {
-    ws.panel.StageNameText = ws.match.Current().StageName;
-    ws.panel.StatusText = ws.match.MatchName;
-    ws.ranges.LinesStale = true;
-    ws.views->refreshMainWindow();
-    ws.views->repaintStageDetails();
-    ws.views->syncToolbars();
+    ws.Panel.StageNameText = ws.Match.Current().StageName;
+    ws.Panel.StatusText = ws.Match.MatchName;
+    ws.Ranges.LinesStale = true;
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintStageDetails();
+    ws.Views->SyncToolbars();
     ApplyLighting(ws);
     ApplyLighting(ws);
-    ws.views->repaintRealView();
-    ws.views->repaintRealView();
-    ws.views->repaintPlanView();
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
 }
 
 void ClearPropsForRead(Stage& st) {
@@ -111,11 +111,11 @@ void ClearMatchForRead(Match& m) {
 
 template <class Write>
 FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request, Write write) {
-    const auto path = prompter.fileToSave(request);
+    const auto path = prompter.FileToSave(request);
     if (!path) return FileOutcome::Cancelled;
     const FileHeader header = HeaderOf(ws);
     if (!WriteFileAtomically(*path, [&](std::ostream& out) { write(out, header); })) {
-        prompter.warning("Cannot create file: " + *path);
+        prompter.Warning("Cannot create file: " + *path);
         return FileOutcome::Failed;
     }
     return FileOutcome::Done;
@@ -137,54 +137,54 @@ std::string ProposedFileName(const std::string& name, const std::string& extensi
 }
 
 FileOutcome SaveStage(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
     request.DefaultExtension = "mvs";
-    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.InitialFolder = ws.Settings.WorkingDirectory;
     request.ProposedName = ProposedFileName(m.StageFileName, ".mvs");
     request.ConfirmOverwrite = true;
     return Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
-        WriteStageFile(out, ws.HeaderText, header, m.Current(), ws.ranges, ws.catalogue);
+        WriteStageFile(out, ws.HeaderText, header, m.Current(), ws.Ranges, ws.Catalogue);
     });
 }
 
 FileOutcome SaveMatch(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*";
     request.DefaultExtension = "mvm";
-    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.InitialFolder = ws.Settings.WorkingDirectory;
     request.ProposedName = ProposedFileName(m.MatchFileName, ".mvm");
     request.ConfirmOverwrite = true;
     // A cancelled save leaves Changed set: the match is still unsaved.
     const FileOutcome outcome = Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
-        WriteMatchFile(out, ws.HeaderText, header, m, ws.ranges, ws.catalogue);
+        WriteMatchFile(out, ws.HeaderText, header, m, ws.Ranges, ws.Catalogue);
     });
     if (outcome == FileOutcome::Done) m.Changed = 0;
     return outcome;
 }
 
 FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Deselect(ws);
     int target = -1;
     for (int s = 0; s < kStageSlots && target < 0; ++s)
         if (!m.Stages[s].InUse) target = s;
     if (target < 0) {
-        if (!prompter.okCancel(kNoFreeStage)) return FileOutcome::Cancelled;
+        if (!prompter.OkCancel(kNoFreeStage)) return FileOutcome::Cancelled;
         target = m.CurrentStage;
     }
     FileDialogRequest request;
     request.Title = "Open Stage";
     request.Filter = "Stage Files (*.mvs)|*.mvs";
     request.DefaultExtension = "mvs";
-    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.InitialFolder = ws.Settings.WorkingDirectory;
     request.ProposedName = m.StageFileName;
     request.Preview = [](const std::string& path) { return StagePreviewText(path); };
-    const auto path = prompter.fileToOpen(request);
+    const auto path = prompter.FileToOpen(request);
     if (!path) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
@@ -192,11 +192,11 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = target;
     m.StageFileName = *path;
     ClearStageForRead(m, target);
-    ws.views->repaintStageDetails();
+    ws.Views->RepaintStageDetails();
 
     std::ifstream in;
     if (!OpenForReading(in, *path)) {
-        prompter.warning("File [" + *path + "] cannot be read");
+        prompter.Warning("File [" + *path + "] cannot be read");
         return FileOutcome::Failed;
     }
     FileContext ctx = ContextOf(ws, prompter);
@@ -206,12 +206,12 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
 }
 
 FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Deselect(ws);
     bool anyInUse = false;
     for (const Stage& st : m.Stages) anyInUse = anyInUse || st.InUse;
     if (anyInUse) {
-        if (!prompter.okCancel(kStagesExist)) return FileOutcome::Cancelled;
+        if (!prompter.OkCancel(kStagesExist)) return FileOutcome::Cancelled;
     } else {
         m.CurrentStage = 0;
     }
@@ -219,9 +219,9 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     request.Title = "Open Match";
     request.Filter = "Match Files (*.mvm)|*.mvm";
     request.DefaultExtension = "mvm";
-    request.InitialFolder = ws.settings.WorkingDirectory;
+    request.InitialFolder = ws.Settings.WorkingDirectory;
     request.Preview = [](const std::string& path) { return MatchPreviewText(path); };
-    const auto path = prompter.fileToOpen(request);
+    const auto path = prompter.FileToOpen(request);
     if (!path) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
@@ -231,12 +231,12 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
         std::ifstream scan;
         if (OpenForReading(scan, *path)) picker = ScanStageNames(scan);
     }
-    if (!prompter.pickStages(picker)) return FileOutcome::Cancelled;
+    if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ClearMatchForRead(m);
 
     std::ifstream in;
     if (!OpenForReading(in, *path)) {
-        prompter.warning("File [" + *path + "] cannot be read");
+        prompter.Warning("File [" + *path + "] cannot be read");
         return FileOutcome::Failed;
     }
     m.MatchFileName = *path;

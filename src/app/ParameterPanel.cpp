@@ -20,11 +20,11 @@ struct Selection {
 };
 
 Selection Selected(Workspace& ws) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     if (!st.View.SelectionActive || st.SelectedProp < 0 || st.SelectedProp >= kPropSlots) return {};
     Prop& p = st.Props[st.SelectedProp];
-    if (p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) return {};
-    return {&p, &ws.catalogue.Types[p.TypeIndex]};
+    if (p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) return {};
+    return {&p, &ws.Catalogue.Types[p.TypeIndex]};
 }
 
 // The current parameter of the selection, when it is one the type has.
@@ -53,7 +53,7 @@ bool HotSpotHit(int hx, int hy, int mouseX, int mouseY) {
 }
 
 std::string FormatParamValue(const Workspace& ws, const PropType& type, int param, float value) {
-    if (type.ParamIsLength[param]) return FormatLength(value, ws.settings.Imperial);
+    if (type.ParamIsLength[param]) return FormatLength(value, ws.Settings.Imperial);
     return FormatNumber(value * 0.01, "##0.00");
 }
 
@@ -64,19 +64,19 @@ void CartoonDoubleClick(Workspace& ws, int x, int y) {
     for (int b = 0; b < t.PresetCount && b < kPresetSlots; ++b) {
         if (!HotSpotHit(t.PresetHotX[b], t.PresetHotY[b], x, y)) continue;
         for (int k = 0; k < t.ParamCount; ++k) s.prop->P[k] = t.PresetValues[b][k];
-        ws.match.CurrentParam = t.PresetSelectParam;
-        SetUpParameter(ws, ws.match.CurrentParam);
-        ws.match.Changed = 1;
-        ws.views->refreshMainWindow();
-        ws.views->repaintRealView();
+        ws.Match.CurrentParam = t.PresetSelectParam;
+        SetUpParameter(ws, ws.Match.CurrentParam);
+        ws.Match.Changed = 1;
+        ws.Views->RefreshMainWindow();
+        ws.Views->RepaintRealView();
         return;
     }
     for (int k = 0; k < t.ParamCount; ++k) {
         if (!HotSpotHit(t.ParamHotX[k], t.ParamHotY[k], x, y)) continue;
-        ws.match.CurrentParam = k;
+        ws.Match.CurrentParam = k;
         SetUpParameter(ws, k);
-        ws.panel.SliderEnabled = true;
-        ws.views->refreshMainWindow();
+        ws.Panel.SliderEnabled = true;
+        ws.Views->RefreshMainWindow();
         return;
     }
 }
@@ -85,7 +85,7 @@ void SetUpParameter(Workspace& ws, int k) {
     const Selection s = Selected(ws);
     if (!CurrentParamValid(s, k)) return;
     const PropType& t = *s.type;
-    MainPanel& panel = ws.panel;
+    MainPanel& panel = ws.Panel;
     panel.ParameterText = t.ParamName[k];
     panel.MinimumText = FormatParamValue(ws, t, k, t.ParamMin[k]);
     panel.MaximumText = FormatParamValue(ws, t, k, t.ParamMax[k]);
@@ -98,49 +98,49 @@ void SetUpParameter(Workspace& ws, int k) {
 
 void SliderMoved(Workspace& ws, int position) {
     const Selection s = Selected(ws);
-    const int k = ws.match.CurrentParam;
+    const int k = ws.Match.CurrentParam;
     if (!CurrentParamValid(s, k)) return;
     s.prop->P[k] = static_cast<float>(position);
-    ws.panel.SliderPosition = position;
+    ws.Panel.SliderPosition = position;
     WriteValueBox(ws, s, k);
     MarkWallStale(ws, *s.prop);
-    ws.match.Changed = 1;
-    ws.views->refreshMainWindow();
-    ws.views->repaintRealView();
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintRealView();
 }
 
 void SliderValueTextChanged(Workspace& ws, const std::string& text) {
-    ws.panel.ValueText = text;
+    ws.Panel.ValueText = text;
     if (text.empty()) return;
     const Selection s = Selected(ws);
-    const int k = ws.match.CurrentParam;
+    const int k = ws.Match.CurrentParam;
     if (!CurrentParamValid(s, k)) return;
     if (s.type->ParamIsLength[k]) {
         try {
-            s.prop->P[k] = ParseLength(text, ws.settings.Imperial);
+            s.prop->P[k] = ParseLength(text, ws.Settings.Imperial);
         } catch (const ConversionError&) {
             return;
         }
         MarkWallStale(ws, *s.prop);
-        ws.match.Changed = 1;
+        ws.Match.Changed = 1;
     } else {
-        PlaceSlider(ws.panel, s.prop->P[k]);
+        PlaceSlider(ws.Panel, s.prop->P[k]);
     }
-    ws.views->repaintRealView();
+    ws.Views->RepaintRealView();
 }
 
 void SliderValueFocused(Workspace& ws) {
     const Selection s = Selected(ws);
-    if (!CurrentParamValid(s, ws.match.CurrentParam)) return;
-    WriteValueBox(ws, s, ws.match.CurrentParam);
-    ws.views->refreshMainWindow();
+    if (!CurrentParamValid(s, ws.Match.CurrentParam)) return;
+    WriteValueBox(ws, s, ws.Match.CurrentParam);
+    ws.Views->RefreshMainWindow();
 }
 
 void SliderFocused(Workspace& ws) {
     const Selection s = Selected(ws);
-    if (!CurrentParamValid(s, ws.match.CurrentParam)) return;
-    PlaceSlider(ws.panel, s.prop->P[ws.match.CurrentParam]);
-    ws.views->refreshMainWindow();
+    if (!CurrentParamValid(s, ws.Match.CurrentParam)) return;
+    PlaceSlider(ws.Panel, s.prop->P[ws.Match.CurrentParam]);
+    ws.Views->RefreshMainWindow();
 }
 
 } // namespace mervanto

@@ -31,28 +31,28 @@ public:
 class MemorySettingsStore : public SettingsStore {
 public:
     using Value = std::variant<bool, std::int32_t, double, std::string>;
-    std::map<std::string, Value> values;
-    bool unavailable = false; // behaves like a key that cannot be opened
+    std::map<std::string, Value> Values;
+    bool Unavailable = false; // behaves like a key that cannot be opened
 
-    bool ReadBoolSetting(const std::string& name) override { return read<bool>(name); }
-    std::int32_t ReadIntSetting(const std::string& name) override { return read<std::int32_t>(name); }
-    double ReadFloatSetting(const std::string& name) override { return read<double>(name); }
-    std::string ReadStringSetting(const std::string& name) override { return read<std::string>(name); }
-    void WriteBoolSetting(const std::string& name, bool v) override { write(name, v); }
-    void WriteIntSetting(const std::string& name, std::int32_t v) override { write(name, v); }
-    void WriteFloatSetting(const std::string& name, double v) override { write(name, v); }
-    void WriteStringSetting(const std::string& name, const std::string& v) override { write(name, v); }
+    bool ReadBoolSetting(const std::string& name) override { return Read<bool>(name); }
+    std::int32_t ReadIntSetting(const std::string& name) override { return Read<std::int32_t>(name); }
+    double ReadFloatSetting(const std::string& name) override { return Read<double>(name); }
+    std::string ReadStringSetting(const std::string& name) override { return Read<std::string>(name); }
+    void WriteBoolSetting(const std::string& name, bool v) override { Write(name, v); }
+    void WriteIntSetting(const std::string& name, std::int32_t v) override { Write(name, v); }
+    void WriteFloatSetting(const std::string& name, double v) override { Write(name, v); }
+    void WriteStringSetting(const std::string& name, const std::string& v) override { Write(name, v); }
 
 private:
-    template <class T> T read(const std::string& name) const {
-        if (unavailable) return T{};
-        const auto it = values.find(name);
-        if (it == values.end()) return T{};
+    template <class T> T Read(const std::string& name) const {
+        if (Unavailable) return T{};
+        const auto it = Values.find(name);
+        if (it == Values.end()) return T{};
         const T* v = std::get_if<T>(&it->second);
         return v ? *v : T{};
     }
-    void write(const std::string& name, Value v) {
-        if (!unavailable) values[name] = std::move(v);
+    void Write(const std::string& name, Value v) {
+        if (!Unavailable) Values[name] = std::move(v);
     }
 };
 

@@ -51,20 +51,20 @@ void ResetStageHeader(Match& m, int stage, const std::string& designer) {
 
 // The views follow the current stage's cameras and switches.
 void ApplyStageView(Workspace& ws) {
-    ws.views->applyLighting();
-    ws.views->syncToolbars();
+    ws.Views->ApplyLighting();
+    ws.Views->SyncToolbars();
 }
 
 void ShowStageDetailsState(Workspace& ws) {
-    ws.views->repaintStageDetails();
-    ws.views->showStageDetails(ws.match.InstructionsVisible == 1);
+    ws.Views->RepaintStageDetails();
+    ws.Views->ShowStageDetails(ws.Match.InstructionsVisible == 1);
 }
 
 } // namespace
 
 std::vector<std::string> StageNames(const Workspace& ws) {
     std::vector<std::string> names;
-    for (const Stage& st : ws.match.Stages)
+    for (const Stage& st : ws.Match.Stages)
         if (st.InUse) names.push_back(st.StageName);
     return names;
 }
@@ -72,20 +72,20 @@ std::vector<std::string> StageNames(const Workspace& ws) {
 // Only stages in use are candidates: a free slot has an empty name, and an emptied stage box must not
 // make it current.
 bool SwitchStage(Workspace& ws, const std::string& text) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     int slot = -1;
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
         if (m.Stages[s].InUse && m.Stages[s].StageName == text) slot = s;
     if (slot < 0) return false;
     m.CurrentStage = slot;
     m.StageFileName = m.Stages[slot].StageName;
-    ws.view.ShotCount = 0;
-    ws.views->repaintStageDetails();
+    ws.View.ShotCount = 0;
+    ws.Views->RepaintStageDetails();
     m.Stages[slot].View.SelectionActive = 0;
     ApplyStageView(ws);
-    ws.views->processPendingEvents();
-    ws.ranges.LinesStale = true;
-    ws.panel.StageNameText = m.Stages[slot].StageName;
+    ws.Views->ProcessPendingEvents();
+    ws.Ranges.LinesStale = true;
+    ws.Panel.StageNameText = m.Stages[slot].StageName;
     Deselect(ws);
     return true;
 }
@@ -97,49 +97,49 @@ std::vector<std::string> RangeNames(const RangeLibrary& library) {
 }
 
 void ChooseRange(Workspace& ws, Prompter& prompter) {
-    const Stage& st = ws.match.Current();
+    const Stage& st = ws.Match.Current();
     RangeChoice pending{st.StageName, st.StageNumber, st.RangeName};
-    prompter.chooseRange(pending, RangeNames(ws.ranges));
+    prompter.ChooseRange(pending, RangeNames(ws.Ranges));
     ApplyRangeChoice(ws, prompter, pending);
-    ws.views->repaintStageDetails();
+    ws.Views->RepaintStageDetails();
 }
 
 void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choice) {
-    if (ws.ranges.RangeCount == 0) {
-        prompter.warning("No Ranges Loaded, Use Edit->Ranges to create some");
+    if (ws.Ranges.RangeCount == 0) {
+        prompter.Warning("No Ranges Loaded, Use Edit->Ranges to create some");
         return;
     }
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Stage& st = m.Current();
-    if (const int slot = FirstRangeNamed(ws.ranges, choice.RangeName); slot >= 0) {
-        st.RangeName = ws.ranges.Main[slot].Name;
+    if (const int slot = FirstRangeNamed(ws.Ranges, choice.RangeName); slot >= 0) {
+        st.RangeName = ws.Ranges.Main[slot].Name;
         st.RangeIndex = slot;
-        ws.ranges.LinesStale = true;
+        ws.Ranges.LinesStale = true;
     }
     st.StageName = choice.StageName;
     m.StageFileName = choice.StageName;
     st.StageNumber = choice.StageNumber;
-    ws.panel.StageNameText = st.StageName;
-    ws.views->repaintStageDetails();
+    ws.Panel.StageNameText = st.StageName;
+    ws.Views->RepaintStageDetails();
     if (!st.InUse) st.PropCount = 0;
     st.InUse = 1;
-    ws.views->syncToolbars();
-    ws.views->refreshMainWindow();
+    ws.Views->SyncToolbars();
+    ws.Views->RefreshMainWindow();
 }
 
 void NewStage(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     int slot = -1;
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
         if (!m.Stages[s].InUse) slot = s;
     if (slot < 0) {
-        prompter.warning("Too many Stages loaded, clear some");
+        prompter.Warning("Too many Stages loaded, clear some");
         return;
     }
     m.CurrentStage = slot;
     Stage& st = m.Stages[slot];
     st.InUse = 1;
-    ResetStageHeader(m, slot, ws.settings.AuthorsName);
+    ResetStageHeader(m, slot, ws.Settings.AuthorsName);
     ChooseRange(ws, prompter);
     if (Trim(st.StageName).empty()) {
         const std::string number = Trim(st.StageNumber);
@@ -148,15 +148,15 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     }
     if (Trim(st.RangeName).empty()) st.RangeName = "Unknown";
     m.StageReady = 1;
-    ws.panel.StageNameText = st.StageName;
+    ws.Panel.StageNameText = st.StageName;
     ShowStageDetailsState(ws);
     Deselect(ws);
 }
 
 void ClearStage(Workspace& ws, Prompter& prompter) {
-    if (!prompter.okCancel("Confirm Clear this Stage")) return;
+    if (!prompter.OkCancel("Confirm Clear this Stage")) return;
     Deselect(ws);
-    Match& m = ws.match;
+    Match& m = ws.Match;
     ResetStageHeader(m, m.CurrentStage, "");
     m.Current().InUse = 0;
     int next = -1;
@@ -166,21 +166,21 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
         m.CurrentStage = next;
         m.Current().View.SelectionActive = 0;
         ApplyStageView(ws);
-        ws.ranges.LinesStale = true;
+        ws.Ranges.LinesStale = true;
     } else {
         m.StageReady = 0;
     }
-    ws.panel.StageNameText = next >= 0 ? m.Current().StageName : "";
-    ws.views->repaintStageDetails();
+    ws.Panel.StageNameText = next >= 0 ? m.Current().StageName : "";
+    ws.Views->RepaintStageDetails();
     Deselect(ws);
 }
 
 void NewMatch(Workspace& ws, Prompter& prompter) {
     Deselect(ws);
-    Match& m = ws.match;
+    Match& m = ws.Match;
     const bool anyInUse =
         std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
-    if (anyInUse && !prompter.okCancel("Stages exist, Confirm Clear this Match")) return;
+    if (anyInUse && !prompter.OkCancel("Stages exist, Confirm Clear this Match")) return;
     for (int s = 0; s < kStageSlots; ++s) {
         Stage& st = m.Stages[s];
         st.InUse = 0;
@@ -191,54 +191,54 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
         st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
         st.RoundManual = 0;
         st.CourseType = st.ScoringType = 0;
-        st.DesignersName = ws.settings.AuthorsName;
+        st.DesignersName = ws.Settings.AuthorsName;
         ClearStageProps(m, s);
     }
     m.Current().View.SelectionActive = 0;
-    m.MatchName = prompter.enterMatchName(m.MatchName);
+    m.MatchName = prompter.EnterMatchName(m.MatchName);
     m.MatchFileName = m.MatchName;
-    ws.panel.StatusText = m.MatchName;
-    m.MatchCompiler = ws.settings.AuthorsName;
+    ws.Panel.StatusText = m.MatchName;
+    m.MatchCompiler = ws.Settings.AuthorsName;
     m.MatchDate.clear();
-    m.MatchVenue = ws.settings.AuthorsClub;
+    m.MatchVenue = ws.Settings.AuthorsClub;
     m.LocalRules.clear();
     m.CurrentStage = 0;
     m.StageReady = 1;
-    ws.panel.StageNameText.clear();
-    ws.views->repaintStageDetails();
+    ws.Panel.StageNameText.clear();
+    ws.Views->RepaintStageDetails();
     RecountRounds(ws);
-    ws.views->repaintRealView();
-    ws.views->repaintPlanView();
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
 }
 
 void CloseMatch(Workspace& ws, Prompter& prompter) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     if (m.Changed &&
-        !prompter.yesNo(
+        !prompter.YesNo(
             "Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
         return;
     m.Changed = 0;
-    ws.view.DetailSegments = 8;
-    ws.view.DetailNear = true;
-    ws.view.ShowShots = false;
-    ws.view.ShotCount = 0;
-    ws.view.ShootMode = false;
+    ws.View.DetailSegments = 8;
+    ws.View.DetailNear = true;
+    ws.View.ShowShots = false;
+    ws.View.ShotCount = 0;
+    ws.View.ShootMode = false;
     m.CurrentStage = 0;
     m.StageReady = 0;
     m.ClipboardFull = 0;
-    ws.ranges.EditedRange = 0;
+    ws.Ranges.EditedRange = 0;
     for (auto& a : m.Assumptions) a.clear();
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
-    ws.panel.StageNameText.clear();
+    ws.Panel.StageNameText.clear();
     Deselect(ws);
     // The details window would otherwise go on showing the stage just cleared.
-    ws.views->repaintStageDetails();
+    ws.Views->RepaintStageDetails();
     // Nothing is left to lose, so leaving the program afterwards must not ask.
     m.Changed = 0;
 }
 
 void RenumberTargets(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Stage& st = m.Current();
     st.PaperCount = 0;
     st.SteelCount = 0;
@@ -249,8 +249,8 @@ void RenumberTargets(Workspace& ws) {
     std::vector<Keyed> targets;
     for (int s = 0; s < kPropSlots; ++s) {
         const Prop& p = st.Props[s];
-        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.catalogue.Count) continue;
-        if (!ws.catalogue.Types[p.TypeIndex].Scored) continue;
+        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) continue;
+        if (!ws.Catalogue.Types[p.TypeIndex].Scored) continue;
         // 10 cm bands downrange, left to right within a band.
         targets.push_back({std::trunc(p.Z * 0.1) * 100000.0 + p.X, s});
     }
@@ -258,58 +258,58 @@ void RenumberTargets(Workspace& ws) {
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     for (const Keyed& t : targets) {
         Prop& p = st.Props[t.slot];
-        p.On = IssueTargetNumber(m, m.CurrentStage, ws.catalogue.Types[p.TypeIndex]);
+        p.On = IssueTargetNumber(m, m.CurrentStage, ws.Catalogue.Types[p.TypeIndex]);
     }
     m.Changed = 1;
-    ws.views->repaintRealView();
+    ws.Views->RepaintRealView();
 }
 
 void SetRoundManual(Workspace& ws, bool manual) {
-    ws.match.Current().RoundManual = manual ? 1 : 0;
+    ws.Match.Current().RoundManual = manual ? 1 : 0;
     RecountRounds(ws);
 }
 
 void StageRoundTextChanged(Workspace& ws, const std::string& text) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     if (st.RoundManual) {
         try {
             st.RoundCount = ParseInteger(text);
         } catch (const ConversionError&) {
             st.RoundCount = 0;
         }
-        ws.match.Changed = 1;
+        ws.Match.Changed = 1;
     }
     RecountRounds(ws);
     // The box being typed in keeps the text as typed.
-    if (st.RoundManual) ws.panel.StageRoundText = text;
+    if (st.RoundManual) ws.Panel.StageRoundText = text;
 }
 
 void ToggleStageDetails(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     m.InstructionsVisible = m.InstructionsVisible ? 0 : 1;
-    ws.views->showStageDetails(m.InstructionsVisible == 1);
-    ws.views->refreshMainWindow();
+    ws.Views->ShowStageDetails(m.InstructionsVisible == 1);
+    ws.Views->RefreshMainWindow();
 }
 
 void StageDetailsClosed(Workspace& ws) {
-    ws.match.InstructionsVisible = 0;
-    ws.views->refreshMainWindow();
+    ws.Match.InstructionsVisible = 0;
+    ws.Views->RefreshMainWindow();
 }
 
 bool SetStageRange(Workspace& ws, const std::string& rangeName) {
-    const int slot = FirstRangeNamed(ws.ranges, rangeName);
+    const int slot = FirstRangeNamed(ws.Ranges, rangeName);
     if (slot < 0) return false;
-    Stage& st = ws.match.Current();
-    st.RangeName = ws.ranges.Main[slot].Name;
+    Stage& st = ws.Match.Current();
+    st.RangeName = ws.Ranges.Main[slot].Name;
     st.RangeIndex = slot;
-    ws.ranges.LinesStale = true;
-    ws.views->repaintRealView();
-    ws.views->repaintPlanView();
+    ws.Ranges.LinesStale = true;
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
     return true;
 }
 
 void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string& text) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     switch (field) {
     case StageDetailText::DesignersName:
         st.DesignersName = text;
@@ -327,11 +327,11 @@ void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string&
 }
 
 void SetCourseType(Workspace& ws, int tag) {
-    ws.match.Current().CourseType = tag;
+    ws.Match.Current().CourseType = tag;
 }
 
 void SetScoringType(Workspace& ws, int tag) {
-    ws.match.Current().ScoringType = tag;
+    ws.Match.Current().ScoringType = tag;
 }
 
 int ShownScoringType(const Stage& stage) {

@@ -33,19 +33,19 @@ float ClampFlyDistance(float d, float viewDepth) {
 }
 
 Prop* Selected(Workspace& ws) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     if (!st.View.SelectionActive || st.SelectedProp < 0 || st.SelectedProp >= kPropSlots) return nullptr;
     return &st.Props[st.SelectedProp];
 }
 
 // The selected prop follows the blue cursor; the position boxes show where it went.
 void DragToCursor(Workspace& ws, Prop& p) {
-    p.X = ws.match.CursorX;
-    p.Z = ws.match.CursorZ;
-    const bool imperial = ws.settings.Imperial;
-    ws.panel.XText = FormatLength(p.X, imperial);
-    ws.panel.ZText = FormatLength(p.Z, imperial);
-    ws.panel.YText = FormatLength(p.Y, imperial);
+    p.X = ws.Match.CursorX;
+    p.Z = ws.Match.CursorZ;
+    const bool imperial = ws.Settings.Imperial;
+    ws.Panel.XText = FormatLength(p.X, imperial);
+    ws.Panel.ZText = FormatLength(p.Z, imperial);
+    ws.Panel.YText = FormatLength(p.Y, imperial);
 }
 
 void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseButtons& b, bool& dragged) {
@@ -58,7 +58,7 @@ void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseB
         const double h = s.WalkHeading * kRad;
         s.WalkZ -= static_cast<float>(std::cos(h) * 0.8 * m.Sdy);
         s.WalkX += static_cast<float>(std::sin(h) * 0.8 * m.Sdy);
-        ws.match.Changed = 1;
+        ws.Match.Changed = 1;
     }
     if (b.Left) {
         if (Prop* p = Selected(ws)) {
@@ -69,14 +69,14 @@ void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseB
             s.WalkX += static_cast<float>(step * std::cos(a));
             s.WalkZ -= static_cast<float>(step * std::sin(a));
         }
-        ws.match.Changed = 1;
+        ws.Match.Changed = 1;
     }
-    ws.view.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
+    ws.View.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
 }
 
 void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseButtons& b, bool& dragged) {
     if (b.Left && b.Alt) {
-        s.FlyDistance = ClampFlyDistance(static_cast<float>(s.FlyDistance - 5 * m.Sdy), ws.view.ViewDepth);
+        s.FlyDistance = ClampFlyDistance(static_cast<float>(s.FlyDistance - 5 * m.Sdy), ws.View.ViewDepth);
     } else {
         if (b.Right) {
             s.FlyAzimuth = WrapTurn(static_cast<float>(s.FlyAzimuth + 0.125 * m.Sdx));
@@ -94,7 +94,7 @@ void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseBu
         }
     }
     if (b.Left || b.Right) RecomputeFlyEye(s);
-    ws.view.CurrentEye = s.FlyEye;
+    ws.View.CurrentEye = s.FlyEye;
 }
 
 } // namespace
@@ -140,7 +140,7 @@ bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& norm
 }
 
 bool RealViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     bool dragged = false;
     if (s.WalkMode)
         WalkMotion(ws, s, motion, buttons, dragged);
@@ -150,7 +150,7 @@ bool RealViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButton
 }
 
 bool PlanViewMotion(Workspace& ws, const MotionFilter& m, const MouseButtons& b) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.RulerDrag = b.Right && !b.Shift;
     Prop* selected = Selected(ws);
     if (b.Right && b.Shift && selected) {
@@ -174,43 +174,43 @@ bool PlanViewMotion(Workspace& ws, const MotionFilter& m, const MouseButtons& b)
 }
 
 void SetEyeHeight(Workspace& ws, int tag) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.EyeHeight = static_cast<float>(tag);
     s.WalkTilt = 0;
 }
 
 void SetWalkMode(Workspace& ws, bool walk) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.WalkMode = walk ? 1 : 0;
     s.WalkTilt = 0;
 }
 
 void SetWireFrame(Workspace& ws, bool wireFrame) {
-    ws.match.Current().View.WireFrame = wireFrame ? 1 : 0;
+    ws.Match.Current().View.WireFrame = wireFrame ? 1 : 0;
 }
 
 bool ToggleLighting(Workspace& ws) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.Lighting = s.Lighting ? 0 : 1;
     return s.Lighting != 0;
 }
 
 void ZoomFly(Workspace& ws, bool in) {
-    ViewPoint& s = ws.match.Current().View;
-    s.FlyDistance = ClampFlyDistance(s.FlyDistance * (in ? kZoomIn : kZoomOut), ws.view.ViewDepth);
+    ViewPoint& s = ws.Match.Current().View;
+    s.FlyDistance = ClampFlyDistance(s.FlyDistance * (in ? kZoomIn : kZoomOut), ws.View.ViewDepth);
     RecomputeFlyEye(s);
 }
 
 void SetShootMode(Workspace& ws, bool shoot) {
-    ws.view.ShootMode = shoot;
-    ws.view.ShotCount = 0;
+    ws.View.ShootMode = shoot;
+    ws.View.ShotCount = 0;
     Deselect(ws);
 }
 
 bool UndoLastMove(Workspace& ws) {
     Prop* p = Selected(ws);
     if (!p) return false;
-    const auto entry = PopMove(ws.match);
+    const auto entry = PopMove(ws.Match);
     if (!entry) return false;
     p->X = entry->X;
     p->Z = entry->Z;
@@ -218,11 +218,11 @@ bool UndoLastMove(Workspace& ws) {
 }
 
 bool JumpToCursor(Workspace& ws) {
-    ViewPoint& s = ws.match.Current().View;
-    if (ws.view.CursorTracking || !s.WalkMode) return false;
-    s.WalkX = ws.match.CursorX;
-    s.WalkZ = -ws.match.CursorZ;
-    ws.view.CursorTracking = true;
+    ViewPoint& s = ws.Match.Current().View;
+    if (ws.View.CursorTracking || !s.WalkMode) return false;
+    s.WalkX = ws.Match.CursorX;
+    s.WalkZ = -ws.Match.CursorZ;
+    ws.View.CursorTracking = true;
     return true;
 }
 
@@ -241,12 +241,12 @@ RealToolbar RealToolbarFor(const ViewPoint& vp) {
 }
 
 void ZoomPlan(Workspace& ws, bool in) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.PlanHeight = std::clamp(s.PlanHeight * (in ? kZoomIn : kZoomOut), kMinPlanHeight, kMaxPlanHeight);
 }
 
 void SetRulers(Workspace& ws, bool zeroDown, bool cursorDown) {
-    ViewPoint& s = ws.match.Current().View;
+    ViewPoint& s = ws.Match.Current().View;
     s.RulerOn = zeroDown || cursorDown;
     s.RulerFromCursor = cursorDown;
 }
@@ -266,21 +266,21 @@ void HoldTimerFired(HoldState& hold) {
 }
 
 void ButtonReleased(Workspace& ws, HoldState& hold) {
-    ws.view.CursorTracking = hold.TimerFired ? !hold.PressPending : true;
+    ws.View.CursorTracking = hold.TimerFired ? !hold.PressPending : true;
     // The release that ends a double click moved nothing: the selection has just pushed the
     // prop's place, and the cursor then lies on the ground far behind the clicked target.
     if (!hold.TimerFired) return;
-    if (ws.match.Current().View.SelectionActive) PushMove(ws.match, ws.match.CursorX, ws.match.CursorZ);
+    if (ws.Match.Current().View.SelectionActive) PushMove(ws.Match, ws.Match.CursorX, ws.Match.CursorZ);
 }
 
 void ApplyPick(Workspace& ws, int picked) {
-    Stage& st = ws.match.Current();
+    Stage& st = ws.Match.Current();
     const bool before = st.View.SelectionActive != 0;
     st.View.SelectionActive = 0;
     for (int slot = 0; slot < st.PropScanEnd(); ++slot) {
         Prop& p = st.Props[slot];
         p.Selected = 0;
-        ws.panel.SliderEnabled = false;
+        ws.Panel.SliderEnabled = false;
         if (picked >= 0 && p.InUse && picked == p.Number) {
             p.Selected = 1;
             st.View.SelectionActive = 1;
@@ -315,9 +315,9 @@ bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planVie
     p->R += key == Key::Left ? 3 : -3;
     if (p->R >= 360) p->R = 0;
     if (p->R < 0) p->R = 360;
-    ws.panel.RotText = FormatNumber(p->R, "##0");
-    ws.match.Changed = 1;
-    ws.views->refreshMainWindow();
+    ws.Panel.RotText = FormatNumber(p->R, "##0");
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
     return false;
 }
 

@@ -10,29 +10,29 @@ namespace {
 Views g_noViews;
 }
 
-Workspace::Workspace() : views(&g_noViews) {}
+Workspace::Workspace() : Views(&g_noViews) {}
 
 std::unique_ptr<Workspace> Workspace::Create() {
     auto ws = std::make_unique<Workspace>();
-    BuildCatalogue(ws->catalogue);
+    BuildCatalogue(ws->Catalogue);
     return ws;
 }
 
 void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     // Drawing code relies on divisions by zero giving infinities, never traps.
     std::fesetenv(FE_DFL_ENV);
     ClearMoveHistory(m);
-    BuildSoilMesh(ws.soil);
+    BuildSoilMesh(ws.Soil);
 
-    ws.view.CurrentEye = {0, 0, 0};
-    ws.view.DetailSegments = 8;
-    ws.view.DetailNear = true;
-    ws.view.ShowShots = false;
-    ws.view.ShotCount = 0;
-    ws.ranges.LinesStale = true;
-    ws.settings.GlobalShowWalls = true;
-    ws.settings.GlobalShowTags = true;
+    ws.View.CurrentEye = {0, 0, 0};
+    ws.View.DetailSegments = 8;
+    ws.View.DetailNear = true;
+    ws.View.ShowShots = false;
+    ws.View.ShotCount = 0;
+    ws.Ranges.LinesStale = true;
+    ws.Settings.GlobalShowWalls = true;
+    ws.Settings.GlobalShowTags = true;
 
     m.Changed = 0;
     m.CurrentStage = 0;
@@ -41,39 +41,39 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
     m.ProgramVersion.clear();
     m.StageFileName.clear();
     m.MatchFileName.clear();
-    ws.settings.AuthorsName.clear();
-    ws.settings.AuthorsClub.clear();
+    ws.Settings.AuthorsName.clear();
+    ws.Settings.AuthorsClub.clear();
     m.LocalRules.clear();
     m.MatchCompiler.clear();
     m.MatchDate.clear();
     m.MatchVenue.clear();
-    ws.ranges.Clear();
+    ws.Ranges.Clear();
     for (auto& a : m.Assumptions) a.clear();
 
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
 
     ws.WallStale.fill(1);
 
-    ws.settings.ReadOnly = false;
-    ws.settings.Imperial = false;
-    ws.view.Monochrome = false;
+    ws.Settings.ReadOnly = false;
+    ws.Settings.Imperial = false;
+    ws.View.Monochrome = false;
 
-    LoadSettings(ws.settings, m, store, currentDir);
+    LoadSettings(ws.Settings, m, store, currentDir);
     // A missing library leaves the far plane where it was.
-    if (LoadRangeLibrary(ws.ranges, ws.settings.InstallDirectory))
-        ws.view.ViewDepth = ViewDepthFor(ws.ranges);
-    ws.panel.PropComboText = kChooseProps;
+    if (LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory))
+        ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
+    ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
 }
 
 void Deselect(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     Stage& st = m.Current();
     ClearMoveHistory(m);
-    ws.view.CursorTracking = true;
+    ws.View.CursorTracking = true;
     for (auto& p : st.Props) p.Selected = 0;
     // The position boxes keep their last texts, disabled.
-    MainPanel& panel = ws.panel;
+    MainPanel& panel = ws.Panel;
     panel.ParameterText.clear();
     panel.SliderEnabled = false;
     panel.PositionEnabled = false;
@@ -82,13 +82,13 @@ void Deselect(Workspace& ws) {
     st.View.SelectionActive = 0;
     m.Changed = 1;
     RecountRounds(ws);
-    ws.views->refreshMainWindow();
-    ws.views->repaintRealView();
-    ws.views->repaintPlanView();
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
 }
 
 void RecountRounds(Workspace& ws) {
-    Match& m = ws.match;
+    Match& m = ws.Match;
     m.MatchRoundCount = 0;
     for (Stage& st : m.Stages) {
         if (!st.InUse) continue;
@@ -96,19 +96,19 @@ void RecountRounds(Workspace& ws) {
             st.RoundCount = 0;
             for (const Prop& p : st.Props) {
                 if (!p.InUse || !p.Scored) continue;
-                const bool steel = p.TypeIndex >= 0 && p.TypeIndex < ws.catalogue.Count &&
-                                   ws.catalogue.Types[p.TypeIndex].Steel;
+                const bool steel = p.TypeIndex >= 0 && p.TypeIndex < ws.Catalogue.Count &&
+                                   ws.Catalogue.Types[p.TypeIndex].Steel;
                 st.RoundCount += steel ? 1 : 2;
             }
         }
         m.MatchRoundCount += st.RoundCount;
     }
     const Stage& current = m.Current();
-    ws.panel.MatchRoundText = std::to_string(m.MatchRoundCount);
-    ws.panel.StageRoundText = std::to_string(current.RoundCount);
-    ws.panel.StageRoundEnabled = current.RoundManual == 1;
-    ws.panel.StageRoundManual = current.RoundManual == 1;
-    ws.views->refreshMainWindow();
+    ws.Panel.MatchRoundText = std::to_string(m.MatchRoundCount);
+    ws.Panel.StageRoundText = std::to_string(current.RoundCount);
+    ws.Panel.StageRoundEnabled = current.RoundManual == 1;
+    ws.Panel.StageRoundManual = current.RoundManual == 1;
+    ws.Views->RefreshMainWindow();
 }
 
 } // namespace mervanto

@@ -50,14 +50,15 @@ struct ViewState {
 
 struct Workspace {
     Workspace();
-    Match match;
-    PropCatalogue catalogue;
-    SoilMesh soil;
-    RangeLibrary ranges;
-    Settings settings;
-    ViewState view;
-    Views* views;    // the open windows to refresh; no-ops until the window layer sets its own
-    MainPanel panel; // what the main window's boxes show
+    // Qualified types: the members carry the names of their types.
+    mervanto::Match Match;
+    PropCatalogue Catalogue;
+    SoilMesh Soil;
+    RangeLibrary Ranges;
+    mervanto::Settings Settings;
+    ViewState View;
+    mervanto::Views* Views; // the open windows to refresh; no-ops until the window layer sets its own
+    MainPanel Panel;        // what the main window's boxes show
     // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
     std::array<std::uint8_t, kPropSlots> WallStale{};
     std::string HeaderText; // the header lines of the stage or match file written last

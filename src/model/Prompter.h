@@ -56,54 +56,54 @@ struct RangeChoice {
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    virtual void warning(const std::string& text) = 0;
-    virtual void information(const std::string& text) = 0;
-    virtual void error(const std::string& text) = 0;
+    virtual void Warning(const std::string& text) = 0;
+    virtual void Information(const std::string& text) = 0;
+    virtual void Error(const std::string& text) = 0;
     // true for OK, false for Cancel or a closed box.
-    virtual bool okCancel(const std::string& text) = 0;
+    virtual bool OkCancel(const std::string& text) = 0;
     // true for Yes.
-    virtual bool yesNo(const std::string& text) = 0;
+    virtual bool YesNo(const std::string& text) = 0;
 
     // ---- File commands (stage and match files) ----
     // The save dialog; the chosen path, or nullopt on Cancel.
-    virtual std::optional<std::string> fileToSave(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> FileToSave(const FileDialogRequest& request) = 0;
     // The open dialog with its preview panel; the chosen path, or nullopt on Cancel.
-    virtual std::optional<std::string> fileToOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> FileToOpen(const FileDialogRequest& request) = 0;
     // "Assign Range" for the stage being read, whose range the library does not hold; the choice
     // on "Use Range", nullopt on Cancel or the close box. Only called with a non-empty library.
-    virtual std::optional<RangeAssignment> assignRange(const Stage& stage, const RangeLibrary& ranges) = 0;
+    virtual std::optional<RangeAssignment> AssignRange(const Stage& stage, const RangeLibrary& ranges) = 0;
     // The Open Match picker, every box ticked on entry; true on OK with the boxes' states in
     // list.Ticked, false on Cancel (list.Ticked is then unspecified).
-    virtual bool pickStages(StagePickerList& list) = 0;
+    virtual bool PickStages(StagePickerList& list) = 0;
 
     // --- Dialogs of the stage and match commands (main window) ---
     // "Choose Range": the user edits the pending texts, picking the range from rangeNames.
     // The dialog has only OK, so it always returns with the texts as left.
-    virtual void chooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
+    virtual void ChooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
         (void)pending;
         (void)rangeNames;
     }
     // "Enter Match Name": the name as typed, starting from current.
-    virtual std::string enterMatchName(const std::string& current) { return current; }
+    virtual std::string EnterMatchName(const std::string& current) { return current; }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.
 class Views {
 public:
     virtual ~Views() = default;
-    virtual void repaintRealView() {}
-    virtual void repaintPlanView() {}
-    virtual void syncToolbars() {}
-    virtual void refreshMainWindow() {}
+    virtual void RepaintRealView() {}
+    virtual void RepaintPlanView() {}
+    virtual void SyncToolbars() {}
+    virtual void RefreshMainWindow() {}
 
     // --- Main window commands ---
-    virtual void repaintStageDetails() {}
-    virtual void showStageDetails(bool visible) { (void)visible; }
+    virtual void RepaintStageDetails() {}
+    virtual void ShowStageDetails(bool visible) { (void)visible; }
     // The 3D view applies the current stage's lighting switch (and resets its tilt).
-    virtual void applyLighting() {}
-    virtual void beep() {}
+    virtual void ApplyLighting() {}
+    virtual void Beep() {}
     // Lets pending window messages through before a long repaint.
-    virtual void processPendingEvents() {}
+    virtual void ProcessPendingEvents() {}
 };
 
 } // namespace mervanto

@@ -45,7 +45,7 @@ void StageLine(FileReader& r, std::string_view s) {
     }
     if (entry < 0 || !picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
-        r.ctx.prompter.error(kTooManyStages);
+        r.ctx.prompter.Error(kTooManyStages);
         r.stopped = ReadEnd::TooManyStages;
         return;
     }

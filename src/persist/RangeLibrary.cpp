@@ -287,7 +287,7 @@ bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& instal
     const bool written =
         WriteFileAtomically(installDir / kFileName, [&text](std::ostream& out) { out << text; });
     if (!written) {
-        prompter.warning("Cannot create Ranges.dat, disk full ?");
+        prompter.Warning("Cannot create Ranges.dat, disk full ?");
         return false;
     }
     library.Working = std::move(working);

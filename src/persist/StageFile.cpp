@@ -218,8 +218,8 @@ constexpr LineTest kStageTests[] = {
          SplitFields(s, r.fields);
          r.stage->StageName = From(r.fields[0], 8, kNameMax);
          r.stage->StageNumber = From(r.fields[1], 8, kNameMax);
-         r.ctx.views.refreshMainWindow();
-         r.ctx.views.repaintStageDetails();
+         r.ctx.views.RefreshMainWindow();
+         r.ctx.views.RepaintStageDetails();
      }},
     {"Range:", true, lines::RangeName},
     {"Header", false, lines::HeaderCheck},
@@ -439,13 +439,13 @@ void RangeName(FileReader& r, std::string_view s) {
         st.RangeIndex = k;
         r.rangeFound = true;
     }
-    r.ctx.views.repaintStageDetails();
+    r.ctx.views.RepaintStageDetails();
 }
 
 void HeaderCheck(FileReader& r, std::string_view s) {
     if (r.oldVersion) return;
     if (ChecksumText(r.headerRead.Value()) == From(s, 18, 8)) return;
-    r.ctx.prompter.warning(kDamagedHeader);
+    r.ctx.prompter.Warning(kDamagedHeader);
     r.stopped = ReadEnd::DamagedHeader;
 }
 
@@ -509,7 +509,7 @@ ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> 
             try {
                 t.apply(r, s);
             } catch (const ConversionError& e) {
-                r.ctx.prompter.error(e.what());
+                r.ctx.prompter.Error(e.what());
                 r.stopped = ReadEnd::ConversionError;
             }
         }
@@ -540,14 +540,14 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
         v.SelectionActive = 0;
     if (r.rangeFound) return;
     FileContext& ctx = r.ctx;
-    ctx.prompter.information(kNoMatchingRange);
+    ctx.prompter.Information(kNoMatchingRange);
     // With an empty library there is nothing to choose from.
     std::optional<RangeAssignment> a;
-    if (ctx.ranges.RangeCount > 0) a = ctx.prompter.assignRange(*st, ctx.ranges);
+    if (ctx.ranges.RangeCount > 0) a = ctx.prompter.AssignRange(*st, ctx.ranges);
     if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.ranges.RangeCount) {
         ApplyRangeAssignment(*st, ctx.ranges, *a);
-        ctx.views.repaintRealView();
-        ctx.views.repaintPlanView();
+        ctx.views.RepaintRealView();
+        ctx.views.RepaintPlanView();
     } else {
         st->RangeName = fallbackName;
         st->RangeIndex = 0;

@@ -132,11 +132,11 @@ ShotHit FireShot(ViewState& view, const RangeGeometry& g, const Range& range, co
 }
 
 ShotHit ShootFromView(Workspace& ws, const RangeGeometry& geometry, const Vec3& pointerFar) {
-    const Stage& stage = ws.match.Current();
+    const Stage& stage = ws.Match.Current();
     const int rangeIndex = std::clamp(stage.RangeIndex, 0, kRangeSlots - 1);
     const Vec3 eye = ShotEye(stage.View);
-    return FireShot(ws.view, geometry, ws.ranges.Main[rangeIndex], eye,
-                    ShotFarEnd(eye, pointerFar, ws.view.ViewDepth));
+    return FireShot(ws.View, geometry, ws.Ranges.Main[rangeIndex], eye,
+                    ShotFarEnd(eye, pointerFar, ws.View.ViewDepth));
 }
 
 } // namespace mervanto

@@ -34,7 +34,7 @@ Prop* SelectedProp(RenderContext& ctx) {
 
 bool IsNumberedSteel(RenderContext& ctx, const Prop& p) {
     if (p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) return false;
-    const PropType& t = ctx.ws.catalogue.Types[p.TypeIndex];
+    const PropType& t = ctx.ws.Catalogue.Types[p.TypeIndex];
     return t.Scored && t.Steel;
 }
 
@@ -43,9 +43,9 @@ bool IsNumberedSteel(RenderContext& ctx, const Prop& p) {
 Turn::Turn(float degrees) : c(std::cos(degrees * kDegToRad)), s(std::sin(degrees * kDegToRad)) {}
 
 Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b) {
-    if (ctx.ws.view.Monochrome) return {0, 0, 0};
+    if (ctx.ws.View.Monochrome) return {0, 0, 0};
     if (ctx.realPrint()) {
-        const double d = ctx.ws.settings.PrinterDarken;
+        const double d = ctx.ws.Settings.PrinterDarken;
         return {int(r * d), int(g * d), int(b * d)};
     }
     if (ctx.prop(slot).Selected) return {255, 0, 0};
@@ -116,7 +116,7 @@ void DrawPanel(RenderContext& ctx, float x1, float z1, float, float, float, floa
 void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, float size) {
     Gl& gl = ctx.gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.ws.view.PlanFontListBase);
+    gl.ListBase(ctx.ws.View.PlanFontListBase);
     gl.Translatef(x, y, 0);
     gl.Scalef(size, size, 0);
     gl.CallLists(text);
@@ -132,7 +132,7 @@ void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
         float upTo;
         int detail;
     } kLevels[] = {{250, 10}, {300, 8}, {500, 6}, {1000, 5}};
-    ViewState& v = ctx.ws.view;
+    ViewState& v = ctx.ws.View;
     v.DetailNear = true;
     for (const auto& level : kLevels)
         if (dist <= level.upTo) {
@@ -149,7 +149,7 @@ void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float 
     const std::string text = p.ObjectShortName + std::to_string(p.On);
     Gl& gl = ctx.gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.ws.view.RealFontListBase);
+    gl.ListBase(ctx.ws.View.RealFontListBase);
     gl.Translatef(x, y, z);
     gl.Rotatef(vp.WalkMode ? -vp.WalkHeading : -(vp.FlyAzimuth - 90), 0, 1, 0);
     gl.Scalef(scale, scale, 0);
@@ -160,29 +160,29 @@ void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float 
 void DrawHeightTag(RenderContext& ctx, int slot, bool noShoot) {
     const Prop& p = ctx.prop(slot);
     if (!ctx.type(slot).HeightTag || !p.To) return;
-    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.ws.settings.Imperial);
+    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.ws.Settings.Imperial);
     DrawPlanText(ctx, text, p.X - 27 + p.Tx, p.Z + 6 + p.Ty, ctx.viewPoint().PlanHeight / 37);
 }
 
 void SceneRenderer::DrawScene(Gl& gl) {
     RenderContext ctx{gl, ws_, geometry_};
-    if (ws_.match.StageReady) {
+    if (ws_.Match.StageReady) {
         DrawRange(gl, ctx.stage().RangeIndex, 0);
     } else {
         gl.Color3ub(255, 255, 255);
         gl.PushMatrix();
-        gl.ListBase(ws_.view.RealFontListBase);
+        gl.ListBase(ws_.View.RealFontListBase);
         gl.Translatef(-100, 150, -2000);
         gl.Scalef(120, 120, 0);
         gl.CallLists(kNoStageText);
         gl.PopMatrix();
     }
-    if (ws_.view.ShootMode && !ws_.view.RealPrintMode) {
-        const int count = std::clamp(ws_.view.ShotCount, 0, kShotSlots);
+    if (ws_.View.ShootMode && !ws_.View.RealPrintMode) {
+        const int count = std::clamp(ws_.View.ShotCount, 0, kShotSlots);
         gl.Color3ub(255, 0, 0);
         gl.Begin(Prim::Lines);
         for (int i = 0; i < count; ++i) {
-            const ShotSegment& s = ws_.view.ShotTable[i];
+            const ShotSegment& s = ws_.View.ShotTable[i];
             gl.Vertex3f(s.Start[0], s.Start[1], s.Start[2]);
             gl.Vertex3f(s.End[0], s.End[1], s.End[2]);
         }
@@ -194,7 +194,7 @@ void SceneRenderer::DrawScene(Gl& gl) {
 void SceneRenderer::DrawPlanObjects(Gl& gl) {
     RenderContext ctx{gl, ws_, geometry_};
     // Without a stage the table still holds the range of the stage last shown.
-    if (ws_.match.StageReady) DrawRange(gl, ctx.stage().RangeIndex, 1);
+    if (ws_.Match.StageReady) DrawRange(gl, ctx.stage().RangeIndex, 1);
     DrawProps(ctx, true);
 }
 
@@ -203,7 +203,7 @@ void SceneRenderer::DrawProps(RenderContext& ctx, bool plan) {
     for (int slot = 0; slot < kPropSlots; ++slot) {
         const Prop& p = st.Props[slot];
         if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) continue;
-        const DrawRoutine draw = ws_.catalogue.Types[p.TypeIndex].Draw;
+        const DrawRoutine draw = ws_.Catalogue.Types[p.TypeIndex].Draw;
         if (draw) draw(ctx, slot, plan);
     }
 }
@@ -211,10 +211,10 @@ void SceneRenderer::DrawProps(RenderContext& ctx, bool plan) {
 void SceneRenderer::DrawRange(Gl& gl, int rangeIndex, int mode) {
     if (rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
     RenderContext ctx{gl, ws_, geometry_};
-    Range& range = ws_.ranges.Main[rangeIndex];
+    Range& range = ws_.Ranges.Main[rangeIndex];
     gl.LoadName(-1);
-    const float step = ws_.settings.Imperial ? kImperialStep : kMetricStep;
-    const bool printed = ws_.view.Monochrome || ws_.view.RealPrintMode || ws_.view.PlanPrintMode;
+    const float step = ws_.Settings.Imperial ? kImperialStep : kMetricStep;
+    const bool printed = ws_.View.Monochrome || ws_.View.RealPrintMode || ws_.View.PlanPrintMode;
     if (printed) {
         gl.Enable(Cap::LineStipple);
         gl.LineStipple(1, 0x1111);
@@ -245,8 +245,8 @@ void SceneRenderer::DrawSteelArc(RenderContext& ctx, bool plan) {
 
 void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float step) {
     Gl& gl = ctx.gl;
-    ViewState& v = ws_.view;
-    const Match& m = ws_.match;
+    ViewState& v = ws_.View;
+    const Match& m = ws_.Match;
     if (!v.ShootMode) {
         v.CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
         gl.Begin(Prim::Lines);
@@ -268,10 +268,10 @@ void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float ste
     }
     const float grey = v.RealPrintMode ? 0.25f : 0.5f;
     gl.Color3f(grey, grey, grey);
-    if (ws_.ranges.LinesStale) {
+    if (ws_.Ranges.LinesStale) {
         BuildRangeLines(geometry_, range, step);
         // Until the first paint the table is rebuilt every time.
-        ws_.ranges.LinesStale = !v.RealPainted;
+        ws_.Ranges.LinesStale = !v.RealPainted;
     }
     UpdateFacing(geometry_, {v.CurrentEye[0], v.CurrentEye[1], v.CurrentEye[2]});
     DrawLineTable(ctx, range, false);
@@ -289,8 +289,8 @@ void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float ste
 
 void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
     Gl& gl = ctx.gl;
-    const ViewState& v = ws_.view;
-    const bool showWalls = range.ShowWalls && ws_.settings.GlobalShowWalls;
+    const ViewState& v = ws_.View;
+    const bool showWalls = range.ShowWalls && ws_.Settings.GlobalShowWalls;
     const float printGrey = 0.25f, grey = (plan && v.PlanPrintMode) || v.RealPrintMode ? printGrey : 0.5f;
     auto point = [plan, &gl](float x, float y, float z) { plan ? gl.Vertex2f(x, -z) : gl.Vertex3f(x, y, z); };
     bool linesOpen = false;
@@ -359,8 +359,8 @@ void SceneRenderer::DrawRangePlan(RenderContext& ctx, const Range& range, float 
     gl.Vertex2f(100, 0);
     gl.End();
     if (vp.RulerDrag) {
-        vp.RulerOriginX = static_cast<std::int32_t>(ws_.match.CursorX);
-        vp.RulerOriginY = static_cast<std::int32_t>(ws_.match.CursorZ);
+        vp.RulerOriginX = static_cast<std::int32_t>(ws_.Match.CursorX);
+        vp.RulerOriginY = static_cast<std::int32_t>(ws_.Match.CursorZ);
     }
     DrawSteelArc(ctx, true);
     if (vp.RulerOn) DrawRulers(ctx, range, step);

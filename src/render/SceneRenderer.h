@@ -16,13 +16,13 @@ struct RenderContext {
     Workspace& ws;
     RangeGeometry& geometry;
 
-    Stage& stage() { return ws.match.Current(); }
+    Stage& stage() { return ws.Match.Current(); }
     ViewPoint& viewPoint() { return stage().View; }
     Prop& prop(int slot) { return stage().Props[slot]; }
-    const PropType& type(int slot) { return ws.catalogue.Types[prop(slot).TypeIndex]; }
+    const PropType& type(int slot) { return ws.Catalogue.Types[prop(slot).TypeIndex]; }
     bool lighting() { return viewPoint().Lighting != 0; }
-    bool realPrint() const { return ws.view.RealPrintMode; }
-    bool anyPrint() const { return ws.view.RealPrintMode || ws.view.PlanPrintMode; }
+    bool realPrint() const { return ws.View.RealPrintMode; }
+    bool anyPrint() const { return ws.View.RealPrintMode || ws.View.PlanPrintMode; }
 };
 
 // Sets the prop's colour: black while printing in monochrome, darkened in 3D print mode, red when

@@ -29,18 +29,18 @@ public:
     std::string openPath;
     std::string savePath;
 
-    void warning(const std::string& t) override { record("warning", t); }
-    void information(const std::string& t) override { record("information", t); }
-    void error(const std::string& t) override { record("error", t); }
+    void Warning(const std::string& t) override { record("warning", t); }
+    void Information(const std::string& t) override { record("information", t); }
+    void Error(const std::string& t) override { record("error", t); }
     // Questions are warning boxes with two buttons.
-    bool okCancel(const std::string& t) override { return record("warning", t), false; }
-    bool yesNo(const std::string& t) override { return record("warning", t), false; }
-    std::optional<std::string> fileToSave(const FileDialogRequest&) override { return savePath; }
-    std::optional<std::string> fileToOpen(const FileDialogRequest&) override { return openPath; }
-    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary&) override {
+    bool OkCancel(const std::string& t) override { return record("warning", t), false; }
+    bool YesNo(const std::string& t) override { return record("warning", t), false; }
+    std::optional<std::string> FileToSave(const FileDialogRequest&) override { return savePath; }
+    std::optional<std::string> FileToOpen(const FileDialogRequest&) override { return openPath; }
+    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary&) override {
         return std::nullopt;
     }
-    bool pickStages(StagePickerList&) override { return true; }
+    bool PickStages(StagePickerList&) override { return true; }
 
 private:
     void record(const char* kind, const std::string& text) {
@@ -57,7 +57,7 @@ Json Vec3(const std::array<float, 3>& v) {
 }
 
 Json MatchJson(const Workspace& ws) {
-    const Match& m = ws.match;
+    const Match& m = ws.Match;
     Json assumptions = Json::array();
     for (const auto& a : m.Assumptions) assumptions.push_back(a);
     return {{"MatchName", m.MatchName},
@@ -72,9 +72,9 @@ Json MatchJson(const Workspace& ws) {
             {"MatchFileName", m.MatchFileName},
             {"StageFileName", m.StageFileName},
             {"MatchRoundCount", m.MatchRoundCount},
-            {"AuthorsName", ws.settings.AuthorsName},
-            {"AuthorsClub", ws.settings.AuthorsClub},
-            {"ReadOnly", ws.settings.ReadOnly}};
+            {"AuthorsName", ws.Settings.AuthorsName},
+            {"AuthorsClub", ws.Settings.AuthorsClub},
+            {"ReadOnly", ws.Settings.ReadOnly}};
 }
 
 Json RangeJson(const Range& r) {
@@ -125,7 +125,7 @@ Json ViewPointJson(const ViewPoint& v) {
 }
 
 Json PropJson(const Workspace& ws, const Prop& p, int slot) {
-    const PropCatalogue& c = ws.catalogue;
+    const PropCatalogue& c = ws.Catalogue;
     const int params = p.TypeIndex >= 0 && p.TypeIndex < c.Count ? c.Types[p.TypeIndex].ParamCount : 0;
     Json values = Json::array();
     for (int k = 0; k < params && k < kParamSlots; ++k) values.push_back(D(p.P[k]));
@@ -175,11 +175,11 @@ Json StageJson(const Workspace& ws, const Stage& st, int slot) {
 
 Json DumpJson(const Workspace& ws, const ToolPrompter& prompter) {
     Json ranges = Json::array();
-    for (int s = 0; s < ws.ranges.RangeCount && s < kRangeSlots; ++s)
-        ranges.push_back(RangeJson(ws.ranges.Main[s]));
+    for (int s = 0; s < ws.Ranges.RangeCount && s < kRangeSlots; ++s)
+        ranges.push_back(RangeJson(ws.Ranges.Main[s]));
     Json stages = Json::array();
     for (int s = 0; s < kStageSlots; ++s)
-        if (ws.match.Stages[s].InUse) stages.push_back(StageJson(ws, ws.match.Stages[s], s));
+        if (ws.Match.Stages[s].InUse) stages.push_back(StageJson(ws, ws.Match.Stages[s], s));
     return {
         {"messages", prompter.messages}, {"match", MatchJson(ws)}, {"ranges", ranges}, {"stages", stages}};
 }

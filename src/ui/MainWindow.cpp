@@ -176,19 +176,19 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent,
                      const std::function<void(int)>& mark)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
-      prompter_(std::make_unique<QtPrompter>(this, &workspace_->settings.Imperial)), prompt_(prompter_.get()),
+      prompter_(std::make_unique<QtPrompter>(this, &workspace_->Settings.Imperial)), prompt_(prompter_.get()),
       views_(std::make_unique<QtViews>(*this)) {
     setObjectName("Mervanto");
     setWindowTitle("Mervanto");
-    workspace_->view.ViewDepth = 10000;
-    workspace_->match.InstructionsVisible = 0;
+    workspace_->View.ViewDepth = 10000;
+    workspace_->Match.InstructionsVisible = 0;
     const auto progress = [&mark](int k) {
         if (mark) mark(k);
     };
     progress(0);
     progress(1);
-    cartoons_.Build(workspace_->catalogue);
-    BindDrawRoutines(workspace_->catalogue);
+    cartoons_.Build(workspace_->Catalogue);
+    BindDrawRoutines(workspace_->Catalogue);
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
     progress(2);
     progress(3);
@@ -223,13 +223,13 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     // The views and dialogs are told to repaint from here on; the view windows pass what belongs to
     // the main window on to it.
     viewWindows_ = std::make_unique<ViewWindows>(*realView_, *planView_, views_.get());
-    workspace_->views = viewWindows_.get();
+    workspace_->Views = viewWindows_.get();
 }
 
 TMervanto::~TMervanto() {
     // Children go after the workspace; none of their signals may reach it on the way.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
-    workspace_->views = nullptr;
+    workspace_->Views = nullptr;
     // The views draw from the workspace: they go while it is still there.
     delete planView_;
     delete realView_;
@@ -261,7 +261,7 @@ void TMervanto::Reset(const std::string& currentDir) {
     ResetWorkspace(*workspace_, store_, currentDir);
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
-    help_->SetInstallDirectory(workspace_->settings.InstallDirectory);
+    help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);
     // The range library may have moved the far plane.
     realView_->FormResize();
     RefreshFromPanel();
@@ -311,7 +311,7 @@ void TMervanto::buildMenu() {
     add(help, "Help", [] { ShowHelp(kHelpContents); });
     later(help, "About");
     later(help, "Color Picker");
-    add(help, "BenchMark", [this] { run([this] { prompt_->information(realView_->RunBenchMark()); }); });
+    add(help, "BenchMark", [this] { run([this] { prompt_->Information(realView_->RunBenchMark()); }); });
 
     statusBar()->setObjectName("MervantoStatus");
     statusBar()->setToolTip("Match Name");
@@ -518,7 +518,7 @@ void TMervanto::buildChooser() {
     propView_->setObjectName("PropView");
     propView_->setHeaderHidden(true);
     propView_->setFixedSize(kChooserWidth, kChooserHeight);
-    for (const ChooserCategory& category : ChooserTree(workspace_->catalogue)) {
+    for (const ChooserCategory& category : ChooserTree(workspace_->Catalogue)) {
         auto* node = new QTreeWidgetItem(propView_, {QString::fromStdString(category.Name)});
         for (const std::string& type : category.Types)
             new QTreeWidgetItem(node, {QString::fromStdString(type)});
@@ -588,7 +588,7 @@ void TMervanto::run(const std::function<void()>& command) {
         command();
     } catch (const std::exception& e) {
         // The standard error box; the model is as the command left it and the program goes on.
-        prompt_->error(e.what());
+        prompt_->Error(e.what());
     }
     RefreshFromPanel();
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
@@ -601,7 +601,7 @@ void TMervanto::run(const std::function<void()>& command) {
 
 void TMervanto::RefreshFromPanel() {
     const Workspace& ws = *workspace_;
-    const MainPanel& panel = ws.panel;
+    const MainPanel& panel = ws.Panel;
     propCombo_->setItemText(0, QString::fromStdString(panel.PropComboText));
 
     for (QWidget* w : positionWidgets_) w->setEnabled(panel.PositionEnabled);
@@ -615,9 +615,9 @@ void TMervanto::RefreshFromPanel() {
     (panel.ConstDown ? constButton_ : propButton_)->setChecked(true);
 
     const bool showCartoon =
-        panel.CartoonVisible && panel.CartoonType >= 0 && panel.CartoonType < ws.catalogue.Count;
+        panel.CartoonVisible && panel.CartoonType >= 0 && panel.CartoonType < ws.Catalogue.Count;
     if (showCartoon)
-        cartoon_->SetPicture(&cartoons_.Picture(panel.CartoonType), &ws.catalogue.Types[panel.CartoonType]);
+        cartoon_->SetPicture(&cartoons_.Picture(panel.CartoonType), &ws.Catalogue.Types[panel.CartoonType]);
     else
         cartoon_->SetPicture(nullptr, nullptr);
     cartoon_->setVisible(showCartoon);
@@ -648,7 +648,7 @@ void TMervanto::RefreshFromPanel() {
     stageRoundManual_->setChecked(panel.StageRoundManual);
     SetTextQuietly(matchRound_, panel.MatchRoundText);
 
-    const bool detailsOn = ws.match.InstructionsVisible == 1;
+    const bool detailsOn = ws.Match.InstructionsVisible == 1;
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
     status_->setText(QString::fromStdString(panel.StatusText));
@@ -711,8 +711,8 @@ void TMervanto::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TMervanto::confirmExit() {
-    if (!workspace_->match.Changed) return true;
-    return prompt_->okCancel("Changes have been made, Exit ?");
+    if (!workspace_->Match.Changed) return true;
+    return prompt_->OkCancel("Changes have been made, Exit ?");
 }
 
 void TMervanto::writeWindowPlaces() {
@@ -734,7 +734,7 @@ void TMervanto::exitProgram() {
 
 void TMervanto::closeEvent(QCloseEvent* event) {
     if (!leaving_) {
-        if (workspace_->match.Changed) {
+        if (workspace_->Match.Changed) {
             // OK leaves without storing the window places.
             if (!confirmExit()) {
                 event->ignore();

@@ -31,68 +31,68 @@ QtPrompter::QtPrompter(QWidget* parent, const bool* imperial)
 
 QtPrompter::~QtPrompter() = default;
 
-void QtPrompter::warning(const std::string& text) {
+void QtPrompter::Warning(const std::string& text) {
     Ask(parent_, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
-void QtPrompter::information(const std::string& text) {
+void QtPrompter::Information(const std::string& text) {
     Ask(parent_, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-void QtPrompter::error(const std::string& text) {
+void QtPrompter::Error(const std::string& text) {
     Ask(parent_, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
-bool QtPrompter::okCancel(const std::string& text) {
+bool QtPrompter::OkCancel(const std::string& text) {
     return Ask(parent_, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool QtPrompter::yesNo(const std::string& text) {
+bool QtPrompter::YesNo(const std::string& text) {
     return Ask(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<std::string> QtPrompter::fileToSave(const FileDialogRequest& request) {
+std::optional<std::string> QtPrompter::FileToSave(const FileDialogRequest& request) {
     return RunFileDialog(parent_, request, true);
 }
 
-std::optional<std::string> QtPrompter::fileToOpen(const FileDialogRequest& request) {
+std::optional<std::string> QtPrompter::FileToOpen(const FileDialogRequest& request) {
     return RunFileDialog(parent_, request, false);
 }
 
-std::optional<RangeAssignment> QtPrompter::assignRange(const Stage& stage, const RangeLibrary& ranges) {
+std::optional<RangeAssignment> QtPrompter::AssignRange(const Stage& stage, const RangeLibrary& ranges) {
     return RunAssignRange(parent_, stage, ranges, imperial_ && *imperial_);
 }
 
-bool QtPrompter::pickStages(StagePickerList& list) {
+bool QtPrompter::PickStages(StagePickerList& list) {
     return RunLoadMatch(parent_, list);
 }
 
-void QtPrompter::chooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
+void QtPrompter::ChooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
     chooseRange_->Run(pending, rangeNames);
 }
 
-std::string QtPrompter::enterMatchName(const std::string& current) {
+std::string QtPrompter::EnterMatchName(const std::string& current) {
     return matchName_->Run(current);
 }
 
-void QtViews::refreshMainWindow() {
+void QtViews::RefreshMainWindow() {
     main_.RefreshFromPanel();
 }
 
-void QtViews::repaintStageDetails() {
+void QtViews::RepaintStageDetails() {
     main_.RefreshStageDetails();
 }
 
-void QtViews::showStageDetails(bool visible) {
+void QtViews::ShowStageDetails(bool visible) {
     main_.ShowStageDetails(visible);
 }
 
-void QtViews::beep() {
+void QtViews::Beep() {
     QApplication::beep();
 }
 
 // User input waits, so a click cannot start another command in the middle of this one.
-void QtViews::processPendingEvents() {
+void QtViews::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -20,19 +20,19 @@ public:
     explicit QtPrompter(QWidget* parent, const bool* imperial = nullptr);
     ~QtPrompter() override;
 
-    void warning(const std::string& text) override;
-    void information(const std::string& text) override;
-    void error(const std::string& text) override;
-    bool okCancel(const std::string& text) override;
-    bool yesNo(const std::string& text) override;
+    void Warning(const std::string& text) override;
+    void Information(const std::string& text) override;
+    void Error(const std::string& text) override;
+    bool OkCancel(const std::string& text) override;
+    bool YesNo(const std::string& text) override;
 
-    std::optional<std::string> fileToSave(const FileDialogRequest& request) override;
-    std::optional<std::string> fileToOpen(const FileDialogRequest& request) override;
-    std::optional<RangeAssignment> assignRange(const Stage& stage, const RangeLibrary& ranges) override;
-    bool pickStages(StagePickerList& list) override;
+    std::optional<std::string> FileToSave(const FileDialogRequest& request) override;
+    std::optional<std::string> FileToOpen(const FileDialogRequest& request) override;
+    std::optional<RangeAssignment> AssignRange(const Stage& stage, const RangeLibrary& ranges) override;
+    bool PickStages(StagePickerList& list) override;
 
-    void chooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) override;
-    std::string enterMatchName(const std::string& current) override;
+    void ChooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) override;
+    std::string EnterMatchName(const std::string& current) override;
 
 private:
     QWidget* parent_;
@@ -46,15 +46,15 @@ private:
 class QtViews : public Views {
 public:
     explicit QtViews(TMervanto& main) : main_(main) {}
-    void repaintRealView() override {}
-    void repaintPlanView() override {}
-    void syncToolbars() override {}
-    void applyLighting() override {}
-    void refreshMainWindow() override;
-    void repaintStageDetails() override;
-    void showStageDetails(bool visible) override;
-    void beep() override;
-    void processPendingEvents() override;
+    void RepaintRealView() override {}
+    void RepaintPlanView() override {}
+    void SyncToolbars() override {}
+    void ApplyLighting() override {}
+    void RefreshMainWindow() override;
+    void RepaintStageDetails() override;
+    void ShowStageDetails(bool visible) override;
+    void Beep() override;
+    void ProcessPendingEvents() override;
 
 private:
     TMervanto& main_;

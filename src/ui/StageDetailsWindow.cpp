@@ -27,7 +27,7 @@ public:
         const QString text = currentText();
         const QSignalBlocker block(this);
         clear();
-        for (const std::string& name : RangeNames(ws_.ranges)) addItem(QString::fromStdString(name));
+        for (const std::string& name : RangeNames(ws_.Ranges)) addItem(QString::fromStdString(name));
         setEditText(text);
         QComboBox::showPopup();
     }

@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Stage& stage() { return ws_.match.Current(); }
+    Stage& stage() { return ws_.Match.Current(); }
 
     Workspace& ws_;
     QButtonGroup* course_;

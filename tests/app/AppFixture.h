@@ -29,7 +29,7 @@ protected:
     }
 
     void AddRange(const std::string& name) {
-        Range& r = ws->ranges.Main[ws->ranges.RangeCount++];
+        Range& r = ws->Ranges.Main[ws->Ranges.RangeCount++];
         r.InUse = 1;
         r.Name = name;
         r.FrontWidth = 1000;
@@ -37,14 +37,14 @@ protected:
         r.BackLeftY = r.BackRightY = 2000;
     }
 
-    Stage& stage() { return ws->match.Current(); }
+    Stage& stage() { return ws->Match.Current(); }
     Prop& selected() { return stage().Props[stage().SelectedProp]; }
     bool hasSelection() { return stage().View.SelectionActive == 1; }
 
     // Adds a prop of the named type at (x, z) and leaves it selected.
     Prop& add(const std::string& type, float x = 100, float z = 200) {
-        ws->match.CursorX = x;
-        ws->match.CursorZ = z;
+        ws->Match.CursorX = x;
+        ws->Match.CursorZ = z;
         QuickAdd(*ws, prompter, type);
         EXPECT_TRUE(hasSelection()) << type;
         return selected();

@@ -10,7 +10,7 @@ using EditCommands = AppTest;
 TEST_F(EditCommands, AddWithNoTypeChosenPlacesNothingButClearsTheSelection) {
     add("Classic Target");
     const int before = stage().PropCount;
-    ws->panel.PropComboText = kChooseProps;
+    ws->Panel.PropComboText = kChooseProps;
     Add(*ws, prompter);
     EXPECT_FALSE(hasSelection());
     EXPECT_EQ(stage().PropCount, before);
@@ -19,29 +19,29 @@ TEST_F(EditCommands, AddWithNoTypeChosenPlacesNothingButClearsTheSelection) {
 }
 
 TEST_F(EditCommands, AddPlacesTheChosenTypeAtTheCursorRoundedAsShown) {
-    ws->panel.PropComboText = "Classic Target";
-    ws->match.CursorX = 123.456f;
-    ws->match.CursorZ = 78.9f;
+    ws->Panel.PropComboText = "Classic Target";
+    ws->Match.CursorX = 123.456f;
+    ws->Match.CursorZ = 78.9f;
     Add(*ws, prompter);
     ASSERT_TRUE(hasSelection());
     EXPECT_EQ(selected().ObjectName, "Classic Target");
     EXPECT_FLOAT_EQ(selected().X, 123);
     EXPECT_FLOAT_EQ(selected().Z, 79);
-    EXPECT_EQ(ws->panel.XText, "1.23");
-    EXPECT_EQ(ws->panel.ZText, "0.79");
-    EXPECT_TRUE(ws->panel.PositionEnabled);
-    EXPECT_TRUE(ws->panel.CartoonVisible);
-    EXPECT_EQ(ws->panel.CartoonType, selected().TypeIndex);
-    EXPECT_EQ(ws->match.MatchRoundCount, 2);
-    EXPECT_EQ(ws->match.MoveHistory[0].Valid, 1);
+    EXPECT_EQ(ws->Panel.XText, "1.23");
+    EXPECT_EQ(ws->Panel.ZText, "0.79");
+    EXPECT_TRUE(ws->Panel.PositionEnabled);
+    EXPECT_TRUE(ws->Panel.CartoonVisible);
+    EXPECT_EQ(ws->Panel.CartoonType, selected().TypeIndex);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 2);
+    EXPECT_EQ(ws->Match.MoveHistory[0].Valid, 1);
 }
 
 TEST_F(EditCommands, EveryAddRefusesWithoutAStage) {
-    ws->match.StageReady = 0;
-    ws->panel.PropComboText = "Classic Target";
+    ws->Match.StageReady = 0;
+    ws->Panel.PropComboText = "Classic Target";
     Add(*ws, prompter);
     QuickAdd(*ws, prompter, "Classic Target");
-    ws->match.ClipboardFull = 1;
+    ws->Match.ClipboardFull = 1;
     Paste(*ws, prompter);
     const std::vector<Message> expected(3, {"warning", "Use File->New Stage to install a range first"});
     EXPECT_EQ(prompter.messages, expected);
@@ -52,7 +52,7 @@ TEST_F(EditCommands, AFullStageRefusesAddPasteAndQuickAdd) {
     fillStage();
     Copy(*ws, prompter);
     for (const auto& b : kQuickAddButtons) QuickAdd(*ws, prompter, b.TypeName);
-    ws->panel.PropComboText = "Classic Target";
+    ws->Panel.PropComboText = "Classic Target";
     Add(*ws, prompter);
     Paste(*ws, prompter);
     EXPECT_EQ(prompter.messages.size(), std::size(kQuickAddButtons) + 2);
@@ -63,7 +63,7 @@ TEST_F(EditCommands, AFullStageRefusesAddPasteAndQuickAdd) {
 }
 
 TEST_F(EditCommands, EveryQuickAddButtonNamesACatalogueType) {
-    for (const auto& b : kQuickAddButtons) EXPECT_GE(ws->catalogue.FindByName(b.TypeName), 0) << b.TypeName;
+    for (const auto& b : kQuickAddButtons) EXPECT_GE(ws->Catalogue.FindByName(b.TypeName), 0) << b.TypeName;
 }
 
 TEST_F(EditCommands, PastedPopperTakesTheNextSteelNumberOfItsNewStageAtTheCursor) {
@@ -73,11 +73,11 @@ TEST_F(EditCommands, PastedPopperTakesTheNextSteelNumberOfItsNewStageAtTheCursor
     NewStage(*ws, prompter);
     add("IPSC Plate");
     add("Popper; Classic");
-    ws->match.CursorX = 640;
-    ws->match.CursorZ = 410;
+    ws->Match.CursorX = 640;
+    ws->Match.CursorZ = 410;
     Paste(*ws, prompter);
     ASSERT_TRUE(hasSelection());
-    EXPECT_EQ(ws->match.CurrentStage, 1);
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
     EXPECT_EQ(selected().ObjectName, "Popper Full Size");
     EXPECT_EQ(selected().On, 3);
     EXPECT_EQ(selected().StageIndex, 1);
@@ -94,7 +94,7 @@ TEST_F(EditCommands, CopyAndPasteRefuseWithTheirMessages) {
     EXPECT_EQ(prompter.messages,
               (std::vector<Message>{{"warning", "Nothing Selected"},
                                     {"warning", "Nothing in Clipboard, Select and Copy a prop first"}}));
-    EXPECT_EQ(ws->match.ClipboardFull, 0);
+    EXPECT_EQ(ws->Match.ClipboardFull, 0);
 }
 
 TEST_F(EditCommands, DeleteFreesTheSlotButKeepsTheCounters) {
@@ -107,7 +107,7 @@ TEST_F(EditCommands, DeleteFreesTheSlotButKeepsTheCounters) {
     EXPECT_EQ(stage().PropCount, 2);
     EXPECT_EQ(stage().PaperCount, 2);
     EXPECT_EQ(stage().RoundCount, 2);
-    EXPECT_FALSE(ws->panel.PositionEnabled);
+    EXPECT_FALSE(ws->Panel.PositionEnabled);
     EXPECT_EQ(add("Classic Target").On, 3);
 }
 
@@ -123,7 +123,7 @@ TEST_F(EditCommands, RotationStepsStayInTheCircle) {
         add("Classic Target").R = c.from;
         RotateStep(*ws, c.left);
         EXPECT_FLOAT_EQ(selected().R, c.to) << c.from;
-        EXPECT_EQ(ws->panel.RotText, FormatNumber(c.to, "##0"));
+        EXPECT_EQ(ws->Panel.RotText, FormatNumber(c.to, "##0"));
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(EditCommands, DeleteAndInsertKeysActOnPropsAndAreConsumed) {
     add("Classic Target");
     EXPECT_TRUE(HandleKey(*ws, prompter, Key::Delete, false, KeyFocus::Main));
     EXPECT_EQ(stage().Props[0].InUse, 0);
-    ws->panel.PropComboText = "Fault Line";
+    ws->Panel.PropComboText = "Fault Line";
     EXPECT_TRUE(HandleKey(*ws, prompter, Key::Insert, false, KeyFocus::Main));
     EXPECT_EQ(selected().ObjectName, "Fault Line");
     EXPECT_TRUE(HandleKey(*ws, prompter, Key::Escape, false, KeyFocus::Chooser));
@@ -171,28 +171,28 @@ TEST_F(EditCommands, PositionBoxesStoreWhatIsTypedAndKeepTheValueOnBadText) {
     Deselect(*ws);
     PositionTextChanged(*ws, PositionBox::X, "7");
     EXPECT_FLOAT_EQ(stage().Props[0].X, 250);
-    EXPECT_EQ(ws->panel.XText, "7");
+    EXPECT_EQ(ws->Panel.XText, "7");
 }
 
 TEST_F(EditCommands, HeightStepsAreTenCentimetresOrSixInches) {
     add("Fault Line").Y = 50;
     HeightStep(*ws, true);
     EXPECT_FLOAT_EQ(selected().Y, 60);
-    EXPECT_EQ(ws->panel.YText, "0.60");
+    EXPECT_EQ(ws->Panel.YText, "0.60");
     HeightStep(*ws, false);
     HeightStep(*ws, false);
     EXPECT_FLOAT_EQ(selected().Y, 40);
-    ws->settings.Imperial = true;
+    ws->Settings.Imperial = true;
     selected().Y = 0;
     HeightStep(*ws, true);
     EXPECT_FLOAT_EQ(selected().Y, 15);
-    EXPECT_EQ(ws->panel.YText, "6\"");
+    EXPECT_EQ(ws->Panel.YText, "6\"");
 }
 
 TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
-    ws->settings.Imperial = true;
+    ws->Settings.Imperial = true;
     add("Fault Line", 182.88f, 190);
-    EXPECT_EQ(ws->panel.XText, "6'");
+    EXPECT_EQ(ws->Panel.XText, "6'");
     EXPECT_FLOAT_EQ(selected().X, 182.88f);
     EXPECT_FLOAT_EQ(selected().Z, 191); // 6'3" read back
     EXPECT_THROW(PositionTextChanged(*ws, PositionBox::X, "6'"), ConversionError);
@@ -200,15 +200,15 @@ TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
 
 TEST_F(EditCommands, ConstAndPropOnlyMarkConstructibleTypes) {
     add("Wall; Simple");
-    EXPECT_TRUE(ws->panel.ItemButtonsEnabled);
-    EXPECT_FALSE(ws->panel.ConstDown);
+    EXPECT_TRUE(ws->Panel.ItemButtonsEnabled);
+    EXPECT_FALSE(ws->Panel.ConstDown);
     SetConstructionItem(*ws, true);
     EXPECT_EQ(selected().Ci, 1);
     Deselect(*ws);
     ShowSelectionOf(0);
-    EXPECT_TRUE(ws->panel.ConstDown);
+    EXPECT_TRUE(ws->Panel.ConstDown);
     add("Classic Target");
-    EXPECT_FALSE(ws->panel.ItemButtonsEnabled);
+    EXPECT_FALSE(ws->Panel.ItemButtonsEnabled);
     SetConstructionItem(*ws, true);
     EXPECT_EQ(selected().Ci, 0);
 }
@@ -216,21 +216,21 @@ TEST_F(EditCommands, ConstAndPropOnlyMarkConstructibleTypes) {
 TEST_F(EditCommands, DeselectDisablesThePanelAndKeepsTheTexts) {
     add("Classic Target", 250, 300);
     Deselect(*ws);
-    EXPECT_FALSE(ws->panel.PositionEnabled);
-    EXPECT_FALSE(ws->panel.ItemButtonsEnabled);
-    EXPECT_FALSE(ws->panel.SliderEnabled);
-    EXPECT_FALSE(ws->panel.CartoonVisible);
-    EXPECT_TRUE(ws->panel.ParameterText.empty());
-    EXPECT_EQ(ws->panel.XText, "2.50");
-    EXPECT_EQ(ws->match.MoveHistory[0].Valid, 0);
-    EXPECT_EQ(ws->match.Changed, 1);
+    EXPECT_FALSE(ws->Panel.PositionEnabled);
+    EXPECT_FALSE(ws->Panel.ItemButtonsEnabled);
+    EXPECT_FALSE(ws->Panel.SliderEnabled);
+    EXPECT_FALSE(ws->Panel.CartoonVisible);
+    EXPECT_TRUE(ws->Panel.ParameterText.empty());
+    EXPECT_EQ(ws->Panel.XText, "2.50");
+    EXPECT_EQ(ws->Match.MoveHistory[0].Valid, 0);
+    EXPECT_EQ(ws->Match.Changed, 1);
 }
 
 TEST_F(EditCommands, ChooserTakesTypesNotCategories) {
     EXPECT_FALSE(ChooserPicked(*ws, "Paper Targets", true));
-    EXPECT_EQ(ws->panel.PropComboText, kChooseProps);
+    EXPECT_EQ(ws->Panel.PropComboText, kChooseProps);
     EXPECT_TRUE(ChooserPicked(*ws, "Table", false));
-    EXPECT_EQ(ws->panel.PropComboText, "Table");
+    EXPECT_EQ(ws->Panel.PropComboText, "Table");
 }
 
 } // namespace

@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
-    ws->match.StageFileName = "/tmp/old.name/stage.mvm";
-    ws->match.Changed = 1;
+    ws->Match.StageFileName = "/tmp/old.name/stage.mvm";
+    ws->Match.Changed = 1;
     stage().View.SelectionActive = 1;
     EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Cancelled);
     ASSERT_EQ(prompter.fileRequests.size(), 1u);
@@ -69,14 +69,14 @@ TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
     EXPECT_EQ(r.Filter, "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*");
     EXPECT_EQ(r.DefaultExtension, "mvs");
     EXPECT_EQ(r.ProposedName, "/tmp/old.name/stage.mvs");
-    EXPECT_EQ(r.InitialFolder, ws->settings.WorkingDirectory);
+    EXPECT_EQ(r.InitialFolder, ws->Settings.WorkingDirectory);
     EXPECT_TRUE(r.ConfirmOverwrite);
     EXPECT_FALSE(r.Preview);
     EXPECT_EQ(stage().View.SelectionActive, 0);
 
     const std::string file = saveStage("s.mvs");
-    EXPECT_EQ(ws->match.Changed, 1);
-    EXPECT_EQ(ws->match.StageFileName, "/tmp/old.name/stage.mvm");
+    EXPECT_EQ(ws->Match.Changed, 1);
+    EXPECT_EQ(ws->Match.StageFileName, "/tmp/old.name/stage.mvm");
     EXPECT_TRUE(
         ReadAll(file).starts_with("Mervanto Stage file written with version " + ProgramVersionText()));
     EXPECT_TRUE(ws->HeaderText.starts_with("Mervanto Stage"));
@@ -105,47 +105,47 @@ TEST_F(FileCommandsTest, FailedSavesWarnAndKeepTheFileThatWasThere) {
     EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + file));
     EXPECT_EQ(ReadAll(file), before);
 
-    ws->match.Changed = 1;
+    ws->Match.Changed = 1;
     prompter.messages.clear();
     prompter.saveFiles.push_back(path("no/such/folder/m.mvm"));
     EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Failed);
     EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + path("no/such/folder/m.mvm")));
-    EXPECT_EQ(ws->match.Changed, 1);
+    EXPECT_EQ(ws->Match.Changed, 1);
 }
 
 TEST_F(FileCommandsTest, SaveMatchClearsChangedOnlyWhenItWrote) {
-    ws->match.Changed = 1;
-    ws->match.MatchFileName = "cup";
+    ws->Match.Changed = 1;
+    ws->Match.MatchFileName = "cup";
     EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Cancelled);
     EXPECT_EQ(prompter.fileRequests.back().ProposedName, "cup.mvm");
     EXPECT_EQ(prompter.fileRequests.back().Filter, "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*");
-    EXPECT_EQ(ws->match.Changed, 1); // a cancelled save leaves the match unsaved
+    EXPECT_EQ(ws->Match.Changed, 1); // a cancelled save leaves the match unsaved
     saveMatch("cup.mvm");
-    EXPECT_EQ(ws->match.Changed, 0);
-    EXPECT_EQ(ws->match.MatchFileName, "cup");
+    EXPECT_EQ(ws->Match.Changed, 0);
+    EXPECT_EQ(ws->Match.MatchFileName, "cup");
 }
 
 TEST_F(FileCommandsTest, OpenStageTakesTheNextFreeSlotAndTheFileHeader) {
-    ws->settings.ReadOnly = true;
-    ws->settings.AuthorsName = "Writer";
+    ws->Settings.ReadOnly = true;
+    ws->Settings.AuthorsName = "Writer";
     const std::string file = saveStage("s.mvs");
-    ws->settings.ReadOnly = false;
-    ws->settings.AuthorsName = "Someone else";
+    ws->Settings.ReadOnly = false;
+    ws->Settings.AuthorsName = "Someone else";
     SetDecimalSeparator(',');
     ASSERT_EQ(openStage(file), FileOutcome::Done);
     EXPECT_EQ(DecimalSeparator(), ',');
     SetDecimalSeparator('.');
-    EXPECT_EQ(ws->match.CurrentStage, 1);
-    EXPECT_EQ(ws->match.StageFileName, file);
-    const Stage& st = ws->match.Stages[1];
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(ws->Match.StageFileName, file);
+    const Stage& st = ws->Match.Stages[1];
     EXPECT_EQ(st.StageName, "Stage A");
     EXPECT_EQ(st.Instructions, "Line one\nLine two");
     EXPECT_EQ(st.Props[0].X, 150);
-    EXPECT_EQ(ws->match.MatchRoundCount, 4); // recounted after the open
-    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
-    EXPECT_TRUE(ws->settings.ReadOnly);
-    EXPECT_EQ(ws->settings.AuthorsName, "Writer");
-    EXPECT_EQ(ws->match.Changed, 1);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 4); // recounted after the open
+    EXPECT_EQ(ws->Panel.StageNameText, "Stage A");
+    EXPECT_TRUE(ws->Settings.ReadOnly);
+    EXPECT_EQ(ws->Settings.AuthorsName, "Writer");
+    EXPECT_EQ(ws->Match.Changed, 1);
     const FileDialogRequest& r = prompter.fileRequests.back();
     EXPECT_EQ(r.Title, "Open Stage");
     EXPECT_EQ(r.Filter, "Stage Files (*.mvs)|*.mvs");
@@ -156,40 +156,40 @@ TEST_F(FileCommandsTest, OpenStageTakesTheNextFreeSlotAndTheFileHeader) {
 
 TEST_F(FileCommandsTest, OpenStageWithEverySlotTakenAsksToOverwriteTheCurrentOne) {
     const std::string file = saveStage("s.mvs");
-    for (Stage& st : ws->match.Stages) st.InUse = 1;
-    ws->match.CurrentStage = 4;
+    for (Stage& st : ws->Match.Stages) st.InUse = 1;
+    ws->Match.CurrentStage = 4;
     const char* question = "There are no free buffers for a Stage, Click OK to overwrite the current one, or "
                            "Cancel to do nothing";
     prompter.answers = {false};
     EXPECT_EQ(openStage(file), FileOutcome::Cancelled);
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", question}}));
-    EXPECT_EQ(ws->match.Stages[4].StageName, "");
+    EXPECT_EQ(ws->Match.Stages[4].StageName, "");
     prompter.answers = {true};
     EXPECT_EQ(openStage(file), FileOutcome::Done);
-    EXPECT_EQ(ws->match.Stages[4].StageName, "Stage A");
+    EXPECT_EQ(ws->Match.Stages[4].StageName, "Stage A");
 }
 
 TEST_F(FileCommandsTest, OpenStageCancelledOrUnreadable) {
     EXPECT_EQ(OpenStage(*ws, prompter), FileOutcome::Cancelled);
-    EXPECT_EQ(ws->match.CurrentStage, 0);
-    EXPECT_EQ(ws->match.Stages[1].InUse, 0);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 0);
     const std::string missing = path("missing.mvs");
     EXPECT_EQ(openStage(missing), FileOutcome::Failed);
     EXPECT_EQ(prompter.messages, warnings("File [" + missing + "] cannot be read"));
-    EXPECT_EQ(ws->match.Stages[1].InUse, 1); // the target stays cleared and in use
-    EXPECT_EQ(ws->match.CurrentStage, 1);
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 1); // the target stays cleared and in use
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
 }
 
 TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
-    ws->match.MatchName = "Cup";
-    ws->match.LocalRules = "Rule 1\nRule 2";
-    ws->match.Assumptions[4] = "Eye and ear protection";
+    ws->Match.MatchName = "Cup";
+    ws->Match.LocalRules = "Rule 1\nRule 2";
+    ws->Match.Assumptions[4] = "Eye and ear protection";
     prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
     NewStage(*ws, prompter);
     add("Popper Full Size", 300, 900).Ci = 1;
     const std::string file = saveMatch("m.mvm");
 
-    ws->match.LocalRules = "forgotten";
+    ws->Match.LocalRules = "forgotten";
     prompter.messages.clear();
     const char* question = "At least one Stage exists, do you want to overwrite them, or Cancel";
     prompter.answers = {false};
@@ -197,32 +197,32 @@ TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", question}}));
     prompter.pickerAnswers.push_back(std::nullopt);
     EXPECT_EQ(openMatch(file), FileOutcome::Cancelled);
-    EXPECT_EQ(ws->match.LocalRules, "forgotten"); // the picker's Cancel changes nothing
+    EXPECT_EQ(ws->Match.LocalRules, "forgotten"); // the picker's Cancel changes nothing
     EXPECT_EQ(prompter.pickerShown.back().Count, 2);
 
-    ws->match.CurrentStage = 1;
+    ws->Match.CurrentStage = 1;
     ASSERT_EQ(openMatch(file), FileOutcome::Done);
     const FileDialogRequest& r = prompter.fileRequests.back();
     EXPECT_EQ(r.Title, "Open Match");
     EXPECT_EQ(r.Filter, "Match Files (*.mvm)|*.mvm");
-    EXPECT_EQ(ws->match.MatchFileName, "Cup");
-    EXPECT_EQ(ws->match.LocalRules, "Rule 1\nRule 2");
-    EXPECT_EQ(ws->match.Assumptions[0], "Eye and ear protection");
-    EXPECT_EQ(ws->match.CurrentStage, 1);
-    EXPECT_EQ(ws->match.Stages[0].Instructions, "Line one\nLine two");
-    EXPECT_EQ(ws->match.Stages[1].StageName, "Stage B");
-    EXPECT_EQ(ws->match.Stages[1].RangeName, "Bay 2");
-    EXPECT_EQ(ws->match.Stages[1].Props[0].Ci, 1);
-    EXPECT_EQ(ws->match.MatchRoundCount, 3); // a classic target and a popper
-    EXPECT_EQ(ws->panel.StageNameText, "Stage B");
+    EXPECT_EQ(ws->Match.MatchFileName, "Cup");
+    EXPECT_EQ(ws->Match.LocalRules, "Rule 1\nRule 2");
+    EXPECT_EQ(ws->Match.Assumptions[0], "Eye and ear protection");
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(ws->Match.Stages[0].Instructions, "Line one\nLine two");
+    EXPECT_EQ(ws->Match.Stages[1].StageName, "Stage B");
+    EXPECT_EQ(ws->Match.Stages[1].RangeName, "Bay 2");
+    EXPECT_EQ(ws->Match.Stages[1].Props[0].Ci, 1);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 3); // a classic target and a popper
+    EXPECT_EQ(ws->Panel.StageNameText, "Stage B");
 }
 
 TEST_F(FileCommandsTest, OpenMatchOfAnUnreadableFileLeavesTheMatchCleared) {
     const std::string missing = path("missing.mvm");
     EXPECT_EQ(openMatch(missing), FileOutcome::Failed);
     EXPECT_EQ(prompter.messages.back(), (Message{"warning", "File [" + missing + "] cannot be read"}));
-    for (const Stage& st : ws->match.Stages) EXPECT_EQ(st.InUse, 0);
-    EXPECT_EQ(ws->match.StageReady, 1);
+    for (const Stage& st : ws->Match.Stages) EXPECT_EQ(st.InUse, 0);
+    EXPECT_EQ(ws->Match.StageReady, 1);
 }
 
 } // namespace

@@ -24,41 +24,41 @@ TEST_F(ParameterPanel, DrumPresetSetsBothValuesAndShowsTheHeight) {
     CartoonDoubleClick(*ws, 157, 30);
     EXPECT_FLOAT_EQ(drum.P[0], 29.25f);
     EXPECT_FLOAT_EQ(drum.P[1], 89); // 88.5 shown as 0.89 and read back
-    EXPECT_EQ(ws->match.CurrentParam, 1);
-    EXPECT_EQ(ws->panel.ParameterText, "Drum Height");
-    EXPECT_EQ(ws->panel.ValueText, "0.89");
-    EXPECT_EQ(ws->panel.SliderPosition, 89);
-    EXPECT_EQ(ws->panel.SliderMin, 10);
-    EXPECT_EQ(ws->panel.SliderMax, 300);
-    EXPECT_EQ(ws->panel.SliderTick, 14);
-    EXPECT_FALSE(ws->panel.SliderEnabled); // a preset leaves the slider as it was
+    EXPECT_EQ(ws->Match.CurrentParam, 1);
+    EXPECT_EQ(ws->Panel.ParameterText, "Drum Height");
+    EXPECT_EQ(ws->Panel.ValueText, "0.89");
+    EXPECT_EQ(ws->Panel.SliderPosition, 89);
+    EXPECT_EQ(ws->Panel.SliderMin, 10);
+    EXPECT_EQ(ws->Panel.SliderMax, 300);
+    EXPECT_EQ(ws->Panel.SliderTick, 14);
+    EXPECT_FALSE(ws->Panel.SliderEnabled); // a preset leaves the slider as it was
 }
 
 TEST_F(ParameterPanel, AMissChangesNothing) {
     add("Drum; 44Gal");
     CartoonDoubleClick(*ws, 157 + 5, 30);
     CartoonDoubleClick(*ws, 72, 47 - 5);
-    EXPECT_EQ(ws->match.CurrentParam, 0);
-    EXPECT_FALSE(ws->panel.SliderEnabled);
-    EXPECT_TRUE(ws->panel.ParameterText.empty());
+    EXPECT_EQ(ws->Match.CurrentParam, 0);
+    EXPECT_FALSE(ws->Panel.SliderEnabled);
+    EXPECT_TRUE(ws->Panel.ParameterText.empty());
     EXPECT_FLOAT_EQ(selected().P[0], 29.25f);
 }
 
 TEST_F(ParameterPanel, TypesWithoutParametersIgnoreTheDoubleClick) {
     add("Popper Full Size");
     CartoonDoubleClick(*ws, 0, 0);
-    EXPECT_TRUE(ws->panel.ParameterText.empty());
+    EXPECT_TRUE(ws->Panel.ParameterText.empty());
 }
 
 TEST_F(ParameterPanel, ThicknessAfterWidthShowsItsOwnValueAndChangesNeither) {
     Prop& wall = add("Wall; Simple");
     CartoonDoubleClick(*ws, 73, 154);
-    EXPECT_TRUE(ws->panel.SliderEnabled);
-    EXPECT_EQ(ws->panel.SliderPosition, 200);
+    EXPECT_TRUE(ws->Panel.SliderEnabled);
+    EXPECT_EQ(ws->Panel.SliderPosition, 200);
     CartoonDoubleClick(*ws, 113, 52);
-    EXPECT_EQ(ws->panel.ParameterText, "Wall Thickness");
-    EXPECT_EQ(ws->panel.SliderPosition, 5);
-    EXPECT_EQ(ws->panel.ValueText, "0.05");
+    EXPECT_EQ(ws->Panel.ParameterText, "Wall Thickness");
+    EXPECT_EQ(ws->Panel.SliderPosition, 5);
+    EXPECT_EQ(ws->Panel.ValueText, "0.05");
     EXPECT_FLOAT_EQ(wall.P[0], 200);
     EXPECT_FLOAT_EQ(wall.P[2], 5);
 }
@@ -70,41 +70,41 @@ TEST_F(ParameterPanel, SliderAndTypedLengthsStoreTheValue) {
     CartoonDoubleClick(*ws, 73, 154);
     SliderMoved(*ws, 321);
     EXPECT_FLOAT_EQ(wall.P[0], 321);
-    EXPECT_EQ(ws->panel.ValueText, "3.21");
+    EXPECT_EQ(ws->Panel.ValueText, "3.21");
     EXPECT_EQ(ws->WallStale[7], 1);
     SliderValueTextChanged(*ws, "9.5"); // beyond the slider's range, taken as typed
     EXPECT_FLOAT_EQ(wall.P[0], 950);
-    EXPECT_EQ(ws->panel.SliderPosition, 321);
+    EXPECT_EQ(ws->Panel.SliderPosition, 321);
     SliderValueTextChanged(*ws, "abc");
     SliderValueTextChanged(*ws, "");
     EXPECT_FLOAT_EQ(wall.P[0], 950);
     SliderValueFocused(*ws);
-    EXPECT_EQ(ws->panel.ValueText, "9.50");
+    EXPECT_EQ(ws->Panel.ValueText, "9.50");
     SliderFocused(*ws);
-    EXPECT_EQ(ws->panel.SliderPosition, 500);
+    EXPECT_EQ(ws->Panel.SliderPosition, 500);
 }
 
 TEST_F(ParameterPanel, AnglesShowInHundredthsAndIgnoreTyping) {
     Prop& t = add("Classic; One Hardcover");
     CartoonDoubleClick(*ws, 65, 56);
-    EXPECT_EQ(ws->panel.ParameterText, "Hardcover Angle");
-    EXPECT_EQ(ws->panel.MinimumText, "0.00");
-    EXPECT_EQ(ws->panel.MaximumText, "360.00");
-    EXPECT_EQ(ws->panel.ValueText, "0.00");
+    EXPECT_EQ(ws->Panel.ParameterText, "Hardcover Angle");
+    EXPECT_EQ(ws->Panel.MinimumText, "0.00");
+    EXPECT_EQ(ws->Panel.MaximumText, "360.00");
+    EXPECT_EQ(ws->Panel.ValueText, "0.00");
     SliderValueTextChanged(*ws, "90");
     EXPECT_FLOAT_EQ(t.P[0], 0);
     SliderMoved(*ws, 4500);
     EXPECT_FLOAT_EQ(t.P[0], 4500);
-    EXPECT_EQ(ws->panel.ValueText, "45.00");
-    EXPECT_EQ(ws->panel.SliderPosition, 4500);
+    EXPECT_EQ(ws->Panel.ValueText, "45.00");
+    EXPECT_EQ(ws->Panel.SliderPosition, 4500);
 }
 
 TEST_F(ParameterPanel, DeselectBlanksThePanel) {
     add("Wall; Simple");
     CartoonDoubleClick(*ws, 73, 154);
     Deselect(*ws);
-    EXPECT_FALSE(ws->panel.SliderEnabled);
-    EXPECT_TRUE(ws->panel.ParameterText.empty());
+    EXPECT_FALSE(ws->Panel.SliderEnabled);
+    EXPECT_TRUE(ws->Panel.ParameterText.empty());
     SliderMoved(*ws, 100);
     EXPECT_FLOAT_EQ(stage().Props[0].P[0], 200);
 }

@@ -70,10 +70,10 @@ TEST_F(SettingsLoad, AValueOfAnotherTypeReadsAsTheDefault) {
 }
 
 TEST_F(SettingsLoad, AStoreThatCannotBeOpenedGivesDefaultsAndDropsWrites) {
-    store.unavailable = true;
+    store.Unavailable = true;
     Load();
     EXPECT_EQ(settings.InstallDirectory, "/home/user/stages/");
-    store.unavailable = false;
+    store.Unavailable = false;
     EXPECT_EQ(store.ReadStringSetting("InstallDirectory"), "");
 }
 
@@ -102,7 +102,7 @@ TEST(WindowPlaces, WrittenAndReadBack) {
     places.PlanView = {50, 60, 70, 80};
     places.Instructions = {1, 2, 3, 4};
     WriteWindowPlaces(store, places);
-    EXPECT_EQ(store.values.size(), 14u);
+    EXPECT_EQ(store.Values.size(), 14u);
     EXPECT_EQ(ReadMainWindowPlace(store).Left, 200);
     EXPECT_EQ(ReadPlanViewPlace(store).Width, 80);
     EXPECT_EQ(store.ReadIntSetting("InstructionsWidth"), 4);

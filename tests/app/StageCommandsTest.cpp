@@ -9,14 +9,14 @@ using StageCommands = AppTest;
 
 TEST_F(StageCommands, NewStageTakesTheChosenNameNumberAndRange) {
     EXPECT_EQ(prompter.shownChoices.size(), 1u);
-    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
     EXPECT_EQ(stage().InUse, 1);
     EXPECT_EQ(stage().StageName, "Stage A");
     EXPECT_EQ(stage().StageNumber, "1");
     EXPECT_EQ(stage().RangeName, "Bay 1");
-    EXPECT_EQ(ws->match.StageFileName, "Stage A");
-    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
-    EXPECT_EQ(ws->match.StageReady, 1);
+    EXPECT_EQ(ws->Match.StageFileName, "Stage A");
+    EXPECT_EQ(ws->Panel.StageNameText, "Stage A");
+    EXPECT_EQ(ws->Match.StageReady, 1);
 }
 
 TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {
@@ -40,7 +40,7 @@ TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {
 }
 
 TEST_F(StageCommands, NewStageWithAnEmptyLibraryWarnsAndStillGivesDefaultNames) {
-    ws->ranges.RangeCount = 0;
+    ws->Ranges.RangeCount = 0;
     prompter.rangeChoices.push_back({"Named", "3", "Bay 1"});
     NewStage(*ws, prompter);
     EXPECT_EQ(prompter.messages.back(),
@@ -50,13 +50,13 @@ TEST_F(StageCommands, NewStageWithAnEmptyLibraryWarnsAndStillGivesDefaultNames) 
 }
 
 TEST_F(StageCommands, NewStageStartsFromAClearedHeaderWithTheAuthor) {
-    ws->settings.AuthorsName = "Pat";
+    ws->Settings.AuthorsName = "Pat";
     add("Classic Target");
     stage().RoundManual = 1;
     stage().Instructions = "old";
     ClearStage(*ws, prompter);
     NewStage(*ws, prompter);
-    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
     EXPECT_EQ(prompter.shownChoices.back().StageNumber, "");
     EXPECT_EQ(stage().DesignersName, "Pat");
     EXPECT_EQ(stage().Instructions, "");
@@ -71,7 +71,7 @@ TEST_F(StageCommands, ThirtyThreeStagesAreRefused) {
     prompter.messages.clear();
     NewStage(*ws, prompter);
     EXPECT_EQ(prompter.messages, warnings("Too many Stages loaded, clear some"));
-    EXPECT_EQ(ws->match.CurrentStage, kStageSlots - 1);
+    EXPECT_EQ(ws->Match.CurrentStage, kStageSlots - 1);
 }
 
 TEST_F(StageCommands, RangeChoiceMatchingNoRangeKeepsTheRangeButTakesTheNames) {
@@ -82,8 +82,8 @@ TEST_F(StageCommands, RangeChoiceMatchingNoRangeKeepsTheRangeButTakesTheNames) {
 }
 
 TEST_F(StageCommands, ChooseRangeOnAFreeSlotMakesAnEmptyStage) {
-    ws->match.CurrentStage = 5;
-    Stage& st = ws->match.Stages[5];
+    ws->Match.CurrentStage = 5;
+    Stage& st = ws->Match.Stages[5];
     st.PropCount = 12;
     ChooseRange(*ws, prompter);
     EXPECT_EQ(st.InUse, 1);
@@ -102,30 +102,30 @@ TEST_F(StageCommands, ClearStageAsksAndMovesToTheLowestStageLeft) {
     EXPECT_EQ(stage().Props[0].InUse, 1);
 
     ClearStage(*ws, prompter);
-    EXPECT_EQ(ws->match.Stages[1].InUse, 0);
-    EXPECT_EQ(ws->match.Stages[1].DesignersName, "");
-    EXPECT_EQ(ws->match.CurrentStage, 0);
-    EXPECT_EQ(ws->panel.StageNameText, "Stage A");
-    EXPECT_EQ(ws->match.StageReady, 1);
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 0);
+    EXPECT_EQ(ws->Match.Stages[1].DesignersName, "");
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_EQ(ws->Panel.StageNameText, "Stage A");
+    EXPECT_EQ(ws->Match.StageReady, 1);
     ClearStage(*ws, prompter);
-    EXPECT_EQ(ws->match.StageReady, 0);
+    EXPECT_EQ(ws->Match.StageReady, 0);
 }
 
 TEST_F(StageCommands, SwitchingTakesTheFirstStageInUseOfThatName) {
     add("Classic Target");
     prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
     NewStage(*ws, prompter);
-    ws->view.ShotCount = 4;
+    ws->View.ShotCount = 4;
     EXPECT_EQ(StageNames(*ws), (std::vector<std::string>{"Stage A", "Stage B"}));
     EXPECT_TRUE(SwitchStage(*ws, "Stage A"));
-    EXPECT_EQ(ws->match.CurrentStage, 0);
-    EXPECT_EQ(ws->match.StageFileName, "Stage A");
-    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.StageFileName, "Stage A");
+    EXPECT_EQ(ws->View.ShotCount, 0);
     EXPECT_FALSE(hasSelection());
     EXPECT_EQ(stage().Props[0].Selected, 0);
     EXPECT_FALSE(SwitchStage(*ws, ""));
     EXPECT_FALSE(SwitchStage(*ws, "Stage C"));
-    EXPECT_EQ(ws->match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
 }
 
 TEST_F(StageCommands, RenumberOrdersByTenCentimetreBandsThenLeftToRight) {
@@ -147,26 +147,26 @@ TEST_F(StageCommands, RenumberOrdersByTenCentimetreBandsThenLeftToRight) {
 TEST_F(StageCommands, AManualRoundCountSurvivesNewTargets) {
     add("Classic Target");
     SetRoundManual(*ws, true);
-    EXPECT_TRUE(ws->panel.StageRoundEnabled);
+    EXPECT_TRUE(ws->Panel.StageRoundEnabled);
     StageRoundTextChanged(*ws, "11");
     add("Popper Full Size");
     EXPECT_EQ(stage().RoundCount, 11);
-    EXPECT_EQ(ws->match.MatchRoundCount, 11);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 11);
     StageRoundTextChanged(*ws, "x");
     EXPECT_EQ(stage().RoundCount, 0);
-    EXPECT_EQ(ws->panel.StageRoundText, "x");
+    EXPECT_EQ(ws->Panel.StageRoundText, "x");
     SetRoundManual(*ws, false);
     EXPECT_EQ(stage().RoundCount, 3);
     StageRoundTextChanged(*ws, "40");
     EXPECT_EQ(stage().RoundCount, 3);
-    EXPECT_EQ(ws->panel.StageRoundText, "3");
+    EXPECT_EQ(ws->Panel.StageRoundText, "3");
 }
 
 TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
-    ws->settings.AuthorsName = "Pat";
-    ws->settings.AuthorsClub = "Club";
-    ws->match.LocalRules = "rules";
-    ws->match.Assumptions[0] = "kept";
+    ws->Settings.AuthorsName = "Pat";
+    ws->Settings.AuthorsClub = "Club";
+    ws->Match.LocalRules = "rules";
+    ws->Match.Assumptions[0] = "kept";
     add("Classic Target");
     Copy(*ws, prompter);
     prompter.answers.push_back(false);
@@ -178,10 +178,10 @@ TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", "Stages exist, Confirm Clear this Match"},
                                                        {"okCancel", "Stages exist, Confirm Clear this Match"},
                                                        {"enterMatchName", ""}}));
-    const Match& m = ws->match;
+    const Match& m = ws->Match;
     EXPECT_EQ(m.MatchName, "Autumn Cup");
     EXPECT_EQ(m.MatchFileName, "Autumn Cup");
-    EXPECT_EQ(ws->panel.StatusText, "Autumn Cup");
+    EXPECT_EQ(ws->Panel.StatusText, "Autumn Cup");
     EXPECT_EQ(m.MatchCompiler, "Pat");
     EXPECT_EQ(m.MatchVenue, "Club");
     EXPECT_EQ(m.LocalRules, "");
@@ -197,12 +197,12 @@ TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
 TEST_F(StageCommands, CloseMatchAsksAboutChangesAndLeavesNothingToSave) {
     add("Classic Target");
     Copy(*ws, prompter);
-    ws->match.Assumptions[3] = "a";
+    ws->Match.Assumptions[3] = "a";
     prompter.answers.push_back(false);
     CloseMatch(*ws, prompter);
     EXPECT_EQ(stage().InUse, 1);
     CloseMatch(*ws, prompter);
-    const Match& m = ws->match;
+    const Match& m = ws->Match;
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].text,
               "Changes have been made, Click Yes to Clear this match, else No to return without clearing");
@@ -221,21 +221,21 @@ TEST_F(StageCommands, CloseMatchAsksAboutChangesAndLeavesNothingToSave) {
 TEST_F(StageCommands, CloseMatchRepaintsTheStageDetails) {
     struct DetailsRepaints : Views {
         int count = 0;
-        void repaintStageDetails() override { ++count; }
+        void RepaintStageDetails() override { ++count; }
     } views;
-    Views* const before = ws->views;
-    ws->views = &views;
-    ws->match.Changed = 0;
+    Views* const before = ws->Views;
+    ws->Views = &views;
+    ws->Match.Changed = 0;
     CloseMatch(*ws, prompter);
     EXPECT_GE(views.count, 1);
-    ws->views = before;
+    ws->Views = before;
 }
 
 TEST_F(StageCommands, StageDetailsToggleAndCloseBox) {
     ToggleStageDetails(*ws);
-    EXPECT_EQ(ws->match.InstructionsVisible, 1);
+    EXPECT_EQ(ws->Match.InstructionsVisible, 1);
     StageDetailsClosed(*ws);
-    EXPECT_EQ(ws->match.InstructionsVisible, 0);
+    EXPECT_EQ(ws->Match.InstructionsVisible, 0);
 }
 
 TEST_F(StageCommands, StageDetailsRangeBoxTakesOnlyLibraryNames) {

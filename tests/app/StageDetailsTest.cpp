@@ -16,14 +16,14 @@ TEST_F(StageDetails, EditsLandOnTheCurrentStageOnly) {
     SetStageDetailText(*ws, StageDetailText::DesignersName, "Ann");
     SetCourseType(*ws, 3);
     SetScoringType(*ws, 2);
-    const Stage& b = ws->match.Stages[1];
+    const Stage& b = ws->Match.Stages[1];
     EXPECT_EQ(b.Instructions, "Start\nstanding");
     EXPECT_EQ(b.StartPosition, "Box A");
     EXPECT_EQ(b.StageNumber, "7");
     EXPECT_EQ(b.DesignersName, "Ann");
     EXPECT_EQ(b.CourseType, 3);
     EXPECT_EQ(b.ScoringType, 2);
-    const Stage& a = ws->match.Stages[0];
+    const Stage& a = ws->Match.Stages[0];
     EXPECT_EQ(a.StageNumber, "1");
     EXPECT_TRUE(a.Instructions.empty());
     EXPECT_EQ(a.CourseType, 0);

@@ -14,14 +14,14 @@ protected:
     std::unique_ptr<Workspace> ws = Workspace::Create();
     test::FakePrompter prompter;
 
-    ViewPoint& vp() { return ws->match.Current().View; }
+    ViewPoint& vp() { return ws->Match.Current().View; }
 
     // A prop in slot 0 of the current stage, selected.
     Prop& SelectedProp(float x = 300, float z = 800) {
-        Match& m = ws->match;
+        Match& m = ws->Match;
         m.StageReady = 1;
         m.Current().InUse = 1;
-        InitPropFromType(m, 0, 0, ws->catalogue.Types[0], 0, x, z);
+        InitPropFromType(m, 0, 0, ws->Catalogue.Types[0], 0, x, z);
         m.Current().SelectedProp = 0;
         vp().SelectionActive = 1;
         return m.Current().Props[0];
@@ -76,7 +76,7 @@ TEST_F(ViewMotionTest, WalkHeadingWrapsToExactlyZeroOrThreeSixty) {
     vp().WalkHeading = 1;
     RealViewMotion(*ws, Step(-20, 0, -20, 0), right);
     EXPECT_EQ(vp().WalkHeading, 360);
-    EXPECT_TRUE(ws->match.Changed);
+    EXPECT_TRUE(ws->Match.Changed);
 }
 
 TEST_F(ViewMotionTest, WalkLeftDragStepsAlongTheDragAndTiltIsClamped) {
@@ -87,7 +87,7 @@ TEST_F(ViewMotionTest, WalkLeftDragStepsAlongTheDragAndTiltIsClamped) {
     RealViewMotion(*ws, Step(0, 10, 0, 10), left); // dragged up: forward, along -z at heading 0
     EXPECT_NEAR(vp().WalkX, 0, 1e-3);
     EXPECT_NEAR(vp().WalkZ, 992, 1e-3);
-    EXPECT_EQ(ws->view.CurrentEye, (std::array<float, 3>{vp().WalkX, 150, vp().WalkZ}));
+    EXPECT_EQ(ws->View.CurrentEye, (std::array<float, 3>{vp().WalkX, 150, vp().WalkZ}));
 
     left.Shift = true;
     RealViewMotion(*ws, Step(0, -1000, 0, -1000), left);
@@ -103,7 +103,7 @@ TEST_F(ViewMotionTest, FlyClampsDistanceAndElevation) {
     RealViewMotion(*ws, Step(0, 1000, 0, 1000), b);
     EXPECT_EQ(vp().FlyDistance, 100);
     RealViewMotion(*ws, Step(0, -100000, 0, -100000), b);
-    EXPECT_EQ(vp().FlyDistance, ws->view.ViewDepth);
+    EXPECT_EQ(vp().FlyDistance, ws->View.ViewDepth);
 
     MouseButtons right;
     right.Right = true;
@@ -114,25 +114,25 @@ TEST_F(ViewMotionTest, FlyClampsDistanceAndElevation) {
     ViewPoint expected = vp();
     RecomputeFlyEye(expected);
     EXPECT_EQ(vp().FlyEye, expected.FlyEye);
-    EXPECT_EQ(ws->view.CurrentEye, vp().FlyEye);
+    EXPECT_EQ(ws->View.CurrentEye, vp().FlyEye);
 }
 
 TEST_F(ViewMotionTest, LeftDragMovesTheSelectedPropOntoTheCursorAndFillsTheBoxes) {
     Prop& p = SelectedProp();
-    ws->match.CursorX = 412;
-    ws->match.CursorZ = 655;
-    ws->match.Changed = 0;
+    ws->Match.CursorX = 412;
+    ws->Match.CursorZ = 655;
+    ws->Match.Changed = 0;
     vp().WalkMode = 0;
     MouseButtons left;
     left.Left = true;
     EXPECT_TRUE(RealViewMotion(*ws, Step(5, 5), left));
     EXPECT_EQ(p.X, 412);
     EXPECT_EQ(p.Z, 655);
-    EXPECT_EQ(ws->panel.XText, "4.12");
-    EXPECT_EQ(ws->panel.ZText, "6.55");
-    EXPECT_FALSE(ws->match.Changed); // fly mode drags leave the document unmarked
+    EXPECT_EQ(ws->Panel.XText, "4.12");
+    EXPECT_EQ(ws->Panel.ZText, "6.55");
+    EXPECT_FALSE(ws->Match.Changed); // fly mode drags leave the document unmarked
 
-    ws->match.CursorX = 100;
+    ws->Match.CursorX = 100;
     EXPECT_TRUE(PlanViewMotion(*ws, Step(5, 5), left));
     EXPECT_EQ(p.X, 100);
 }
@@ -142,7 +142,7 @@ TEST_F(ViewMotionTest, ZoomButtonsStopAtTheirLimits) {
     ZoomFly(*ws, true);
     EXPECT_EQ(vp().FlyDistance, 100);
     for (int i = 0; i < 100; ++i) ZoomFly(*ws, false);
-    EXPECT_EQ(vp().FlyDistance, ws->view.ViewDepth);
+    EXPECT_EQ(vp().FlyDistance, ws->View.ViewDepth);
 
     vp().PlanHeight = 120;
     ZoomPlan(*ws, true);
@@ -181,26 +181,26 @@ TEST_F(ViewMotionTest, QuickClickFreezesTheCursorLongPressAndDoubleClickTrack) {
     HoldState hold;
     ButtonPressed(hold);
     ButtonReleased(*ws, hold); // before the timer
-    EXPECT_FALSE(ws->view.CursorTracking);
+    EXPECT_FALSE(ws->View.CursorTracking);
 
     ButtonPressed(hold);
     HoldTimerFired(hold);
     ButtonReleased(*ws, hold);
-    EXPECT_TRUE(ws->view.CursorTracking);
+    EXPECT_TRUE(ws->View.CursorTracking);
 
-    ws->view.CursorTracking = false;
+    ws->View.CursorTracking = false;
     ButtonPressed(hold);
     hold.TimerFired = false; // the double click
     ButtonReleased(*ws, hold);
-    EXPECT_TRUE(ws->view.CursorTracking);
+    EXPECT_TRUE(ws->View.CursorTracking);
 }
 
 TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
     Prop& p = SelectedProp(300, 800);
-    PushMove(ws->match, p.X, p.Z); // as the selection shows it
+    PushMove(ws->Match, p.X, p.Z); // as the selection shows it
     HoldState hold;
-    ws->match.CursorX = 500;
-    ws->match.CursorZ = 900;
+    ws->Match.CursorX = 500;
+    ws->Match.CursorZ = 900;
     p.X = 500;
     p.Z = 900;
     ButtonReleased(*ws, hold);
@@ -216,9 +216,9 @@ TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
 
 TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
     Prop& p = SelectedProp(300, 800);
-    PushMove(ws->match, p.X, p.Z); // as the selection shows it
-    ws->match.CursorX = -16000;    // the ground far behind the target that was clicked
-    ws->match.CursorZ = 130000;
+    PushMove(ws->Match, p.X, p.Z); // as the selection shows it
+    ws->Match.CursorX = -16000;    // the ground far behind the target that was clicked
+    ws->Match.CursorZ = 130000;
     HoldState hold;
     ButtonPressed(hold);
     hold.TimerFired = false; // the double click
@@ -231,21 +231,21 @@ TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
 }
 
 TEST_F(ViewMotionTest, JumpMovesTheWalkerOntoAFrozenCursorOnlyInWalkMode) {
-    ws->match.CursorX = 250;
-    ws->match.CursorZ = 700;
-    ws->view.CursorTracking = true;
+    ws->Match.CursorX = 250;
+    ws->Match.CursorZ = 700;
+    ws->View.CursorTracking = true;
     EXPECT_FALSE(JumpToCursor(*ws));
 
-    ws->view.CursorTracking = false;
+    ws->View.CursorTracking = false;
     vp().WalkMode = 0;
     EXPECT_FALSE(JumpToCursor(*ws));
-    EXPECT_FALSE(ws->view.CursorTracking);
+    EXPECT_FALSE(ws->View.CursorTracking);
 
     vp().WalkMode = 1;
     EXPECT_TRUE(JumpToCursor(*ws));
     EXPECT_EQ(vp().WalkX, 250);
     EXPECT_EQ(vp().WalkZ, -700);
-    EXPECT_TRUE(ws->view.CursorTracking);
+    EXPECT_TRUE(ws->View.CursorTracking);
 }
 
 TEST_F(ViewMotionTest, ToolbarFollowsTheStageCamera) {
@@ -279,33 +279,33 @@ TEST_F(ViewMotionTest, ToolbarFollowsTheStageCamera) {
 TEST_F(ViewMotionTest, SwitchingBetweenSelectAndShootForgetsShotsAndSelection) {
     Prop& p = SelectedProp();
     p.Selected = 1;
-    ws->view.ShotCount = 12;
+    ws->View.ShotCount = 12;
     SetShootMode(*ws, true);
-    EXPECT_TRUE(ws->view.ShootMode);
-    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_TRUE(ws->View.ShootMode);
+    EXPECT_EQ(ws->View.ShotCount, 0);
     EXPECT_FALSE(vp().SelectionActive);
     EXPECT_FALSE(p.Selected);
-    ws->view.ShotCount = 3;
+    ws->View.ShotCount = 3;
     SetShootMode(*ws, false);
-    EXPECT_FALSE(ws->view.ShootMode);
-    EXPECT_EQ(ws->view.ShotCount, 0);
+    EXPECT_FALSE(ws->View.ShootMode);
+    EXPECT_EQ(ws->View.ShotCount, 0);
 }
 
 TEST_F(ViewMotionTest, PickSelectsByNumberAndEmptyFloorDeselects) {
     Prop& p = SelectedProp();
     p.Selected = 0;
     vp().SelectionActive = 0;
-    ws->view.CursorTracking = false;
+    ws->View.CursorTracking = false;
     ApplyPick(*ws, p.Number);
     EXPECT_TRUE(p.Selected);
     EXPECT_TRUE(vp().SelectionActive);
-    EXPECT_EQ(ws->match.Current().SelectedProp, 0);
-    EXPECT_TRUE(ws->view.CursorTracking);
+    EXPECT_EQ(ws->Match.Current().SelectedProp, 0);
+    EXPECT_TRUE(ws->View.CursorTracking);
 
     ApplyPick(*ws, -1);
     EXPECT_FALSE(p.Selected);
     EXPECT_FALSE(vp().SelectionActive);
-    EXPECT_FALSE(ws->panel.PositionEnabled);
+    EXPECT_FALSE(ws->Panel.PositionEnabled);
 }
 
 TEST_F(ViewMotionTest, PlanPickTakesTheFirstPropOverTheRangeAtTheSameDepth) {
@@ -336,7 +336,7 @@ TEST_F(ViewMotionTest, ArrowKeysWrapDifferentlyInThePlan) {
         EXPECT_FALSE(ViewKey(*ws, prompter, c.key, false, c.plan));
         EXPECT_EQ(p.R, c.to) << c.plan << " " << c.from;
     }
-    EXPECT_EQ(ws->panel.RotText, "93");
+    EXPECT_EQ(ws->Panel.RotText, "93");
 }
 
 TEST_F(ViewMotionTest, BenchMarkReportsRedrawsPerSecond) {

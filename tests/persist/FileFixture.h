@@ -46,21 +46,21 @@ protected:
 
     FileTest() {
         std::istringstream in(kSampleRanges);
-        LoadRangeLibrary(ws->ranges, in);
+        LoadRangeLibrary(ws->Ranges, in);
     }
 
-    Match& match() { return ws->match; }
-    Stage& stage(int slot = 0) { return ws->match.Stages[slot]; }
+    Match& match() { return ws->Match; }
+    Stage& stage(int slot = 0) { return ws->Match.Stages[slot]; }
 
     FileContext context() {
-        return {ws->match,
-                ws->catalogue,
-                ws->ranges,
-                ws->settings.AuthorsName,
-                ws->settings.AuthorsClub,
-                ws->settings.ReadOnly,
+        return {ws->Match,
+                ws->Catalogue,
+                ws->Ranges,
+                ws->Settings.AuthorsName,
+                ws->Settings.AuthorsClub,
+                ws->Settings.ReadOnly,
                 prompter,
-                *ws->views};
+                *ws->Views};
     }
 
     static FileHeader header() {
@@ -74,7 +74,7 @@ protected:
         st.StageName = name;
         st.StageNumber = std::to_string(slot + 1);
         st.RangeName = range;
-        st.RangeIndex = ws->ranges.FindByName(range);
+        st.RangeIndex = ws->Ranges.FindByName(range);
         st.Instructions = "Engage all targets";
         st.StartPosition = "Standing in box A";
         st.DesignersName = "Dee Signer";
@@ -94,10 +94,10 @@ protected:
 
     // Places a prop of the named type in the first free slot.
     Prop& addProp(int slot, const std::string& type, float x, float z) {
-        const int t = ws->catalogue.FindByName(type);
+        const int t = ws->Catalogue.FindByName(type);
         EXPECT_GE(t, 0) << type;
-        const auto free = FindFreePropSlot(ws->match, slot);
-        InitPropFromType(ws->match, slot, *free, ws->catalogue.Types[t], t, x, z);
+        const auto free = FindFreePropSlot(ws->Match, slot);
+        InitPropFromType(ws->Match, slot, *free, ws->Catalogue.Types[t], t, x, z);
         Prop& p = stage(slot).Props[*free];
         p.Selected = 0;
         return p;
@@ -105,13 +105,13 @@ protected:
 
     std::string writeStage(int slot = 0) {
         std::ostringstream out;
-        WriteStageFile(out, ws->HeaderText, header(), stage(slot), ws->ranges, ws->catalogue);
+        WriteStageFile(out, ws->HeaderText, header(), stage(slot), ws->Ranges, ws->Catalogue);
         return out.str();
     }
 
     std::string writeMatch() {
         std::ostringstream out;
-        WriteMatchFile(out, ws->HeaderText, header(), ws->match, ws->ranges, ws->catalogue);
+        WriteMatchFile(out, ws->HeaderText, header(), ws->Match, ws->Ranges, ws->Catalogue);
         return out.str();
     }
 
@@ -131,11 +131,11 @@ protected:
         std::istringstream scan(text);
         StagePickerList picker = ScanStageNames(scan);
         for (std::size_t i = 0; i < ticks.size(); ++i) picker.Ticked[i] = ticks[i];
-        for (Stage& st : ws->match.Stages) {
+        for (Stage& st : ws->Match.Stages) {
             st = Stage{};
             for (int j = 0; j < kPropSlots; ++j) st.Props[j].Number = j + 1;
         }
-        for (auto& a : ws->match.Assumptions) a.clear();
+        for (auto& a : ws->Match.Assumptions) a.clear();
         std::istringstream in(text);
         FileContext ctx = context();
         return ReadMatchFile(in, ctx, picker);

@@ -70,7 +70,7 @@ TEST_F(MatchFileTest, StagesInSlotsZeroThreeSevenComeBackInZeroOneTwo) {
 
     match().MatchCompiler = "Before";
     match().MatchVenue = "Before";
-    ws->settings.AuthorsClub = "Own Club";
+    ws->Settings.AuthorsClub = "Own Club";
     ASSERT_EQ(readMatch(text), ReadEnd::Complete);
     EXPECT_TRUE(prompter.messages.empty());
     const char* names[] = {"A", "B", "C"};
@@ -97,7 +97,7 @@ TEST_F(MatchFileTest, StagesInSlotsZeroThreeSevenComeBackInZeroOneTwo) {
     EXPECT_EQ(match().MatchFileName, "Winter Cup");
     EXPECT_EQ(match().MatchCompiler, "Before"); // written, not read
     EXPECT_EQ(match().MatchVenue, "Before");
-    EXPECT_EQ(ws->settings.AuthorsClub, "Own Club"); // our files carry no "Club" line
+    EXPECT_EQ(ws->Settings.AuthorsClub, "Own Club"); // our files carry no "Club" line
 }
 
 TEST_F(MatchFileTest, UntickedStagesLeaveNothingBehind) {

@@ -34,7 +34,7 @@ protected:
         Stage& st = stage(slot);
         st.DesignersName = "Sam Sample";
         // Both cameras look at the middle of the bay; the walker stands just in front of it.
-        const Range& range = ws->ranges.Main[st.RangeIndex];
+        const Range& range = ws->Ranges.Main[st.RangeIndex];
         st.View = DefaultViewPoint();
         st.View.FlyTarget = {range.FrontWidth / 2, 0, -RangeLength(range) / 2};
         RecomputeFlyEye(st.View);
@@ -42,7 +42,7 @@ protected:
         st.View.WalkZ = 200;
         st.RoundCount = 0;
         for (const Prop& p : st.Props)
-            if (p.InUse && p.Scored) st.RoundCount += ws->catalogue.Types[p.TypeIndex].Steel ? 1 : 2;
+            if (p.InUse && p.Scored) st.RoundCount += ws->Catalogue.Types[p.TypeIndex].Steel ? 1 : 2;
         st.RoundManual = 0;
     }
 
@@ -113,13 +113,13 @@ protected:
 
     std::string stageText(int slot) {
         std::ostringstream out;
-        WriteStageFile(out, ws->HeaderText, sampleHeader(), stage(slot), ws->ranges, ws->catalogue);
+        WriteStageFile(out, ws->HeaderText, sampleHeader(), stage(slot), ws->Ranges, ws->Catalogue);
         return out.str();
     }
     std::string matchText() {
         std::ostringstream out;
         FileHeader h = sampleHeader();
-        WriteMatchFile(out, ws->HeaderText, h, match(), ws->ranges, ws->catalogue);
+        WriteMatchFile(out, ws->HeaderText, h, match(), ws->Ranges, ws->Catalogue);
         return out.str();
     }
 };

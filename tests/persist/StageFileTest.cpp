@@ -60,7 +60,7 @@ TEST_F(StageFileTest, EmptyStageWritesFifteenLinesAndReadsBackTheSame) {
     EXPECT_EQ(back.View.Lighting, 1);
     EXPECT_EQ(back.View.WalkMode, 0);
     EXPECT_EQ(back.View.RulerFromCursor, 1);
-    EXPECT_EQ(ws->settings.AuthorsName, "Ann Author");
+    EXPECT_EQ(ws->Settings.AuthorsName, "Ann Author");
     EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
     EXPECT_NE(lines[15].find(",R=45.00,Tx=-3.25,Ty=7.00,To=0,On=1,P00=33.33,"), std::string::npos);
     EXPECT_EQ(lines[15].find("Ci="), std::string::npos);
     EXPECT_EQ(lines[15].back(), ',');
-    const PropType& classic = ws->catalogue.Types[target.TypeIndex];
+    const PropType& classic = ws->Catalogue.Types[target.TypeIndex];
     EXPECT_EQ(std::count(lines[15].begin(), lines[15].end(), '='), 10 + classic.ParamCount);
 
     ASSERT_EQ(readStage(text), ReadEnd::Complete);
@@ -183,9 +183,9 @@ TEST_F(StageFileTest, HeaderChecksumGuardsLinesOneToFiveOnly) {
         }
     }
     // What came before the header line was applied, damaged or not.
-    ws->settings.ReadOnly = false;
+    ws->Settings.ReadOnly = false;
     readStage(edited(1, "File is read-only"));
-    EXPECT_TRUE(ws->settings.ReadOnly);
+    EXPECT_TRUE(ws->Settings.ReadOnly);
 }
 
 TEST_F(StageFileTest, ShortChecksumIsWrittenAndComparedWithoutLeadingZeros) {
@@ -200,7 +200,7 @@ TEST_F(StageFileTest, ShortChecksumIsWrittenAndComparedWithoutLeadingZeros) {
         if (HeaderChecksum(text) >> 16 == 0) break;
     }
     std::ostringstream out;
-    WriteStageFile(out, ws->HeaderText, h, stage(0), ws->ranges, ws->catalogue);
+    WriteStageFile(out, ws->HeaderText, h, stage(0), ws->Ranges, ws->Catalogue);
     const auto lines = Lines(out.str());
     ASSERT_LE(lines[5].size(), std::string("Header Checksum: ").size() + 4) << lines[5];
     EXPECT_EQ(readStage(out.str()), ReadEnd::Complete);
@@ -322,7 +322,7 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
     EXPECT_EQ(stage(5).Props[0].Z, 15);
 
     // No "Range:" line at all asks the same; an empty library has nothing to offer.
-    ws->ranges.Clear();
+    ws->Ranges.Clear();
     prompter.messages.clear();
     readStage("Stage: S,Number=1\n");
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"information", kNoMatchingRange}}));

@@ -23,11 +23,11 @@ struct PixelProbe : ::testing::Test {
     void SetUp() override {
         if (!gl.ready()) GTEST_SKIP() << "no GL context (run under xvfb-run)";
         target = f.Add("Classic Target", 500, 1000);
-        f.ws->view.CurrentEye = {500, 151, -400};
+        f.ws->View.CurrentEye = {500, 151, -400};
     }
     void Paint(bool lighting = false) {
         f.stage().View.Lighting = lighting;
-        gl.BeginFrame(f.ws->view, eye, centre, lighting);
+        gl.BeginFrame(f.ws->View, eye, centre, lighting);
         f.renderer.DrawScene(backend);
     }
     std::array<int, 3> Centre() { return gl.Pixel(kSize / 2, kSize / 2); }
@@ -39,7 +39,7 @@ TEST_F(PixelProbe, TargetFaceColourAtItsCentre) {
     f.Select(target);
     Paint();
     EXPECT_EQ(Centre(), (std::array<int, 3>{255, 0, 0}));
-    f.ws->view.RealPrintMode = true;
+    f.ws->View.RealPrintMode = true;
     Paint();
     EXPECT_EQ(Centre(), (std::array<int, 3>{64, 48, 20}));
     // The white print background around the target.
@@ -90,7 +90,7 @@ TEST_F(PixelProbe, PickingTheOriginMarkerReportsTheRange) {
     };
     EXPECT_EQ(PickInSelectionMode(pick, scene), -1);
     // The same spot painted is the marker's red, so the pick above did hit the range.
-    gl.BeginFrame(f.ws->view, from, to, false);
+    gl.BeginFrame(f.ws->View, from, to, false);
     f.renderer.DrawScene(backend);
     EXPECT_EQ(Centre(), (std::array<int, 3>{255, 0, 0}));
 }
@@ -101,8 +101,8 @@ TEST_F(PixelProbe, GlyphListsDrawTheLabel) {
         glyphs[c].Contours = {{{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}};
         glyphs[c].Advance = 1;
     }
-    f.ws->view.RealFontListBase = BuildGlyphLists(glyphs);
-    ASSERT_NE(f.ws->view.RealFontListBase, 0u);
+    f.ws->View.RealFontListBase = BuildGlyphLists(glyphs);
+    ASSERT_NE(f.ws->View.RealFontListBase, 0u);
     f.stage().View.WalkMode = 1;
     f.stage().View.WalkHeading = 0;
     Paint();
@@ -111,7 +111,7 @@ TEST_F(PixelProbe, GlyphListsDrawTheLabel) {
     EXPECT_EQ(gl.Pixel(int(inLabel[0]), int(inLabel[1])), (std::array<int, 3>{214, 163, 69}));
     const auto gap = gl.Project(515, 206, -1000);
     EXPECT_EQ(gl.Pixel(int(gap[0]), int(gap[1])), (std::array<int, 3>{0, 0, 0}));
-    glDeleteLists(f.ws->view.RealFontListBase, kGlyphCount);
+    glDeleteLists(f.ws->View.RealFontListBase, kGlyphCount);
 }
 
 TEST(HitRecords, NearestNameWinsAndOverflowIsNoHit) {

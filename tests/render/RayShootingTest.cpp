@@ -19,7 +19,7 @@ Vec3 V(const std::array<float, 3>& a) {
 
 struct Shooting : ::testing::Test {
     std::unique_ptr<Workspace> ws = Workspace::Create();
-    ViewState& view = ws->view;
+    ViewState& view = ws->View;
     Range range = RectangularRange(1000, 2000); // walls 200 high
     RangeGeometry g;
 
@@ -137,14 +137,14 @@ TEST_F(Shooting, WallFacingAwayIsNotHit) {
 }
 
 TEST_F(Shooting, ShootFromViewUsesTheStagesEyeAndRange) {
-    Stage& st = ws->match.Current();
-    ws->ranges.Main[0] = range;
+    Stage& st = ws->Match.Current();
+    ws->Ranges.Main[0] = range;
     st.RangeIndex = 0;
     st.View.WalkMode = 1;
     st.View.WalkX = 500;
     st.View.EyeHeight = 150;
     st.View.WalkZ = -200;
-    ws->view.ViewDepth = 5000;
+    ws->View.ViewDepth = 5000;
     EXPECT_EQ(ShootFromView(*ws, g, {500, 150, -300}), ShotHit::BackWall);
     EXPECT_EQ(V(Segment(0).Start), (Vec3{500, 150, -200}));
     view.ShotCount = 0;

@@ -34,7 +34,7 @@ std::vector<Segment> WallLines(const RecordingGl& gl, float x) {
 struct RangeDrawing : ::testing::Test {
     StageFixture f;
     RecordingGl gl;
-    void Eye(float x, float y, float z) { f.ws->view.CurrentEye = {x, y, z}; }
+    void Eye(float x, float y, float z) { f.ws->View.CurrentEye = {x, y, z}; }
     void Draw3D() {
         gl.Clear();
         f.renderer.DrawScene(gl);
@@ -70,12 +70,12 @@ TEST_F(RangeDrawing, WallSeenFromOutsideLosesItsLinesAndIsCulled) {
 
 TEST_F(RangeDrawing, WallsHiddenUnlessShownOrPrinted) {
     Eye(500, 150, -1000);
-    f.ws->ranges.Main[0].ShowWalls = 0;
+    f.ws->Ranges.Main[0].ShowWalls = 0;
     Draw3D();
     EXPECT_TRUE(WallLines(gl, 0).empty());
     EXPECT_EQ(Select(gl, [](const RecordedPrimitive& p) { return p.Kind == Prim::Polygon; }).size(), 1u);
 
-    f.ws->view.RealPrintMode = true;
+    f.ws->View.RealPrintMode = true;
     Draw3D();
     const auto lines = WallLines(gl, 0);
     ASSERT_EQ(lines.size(), 1u);
@@ -126,8 +126,8 @@ TEST_F(RangeDrawing, OriginMarkersAndTheRangeNameInBothModes) {
 }
 
 TEST_F(RangeDrawing, CursorCrossFollowsTrackingAndHidesWhileShooting) {
-    f.ws->match.CursorX = 300;
-    f.ws->match.CursorZ = 400;
+    f.ws->Match.CursorX = 300;
+    f.ws->Match.CursorZ = 400;
     auto cursor = [&] {
         return Select(gl, [](const RecordedPrimitive& p) {
             return p.Kind == Prim::Lines && p.Vertices.size() == 4 && p.Vertices[0].X == 275 &&
@@ -137,10 +137,10 @@ TEST_F(RangeDrawing, CursorCrossFollowsTrackingAndHidesWhileShooting) {
     Draw3D();
     ASSERT_EQ(cursor().size(), 1u);
     EXPECT_EQ(cursor()[0]->Colour, (Rgb{1, 1, 0}));
-    f.ws->view.CursorTracking = false;
+    f.ws->View.CursorTracking = false;
     Draw3D();
     EXPECT_EQ(cursor()[0]->Colour, (Rgb{0, 1, 1}));
-    f.ws->view.ShootMode = true;
+    f.ws->View.ShootMode = true;
     Draw3D();
     EXPECT_TRUE(cursor().empty());
 }
@@ -195,7 +195,7 @@ TEST_F(RangeDrawing, RulerNumbersAreWholeMetresFromOne) {
     ViewPoint& vp = f.stage().View;
     vp.RulerOn = 1;
     vp.PlanHeight = 3700;
-    f.ws->view.PlanFontListBase = 1000;
+    f.ws->View.PlanFontListBase = 1000;
     DrawPlan();
     const auto across = RulerTexts(gl, true);
     ASSERT_EQ(across.size(), 10u);
@@ -208,8 +208,8 @@ TEST_F(RangeDrawing, RulerNumbersAreWholeMetresFromOne) {
     EXPECT_EQ(first.ListBase, 1000u);
     EXPECT_EQ(first.Colour, (Rgb{0, 1, 0}));
 
-    f.ws->settings.Imperial = true;
-    f.ws->view.PlanPrintMode = true;
+    f.ws->Settings.Imperial = true;
+    f.ws->View.PlanPrintMode = true;
     DrawPlan();
     const auto yards = RulerTexts(gl, true);
     ASSERT_GE(yards.size(), 7u);
@@ -223,8 +223,8 @@ TEST_F(RangeDrawing, RulerFromTheCursorStartsAtItsWholeMetre) {
     vp.RulerOn = 1;
     vp.RulerFromCursor = 1;
     vp.RulerDrag = 1;
-    f.ws->match.CursorX = 345.9f;
-    f.ws->match.CursorZ = 1210.5f;
+    f.ws->Match.CursorX = 345.9f;
+    f.ws->Match.CursorZ = 1210.5f;
     DrawPlan();
     EXPECT_EQ(vp.RulerOriginX, 345);
     EXPECT_EQ(vp.RulerOriginY, 1210);
@@ -238,8 +238,8 @@ TEST_F(RangeDrawing, RulerFromTheCursorStartsAtItsWholeMetre) {
 TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
     const int t = f.Add("Classic Target", 500, 1000);
     Draw3D(); // the range table of the stage that is then closed
-    f.ws->match.StageReady = 0;
-    f.ws->view.RealFontListBase = 7;
+    f.ws->Match.StageReady = 0;
+    f.ws->View.RealFontListBase = 7;
     Draw3D();
     ASSERT_FALSE(gl.Texts.empty());
     EXPECT_EQ(gl.Texts[0].Text, "No Stage / Range loaded");
@@ -257,7 +257,7 @@ TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
 }
 
 TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {
-    ViewState& v = f.ws->view;
+    ViewState& v = f.ws->View;
     v.ShotTable[0] = {{0, 150, 0}, {500, 0, -1000}};
     v.ShotTable[1] = {{0, 150, 0}, {600, 0, -1000}};
     v.ShotTable[2] = {{0, 150, 0}, {700, 0, -1000}};
@@ -280,15 +280,15 @@ TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {
 
 TEST_F(RangeDrawing, TableIsKeptOnlyOnceTheViewHasPainted) {
     Draw3D();
-    EXPECT_TRUE(f.ws->ranges.LinesStale);
-    f.ws->view.RealPainted = true;
+    EXPECT_TRUE(f.ws->Ranges.LinesStale);
+    f.ws->View.RealPainted = true;
     Draw3D();
-    EXPECT_FALSE(f.ws->ranges.LinesStale);
+    EXPECT_FALSE(f.ws->Ranges.LinesStale);
     // A stale table is rebuilt from the new range on the next 3D draw.
-    f.ws->ranges.Main[0].LeftHeight = 300;
+    f.ws->Ranges.Main[0].LeftHeight = 300;
     Draw3D();
     EXPECT_NEAR(f.renderer.geometry().Quads[LeftWall].Corners[1].y, 200, 1e-3);
-    f.ws->ranges.LinesStale = true;
+    f.ws->Ranges.LinesStale = true;
     Draw3D();
     EXPECT_NEAR(f.renderer.geometry().Quads[LeftWall].Corners[1].y, 300, 1e-3);
 }
@@ -308,13 +308,13 @@ TEST(CircleDetail, SegmentsByDistanceFromTheEye) {
                  {1000, 5, true}, {1000.5f, 4, false}, {5000, 4, false}};
     for (const Case& c : cases) {
         ChooseCircleDetail(ctx, 0, 0, -c.dist);
-        EXPECT_EQ(f.ws->view.DetailSegments, c.detail) << c.dist;
-        EXPECT_EQ(f.ws->view.DetailNear, c.near) << c.dist;
+        EXPECT_EQ(f.ws->View.DetailSegments, c.detail) << c.dist;
+        EXPECT_EQ(f.ws->View.DetailNear, c.near) << c.dist;
     }
     vp.WalkMode = 0;
     vp.FlyEye = {0, 0, -5000};
     ChooseCircleDetail(ctx, 0, 0, -5100);
-    EXPECT_EQ(f.ws->view.DetailSegments, 10);
+    EXPECT_EQ(f.ws->View.DetailSegments, 10);
 }
 
 } // namespace

@@ -44,25 +44,25 @@ struct StageFixture {
     SceneRenderer renderer{*ws};
 
     explicit StageFixture(const Range& range = RectangularRange(1000, 2000)) {
-        BindDrawRoutines(ws->catalogue);
-        ws->ranges.Main[0] = range;
-        ws->ranges.RangeCount = 1;
-        ws->ranges.LinesStale = true;
-        ws->settings.GlobalShowWalls = true;
-        Match& m = ws->match;
+        BindDrawRoutines(ws->Catalogue);
+        ws->Ranges.Main[0] = range;
+        ws->Ranges.RangeCount = 1;
+        ws->Ranges.LinesStale = true;
+        ws->Settings.GlobalShowWalls = true;
+        Match& m = ws->Match;
         m.CurrentStage = 0;
         m.StageReady = 1;
         m.Stages[0].InUse = 1;
         m.Stages[0].RangeIndex = 0;
     }
 
-    Stage& stage() { return ws->match.Current(); }
+    Stage& stage() { return ws->Match.Current(); }
 
     // Adds a prop of the named type at (x, z), not selected.
     int Add(const std::string& name, float x, float z, float r = 0) {
-        const int type = ws->catalogue.FindByName(name);
-        const int slot = *FindFreePropSlot(ws->match, 0);
-        InitPropFromType(ws->match, 0, slot, ws->catalogue.Types[type], type, x, z);
+        const int type = ws->Catalogue.FindByName(name);
+        const int slot = *FindFreePropSlot(ws->Match, 0);
+        InitPropFromType(ws->Match, 0, slot, ws->Catalogue.Types[type], type, x, z);
         Prop& p = stage().Props[slot];
         p.R = r;
         p.Selected = 0;

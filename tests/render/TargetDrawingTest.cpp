@@ -26,7 +26,7 @@ struct Targets : ::testing::Test {
     void Draw(int slot, bool plan = false) {
         gl.Clear();
         RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
-        f.ws->catalogue.Types[prop(slot).TypeIndex].Draw(ctx, slot, plan);
+        f.ws->Catalogue.Types[prop(slot).TypeIndex].Draw(ctx, slot, plan);
     }
     const RecordedText* Label() { return gl.Texts.empty() ? nullptr : &gl.Texts.back(); }
 };
@@ -38,7 +38,7 @@ TEST(TargetContract, EveryTargetTypeKeepsTheDrawContractInBothModes) {
         const int slot = f.Add(type, 500, 1000, 30);
         f.Select(slot);
         const Prop& prop = f.stage().Props[slot];
-        const DrawRoutine draw = f.ws->catalogue.Types[prop.TypeIndex].Draw;
+        const DrawRoutine draw = f.ws->Catalogue.Types[prop.TypeIndex].Draw;
         ASSERT_NE(draw, nullptr) << type;
         for (bool plan : {false, true})
             for (bool wire : {false, true}) {
@@ -108,16 +108,16 @@ TEST_F(Targets, SelectedIsRedButPrintComesFirstAndMonochromeIsBlack) {
     EXPECT_TRUE(VerticesIn(gl, name(t), kFace).empty());
     EXPECT_EQ(Label()->Colour, kRed);
 
-    f.ws->view.RealPrintMode = true;
-    f.ws->settings.PrinterDarken = 0.3;
+    f.ws->View.RealPrintMode = true;
+    f.ws->Settings.PrinterDarken = 0.3;
     Draw(t);
     // trunc(214 * 0.3), trunc(163 * 0.3), trunc(69 * 0.3)
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(64, 48, 20)).empty());
     EXPECT_TRUE(VerticesIn(gl, name(t), kRed).empty());
     EXPECT_EQ(Label()->Colour, kBlack);
 
-    f.ws->view.RealPrintMode = false;
-    f.ws->view.Monochrome = true;
+    f.ws->View.RealPrintMode = false;
+    f.ws->View.Monochrome = true;
     Draw(t, true);
     ASSERT_EQ(gl.Primitives.size(), 1u);
     EXPECT_EQ(gl.Primitives[0].Colour, kBlack);
@@ -249,12 +249,12 @@ TEST_F(Targets, OneHardcoverAtAnAngleCutsAlongTheCoverLine) {
 TEST_F(Targets, HardcoverColoursIgnoreDarkening) {
     const int t = f.Add("Classic; One Hardcover", 500, 1000);
     prop(t).P[1] = 0;
-    f.ws->view.RealPrintMode = true;
-    f.ws->settings.PrinterDarken = 0.9;
+    f.ws->View.RealPrintMode = true;
+    f.ws->Settings.PrinterDarken = 0.9;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(16, 16, 16)).empty());
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(71, 54, 23)).empty());
-    f.ws->view.RealPrintMode = false;
+    f.ws->View.RealPrintMode = false;
     f.Select(t);
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(155, 0, 0)).empty());
@@ -330,7 +330,7 @@ TEST_F(Targets, PopperCapIsSymmetricAndOutlinedInBlack) {
     EXPECT_EQ(outline[0]->Vertices.size(), 20u);
     EXPECT_NEAR(outline[0]->Vertices[0].Z, -1000 + 0.5, 1e-4);
 
-    f.ws->view.RealPrintMode = true;
+    f.ws->View.RealPrintMode = true;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(60, 60, 66)).empty());
     EXPECT_EQ(Label()->Colour, kBlack);
@@ -361,7 +361,7 @@ TEST_F(Targets, RoundPlateIsADiscOfItsDiameter) {
     const auto& line = gl.Primitives.at(0).Vertices;
     EXPECT_NEAR(std::hypot(line[1].X - line[0].X, line[1].Y - line[0].Y), 20, 1e-3);
 
-    f.ws->view.RealPrintMode = true;
+    f.ws->View.RealPrintMode = true;
     Draw(t);
     EXPECT_EQ(Fills(gl, name(t))[0]->Colour, kBlack);
 }
@@ -377,7 +377,7 @@ TEST_F(Targets, SquarePlateIsABoxBehindItsFace) {
     EXPECT_NEAR(e.MaxZ, -1000, 1e-4);
     EXPECT_NEAR(e.MinZ, -1001, 1e-4);
     EXPECT_TRUE(gl.Texts.empty());
-    f.ws->view.RealPrintMode = true;
+    f.ws->View.RealPrintMode = true;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(60, 60, 66)).empty());
     Draw(t, true);

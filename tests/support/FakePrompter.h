@@ -26,11 +26,11 @@ public:
     std::vector<Message> messages;
     std::deque<bool> answers;
 
-    void warning(const std::string& t) override { messages.push_back({"warning", t}); }
-    void information(const std::string& t) override { messages.push_back({"information", t}); }
-    void error(const std::string& t) override { messages.push_back({"error", t}); }
-    bool okCancel(const std::string& t) override { return ask("okCancel", t); }
-    bool yesNo(const std::string& t) override { return ask("yesNo", t); }
+    void Warning(const std::string& t) override { messages.push_back({"warning", t}); }
+    void Information(const std::string& t) override { messages.push_back({"information", t}); }
+    void Error(const std::string& t) override { messages.push_back({"error", t}); }
+    bool OkCancel(const std::string& t) override { return ask("okCancel", t); }
+    bool YesNo(const std::string& t) override { return ask("yesNo", t); }
 
     // File commands: answers in order; an empty queue means Cancel.
     std::deque<std::optional<std::string>> saveFiles;
@@ -42,13 +42,13 @@ public:
     std::vector<StagePickerList> pickerShown;    // the lists as the picker received them
     int assignCalls = 0;
 
-    std::optional<std::string> fileToSave(const FileDialogRequest& r) override { return file(saveFiles, r); }
-    std::optional<std::string> fileToOpen(const FileDialogRequest& r) override { return file(openFiles, r); }
-    std::optional<RangeAssignment> assignRange(const Stage&, const RangeLibrary&) override {
+    std::optional<std::string> FileToSave(const FileDialogRequest& r) override { return file(saveFiles, r); }
+    std::optional<std::string> FileToOpen(const FileDialogRequest& r) override { return file(openFiles, r); }
+    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary&) override {
         ++assignCalls;
         return pop(assignments);
     }
-    bool pickStages(StagePickerList& list) override {
+    bool PickStages(StagePickerList& list) override {
         pickerShown.push_back(list);
         if (pickerAnswers.empty()) return true;
         const auto answer = pickerAnswers.front();
@@ -66,14 +66,14 @@ public:
     std::vector<RangeChoice> shownChoices;
     std::deque<std::string> matchNames;
 
-    void chooseRange(RangeChoice& pending, const std::vector<std::string>&) override {
+    void ChooseRange(RangeChoice& pending, const std::vector<std::string>&) override {
         shownChoices.push_back(pending);
         messages.push_back({"chooseRange", pending.StageName});
         if (rangeChoices.empty()) return;
         pending = rangeChoices.front();
         rangeChoices.pop_front();
     }
-    std::string enterMatchName(const std::string& current) override {
+    std::string EnterMatchName(const std::string& current) override {
         messages.push_back({"enterMatchName", current});
         if (matchNames.empty()) return current;
         std::string name = matchNames.front();

@@ -34,8 +34,8 @@ protected:
     std::unique_ptr<TMervanto> window;
 
     void SetUp() override {
-        store.values["InstallDirectory"] = std::string(MERVANTO_DATA_DIR) + "/";
-        store.values["WorkingDirectory"] = std::string("/tmp/");
+        store.Values["InstallDirectory"] = std::string(MERVANTO_DATA_DIR) + "/";
+        store.Values["WorkingDirectory"] = std::string("/tmp/");
         window = std::make_unique<TMervanto>(Workspace::Create(), store);
         window->UsePrompter(prompter);
         window->Reset("/tmp/");
@@ -57,10 +57,10 @@ protected:
     Prop& stageWithTarget() {
         prompter.rangeChoices.push_back({"Stage A", "1", "Bay 1"});
         menuItem("New Stage")->trigger();
-        ws().match.CursorX = 123.456f;
-        ws().match.CursorZ = 78.9f;
+        ws().Match.CursorX = 123.456f;
+        ws().Match.CursorZ = 78.9f;
         control<QPushButton>("ClassicButton")->click();
-        Stage& st = ws().match.Current();
+        Stage& st = ws().Match.Current();
         EXPECT_EQ(st.View.SelectionActive, 1);
         return st.Props[st.SelectedProp];
     }
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, ChooserPicksTypesNotCategories) {
     EXPECT_FALSE(tree->isVisible());
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentText(), walls->child(0)->text(0));
-    EXPECT_EQ(ws().panel.PropComboText, walls->child(0)->text(0).toStdString());
+    EXPECT_EQ(ws().Panel.PropComboText, walls->child(0)->text(0).toStdString());
 }
 
 TEST_F(MainWindowTest, DeselectDisablesThePanelAndKeepsTheTexts) {
@@ -176,25 +176,25 @@ TEST_F(MainWindowTest, CartoonDoubleClickSetsUpTheParameter) {
 
 TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
     stageWithTarget();
-    ws().match.Current().CourseType = 3;
+    ws().Match.Current().CourseType = 3;
     control<QPushButton>("StageDetailsButton")->click();
     TInstructions* details = window->stageDetails();
     EXPECT_TRUE(details->isVisible());
     EXPECT_TRUE(menuItem("Stage Details")->isChecked());
     EXPECT_TRUE(details->findChild<QRadioButton*>("StandardButton")->isChecked());
-    EXPECT_EQ(ws().match.Current().CourseType, 3);
+    EXPECT_EQ(ws().Match.Current().CourseType, 3);
 
     details->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start\nstanding");
-    EXPECT_EQ(ws().match.Current().Instructions, "Start\nstanding");
+    EXPECT_EQ(ws().Match.Current().Instructions, "Start\nstanding");
 
     details->close();
-    EXPECT_EQ(ws().match.InstructionsVisible, 0);
+    EXPECT_EQ(ws().Match.InstructionsVisible, 0);
     EXPECT_FALSE(control<QPushButton>("StageDetailsButton")->isChecked());
     EXPECT_FALSE(menuItem("Stage Details")->isChecked());
 }
 
 TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
-    ASSERT_EQ(ws().match.Changed, 1); // start-up ends with a Deselect
+    ASSERT_EQ(ws().Match.Changed, 1); // start-up ends with a Deselect
     prompter.answers = {false};
     QCloseEvent refused;
     QCoreApplication::sendEvent(window.get(), &refused);
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
     QCloseEvent accepted;
     QCoreApplication::sendEvent(window.get(), &accepted);
     EXPECT_TRUE(accepted.isAccepted());
-    EXPECT_EQ(store.values.count("MervantoTop"), 0u);
+    EXPECT_EQ(store.Values.count("MervantoTop"), 0u);
     EXPECT_EQ(prompter.messages.back(), (test::Message{"okCancel", "Changes have been made, Exit ?"}));
 }
 
@@ -225,8 +225,8 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheViewsAreOpen) {
 TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
     prompter.answers = {true};
     menuItem("Exit")->trigger();
-    EXPECT_EQ(store.values.count("MervantoTop"), 1u);
-    EXPECT_EQ(store.values.count("InstructionsWidth"), 1u);
+    EXPECT_EQ(store.Values.count("MervantoTop"), 1u);
+    EXPECT_EQ(store.Values.count("InstructionsWidth"), 1u);
 }
 
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
@@ -249,8 +249,8 @@ namespace {
 TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
     menuItem("Open Stage")->trigger();
-    ASSERT_EQ(ws().match.StageReady, 1);
-    const std::string name = ws().match.Current().StageName;
+    ASSERT_EQ(ws().Match.StageReady, 1);
+    const std::string name = ws().Match.Current().StageName;
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText().toStdString(), name);
     EXPECT_NE(control<QLineEdit>("MatchRoundEdit")->text(), "0");
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
     const QString second = box->itemText(1);
     box->setCurrentIndex(1);
     emit box->activated(1);
-    EXPECT_EQ(QString::fromStdString(ws().match.Current().StageName), second);
+    EXPECT_EQ(QString::fromStdString(ws().Match.Current().StageName), second);
 }
 
 } // namespace
@@ -303,8 +303,8 @@ TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
     auto* box = control<QComboBox>("StageNameEdit");
     prompter.rangeChoices.push_back({"Stage Z", "9", "Bay 2 Narrow"});
     QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(ws().match.Current().StageName, "Stage Z");
-    EXPECT_EQ(ws().match.Current().RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(ws().Match.Current().StageName, "Stage Z");
+    EXPECT_EQ(ws().Match.Current().RangeName, "Bay 2 Narrow");
     EXPECT_EQ(box->currentText(), "Stage Z");
 
     auto* rounds = control<QLineEdit>("StageRoundEdit");
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
     ASSERT_TRUE(rounds->isEnabled());
     rounds->selectAll();
     QTest::keyClicks(rounds, "12");
-    EXPECT_EQ(ws().match.Current().RoundCount, 12);
+    EXPECT_EQ(ws().Match.Current().RoundCount, 12);
     EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "12");
 }
 

@@ -35,27 +35,27 @@ Shown AnswerNextBox(QMessageBox::StandardButton answer, const std::function<void
 TEST(QtPrompter, BoxesHaveTheirIconsAndButtons) {
     QtPrompter prompter(nullptr);
     bool ok = true;
-    Shown s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.warning("Nothing Selected"); });
+    Shown s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.Warning("Nothing Selected"); });
     EXPECT_EQ(s.icon, QMessageBox::Warning);
     EXPECT_EQ(s.buttons, QMessageBox::Ok);
     EXPECT_EQ(s.text, "Nothing Selected");
 
-    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.information("Saved"); });
+    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.Information("Saved"); });
     EXPECT_EQ(s.icon, QMessageBox::Information);
-    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.error("'x' is not a valid integer value"); });
+    s = AnswerNextBox(QMessageBox::Ok, [&] { prompter.Error("'x' is not a valid integer value"); });
     EXPECT_EQ(s.icon, QMessageBox::Critical);
 
-    s = AnswerNextBox(QMessageBox::Cancel, [&] { ok = prompter.okCancel("Confirm Clear this Stage"); });
+    s = AnswerNextBox(QMessageBox::Cancel, [&] { ok = prompter.OkCancel("Confirm Clear this Stage"); });
     EXPECT_EQ(s.icon, QMessageBox::Warning);
     EXPECT_EQ(s.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_FALSE(ok);
-    AnswerNextBox(QMessageBox::Ok, [&] { ok = prompter.okCancel("Confirm Clear this Stage"); });
+    AnswerNextBox(QMessageBox::Ok, [&] { ok = prompter.OkCancel("Confirm Clear this Stage"); });
     EXPECT_TRUE(ok);
 
-    s = AnswerNextBox(QMessageBox::No, [&] { ok = prompter.yesNo("Clear?"); });
+    s = AnswerNextBox(QMessageBox::No, [&] { ok = prompter.YesNo("Clear?"); });
     EXPECT_EQ(s.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_FALSE(ok);
-    AnswerNextBox(QMessageBox::Yes, [&] { ok = prompter.yesNo("Clear?"); });
+    AnswerNextBox(QMessageBox::Yes, [&] { ok = prompter.YesNo("Clear?"); });
     EXPECT_TRUE(ok);
 }
 

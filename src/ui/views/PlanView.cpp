@@ -46,8 +46,8 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, TR
     setWindowTitle(QStringLiteral("Plan View"));
     setProperty("HelpContext", 11);
     hold_ = HoldState{};
-    ws_.view.PlanPainted = false;
-    ws_.view.PlanPrintMode = false;
+    ws_.View.PlanPainted = false;
+    ws_.View.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
     mouseTimer_.setSingleShot(true);
     mouseTimer_.setInterval(kHoldMilliseconds);
@@ -68,7 +68,7 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, TR
     canvas_ = new GlCanvas(*this, this);
     layout->addWidget(canvas_, 1);
 
-    ResetPlanViewPoints(ws_.match);
+    ResetPlanViewPoints(ws_.Match);
     realView.setPlanView(this);
 }
 
@@ -119,7 +119,7 @@ void TPlanView::buildToolbar() {
 }
 
 void TPlanView::SyncRulerButtons() {
-    const RulerButtons b = RulerButtonsFor(ws_.match.Current().View);
+    const RulerButtons b = RulerButtonsFor(ws_.Match.Current().View);
     action(QStringLiteral("RulerButton1"))->setChecked(b.Zero);
     action(QStringLiteral("RulerButton2"))->setChecked(b.Cursor);
 }
@@ -133,24 +133,24 @@ void TPlanView::FormPaint() {
 }
 
 void TPlanView::repaintBoth() {
-    if (real_ && ws_.view.RealPainted && real_->hasContext() && real_->isVisible())
+    if (real_ && ws_.View.RealPainted && real_->hasContext() && real_->isVisible())
         real_->FormPaint();
     else
         FormPaint(); // without a 3D picture this view still follows the mouse
 }
 
 void TPlanView::recordClientSize() {
-    ws_.view.PlanViewClientWidth = canvas_->width();
-    ws_.view.PlanViewClientHeight = canvas_->height();
+    ws_.View.PlanViewClientWidth = canvas_->width();
+    ws_.View.PlanViewClientHeight = canvas_->height();
 }
 
 void TPlanView::canvasInit() {
     QOpenGLContext* context = canvas_->context();
     if (!context || !context->isValid()) {
-        prompter_.error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
+        prompter_.Error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
         return;
     }
-    ws_.view.PlanFontListBase = BuildViewGlyphLists();
+    ws_.View.PlanFontListBase = BuildViewGlyphLists();
     InitViewState(false);
     contextReady_ = true;
 }
@@ -160,11 +160,11 @@ void TPlanView::canvasResize(int, int) {
 }
 
 void TPlanView::drawCursorAndCamera() {
-    const ViewPoint& s = ws_.match.Current().View;
-    const Match& m = ws_.match;
+    const ViewPoint& s = ws_.Match.Current().View;
+    const Match& m = ws_.Match;
     gl_.LoadName(-1);
-    if (!ws_.view.ShootMode) {
-        ws_.view.CursorTracking ? gl_.Color3f(1, 1, 0) : gl_.Color3f(0, 1, 1);
+    if (!ws_.View.ShootMode) {
+        ws_.View.CursorTracking ? gl_.Color3f(1, 1, 0) : gl_.Color3f(0, 1, 1);
         gl_.Begin(Prim::Lines);
         gl_.Vertex2f(m.CursorX - 25, m.CursorZ);
         gl_.Vertex2f(m.CursorX + 25, m.CursorZ);
@@ -200,29 +200,29 @@ void TPlanView::drawCursorAndCamera() {
 }
 
 void TPlanView::drawFrame(bool picking) {
-    const ViewPoint& s = ws_.match.Current().View;
+    const ViewPoint& s = ws_.Match.Current().View;
     LoadIdentityModelview();
     LookAt({s.PlanCentreX, s.PlanCentreY, s.PlanHeight}, {s.PlanCentreX, s.PlanCentreY, 0});
-    if (ws_.view.PlanPrintMode) ws_.view.Monochrome = true;
+    if (ws_.View.PlanPrintMode) ws_.View.Monochrome = true;
     if (!picking) saved_ = CaptureView();
     gl_.InitNames();
     gl_.PushName(0);
     if (real_) real_->renderer().DrawPlanObjects(gl_);
     drawCursorAndCamera();
-    ws_.view.Monochrome = false;
+    ws_.View.Monochrome = false;
 }
 
 void TPlanView::canvasPaint() {
     if (!contextReady_) return;
     painting_ = true;
-    if (ws_.match.Current().View.Lighting) DisableLighting();
+    if (ws_.Match.Current().View.Lighting) DisableLighting();
     const double ratio = canvas_->devicePixelRatioF();
     LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), kFovY, kNearPlane,
                    kFarPlane);
-    ClearView(ws_.view.PlanPrintMode);
+    ClearView(ws_.View.PlanPrintMode);
     drawFrame(false);
     FinishFrame();
-    ws_.view.PlanPainted = true;
+    ws_.View.PlanPainted = true;
     painting_ = false;
 }
 
@@ -244,11 +244,11 @@ void TPlanView::canvasMove(QMouseEvent* event) {
     nearPoint_ = UnProject(saved_, mouse_.x(), y, 0);
     farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
     Vec3 ground;
-    if (ws_.view.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground)) {
-        ws_.match.CursorX = ground.x;
-        ws_.match.CursorZ = ground.y;
+    if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground)) {
+        ws_.Match.CursorX = ground.x;
+        ws_.Match.CursorZ = ground.y;
     }
-    if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.views->refreshMainWindow();
+    if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     repaintBoth();
 }
 
@@ -284,13 +284,13 @@ void TPlanView::DoubleClickAt(QPoint pixel) {
     mouse_ = pixel;
     ApplyPick(ws_, PickName(pixel));
     FormPaint();
-    ws_.view.CursorTracking = true;
+    ws_.View.CursorTracking = true;
     mouseTimer_.stop();
 }
 
 QImage TPlanView::PrintModeImage() {
     if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, ws_.view.PlanPrintMode);
+    const QImage image = PrintModePicture(*canvas_, ws_.View.PlanPrintMode);
     recordClientSize();
     FormPaint();
     return image;

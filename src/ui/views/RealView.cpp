@@ -52,8 +52,8 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     setWindowTitle(QStringLiteral("Real View"));
     setProperty("HelpContext", 12);
     hold_ = HoldState{};
-    ws_.view.CursorTracking = true;
-    ws_.view.RealPainted = false;
+    ws_.View.CursorTracking = true;
+    ws_.View.RealPainted = false;
     mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
     mouseTimer_.setSingleShot(true);
     mouseTimer_.setInterval(kHoldMilliseconds);
@@ -75,7 +75,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     canvas_ = new GlCanvas(*this, this);
     layout->addWidget(canvas_, 1);
 
-    ResetRealViewPoints(ws_.match);
+    ResetRealViewPoints(ws_.Match);
 }
 
 TRealView::~TRealView() {
@@ -201,7 +201,7 @@ void TRealView::buildToolbar() {
 }
 
 void TRealView::SyncToolbar() {
-    const RealToolbar t = RealToolbarFor(ws_.match.Current().View);
+    const RealToolbar t = RealToolbarFor(ws_.Match.Current().View);
     action(QStringLiteral("RealViewStand"))->setChecked(t.Stand);
     action(QStringLiteral("RealViewKneel"))->setChecked(t.Kneel);
     action(QStringLiteral("RealViewLieDown"))->setChecked(t.LieDown);
@@ -211,19 +211,19 @@ void TRealView::SyncToolbar() {
     action(QStringLiteral("WireFrame"))->setChecked(t.WireFrame);
     action(QStringLiteral("Solid"))->setChecked(t.Solid);
     action(QStringLiteral("MouseWalkJump"))->setEnabled(t.JumpEnabled);
-    action(QStringLiteral("SelectButton"))->setChecked(!ws_.view.ShootMode);
-    action(QStringLiteral("ShootRayButton"))->setChecked(ws_.view.ShootMode);
+    action(QStringLiteral("SelectButton"))->setChecked(!ws_.View.ShootMode);
+    action(QStringLiteral("ShootRayButton"))->setChecked(ws_.View.ShootMode);
 }
 
 void TRealView::lightingToContext() {
     if (!contextReady_) return; // the context picks the switch up when it is made
     canvas_->makeCurrent();
-    SetLighting(ws_.match.Current().View.Lighting != 0);
+    SetLighting(ws_.Match.Current().View.Lighting != 0);
     canvas_->doneCurrent();
 }
 
 void TRealView::ApplyLighting() {
-    ws_.match.Current().View.WalkTilt = 0;
+    ws_.Match.Current().View.WalkTilt = 0;
     lightingToContext();
     RecountRounds(ws_);
 }
@@ -237,34 +237,34 @@ void TRealView::FormPaint() {
 }
 
 void TRealView::FormResize() {
-    ws_.view.RealViewClientWidth = canvas_->width();
-    ws_.view.RealViewClientHeight = canvas_->height();
+    ws_.View.RealViewClientWidth = canvas_->width();
+    ws_.View.RealViewClientHeight = canvas_->height();
     FormPaint();
 }
 
 void TRealView::canvasInit() {
     QOpenGLContext* context = canvas_->context();
     if (!context || !context->isValid()) {
-        prompter_.error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
+        prompter_.Error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
         return;
     }
     if (context->format().depthBufferSize() <= 0) {
-        prompter_.error("SetPixelFormat() Failed: Cannot set format specified");
+        prompter_.Error("SetPixelFormat() Failed: Cannot set format specified");
         return;
     }
-    ws_.view.RealFontListBase = BuildViewGlyphLists();
+    ws_.View.RealFontListBase = BuildViewGlyphLists();
     InitViewState(true);
-    SetLighting(ws_.match.Current().View.Lighting != 0);
+    SetLighting(ws_.Match.Current().View.Lighting != 0);
     contextReady_ = true;
 }
 
 void TRealView::canvasResize(int, int) {
-    ws_.view.RealViewClientWidth = canvas_->width();
-    ws_.view.RealViewClientHeight = canvas_->height();
+    ws_.View.RealViewClientWidth = canvas_->width();
+    ws_.View.RealViewClientHeight = canvas_->height();
 }
 
 void TRealView::drawFrame(bool picking) {
-    const ViewPoint& s = ws_.match.Current().View;
+    const ViewPoint& s = ws_.Match.Current().View;
     LoadIdentityModelview();
     if (s.Lighting) PlaceLight0();
     if (s.WalkMode) {
@@ -279,7 +279,7 @@ void TRealView::drawFrame(bool picking) {
     gl_.Enable(Cap::CullFace);
     if (!picking) saved_ = CaptureView();
     renderer_.DrawScene(gl_);
-    ws_.view.Monochrome = false;
+    ws_.View.Monochrome = false;
 }
 
 void TRealView::canvasPaint() {
@@ -287,12 +287,12 @@ void TRealView::canvasPaint() {
     painting_ = true;
     const double ratio = canvas_->devicePixelRatioF();
     LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), kFovY, kNearPlane,
-                   ws_.view.ViewDepth);
-    ClearView(ws_.view.RealPrintMode);
+                   ws_.View.ViewDepth);
+    ClearView(ws_.View.RealPrintMode);
     drawFrame(false);
     FinishFrame();
-    ws_.view.RealPainted = true;
-    if (plan_ && ws_.view.PlanPainted) {
+    ws_.View.RealPainted = true;
+    if (plan_ && ws_.View.PlanPainted) {
         plan_->FormPaint();
         canvas_->makeCurrent();
     }
@@ -318,11 +318,11 @@ void TRealView::canvasMove(QMouseEvent* event) {
     farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
     const WallQuad& floor = renderer_.geometry().Quads[FloorSurface];
     Vec3 ground;
-    if (ws_.view.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, ground)) {
-        ws_.match.CursorX = ground.x;
-        ws_.match.CursorZ = -ground.z;
+    if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, ground)) {
+        ws_.Match.CursorX = ground.x;
+        ws_.Match.CursorZ = -ground.z;
     }
-    if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.views->refreshMainWindow();
+    if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     FormPaint();
 }
 
@@ -334,7 +334,7 @@ void TRealView::canvasDoubleClick(QMouseEvent* event) {
 void TRealView::DoubleClickAt(QPoint pixel) {
     hold_.TimerFired = false;
     mouse_ = pixel;
-    if (ws_.view.ShootMode)
+    if (ws_.View.ShootMode)
         shootAt(pixel);
     else
         selectAt(pixel);
@@ -345,8 +345,8 @@ int TRealView::PickName(QPoint pixel) {
     canvas_->makeCurrent();
     const double ratio = canvas_->devicePixelRatioF();
     const int w = int(canvas_->width() * ratio), h = std::max(1, int(canvas_->height() * ratio));
-    ws_.view.RealViewClientWidth = canvas_->width();
-    ws_.view.RealViewClientHeight = canvas_->height();
+    ws_.View.RealViewClientWidth = canvas_->width();
+    ws_.View.RealViewClientHeight = canvas_->height();
     PickRequest request;
     request.Viewport = {0, 0, w, h};
     request.X = pixel.x();
@@ -355,7 +355,7 @@ int TRealView::PickName(QPoint pixel) {
     request.FovY = kFovY;
     request.Aspect = double(w) / h;
     request.Near = kNearPlane;
-    request.Far = ws_.view.ViewDepth;
+    request.Far = ws_.View.ViewDepth;
     const int picked = PickInSelectionMode(request, [this] { drawFrame(true); });
     canvas_->doneCurrent();
     return picked;
@@ -374,9 +374,9 @@ void TRealView::shootAt(QPoint pixel) {
 
 QImage TRealView::PrintModeImage() {
     if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, ws_.view.RealPrintMode);
-    ws_.view.RealViewClientWidth = canvas_->width();
-    ws_.view.RealViewClientHeight = canvas_->height();
+    const QImage image = PrintModePicture(*canvas_, ws_.View.RealPrintMode);
+    ws_.View.RealViewClientWidth = canvas_->width();
+    ws_.View.RealViewClientHeight = canvas_->height();
     FormPaint();
     return image;
 }

@@ -7,37 +7,37 @@
 
 namespace mervanto {
 
-void ViewWindows::repaintRealView() {
+void ViewWindows::RepaintRealView() {
     real_.FormPaint();
 }
-void ViewWindows::repaintPlanView() {
+void ViewWindows::RepaintPlanView() {
     plan_.FormPaint();
 }
 
-void ViewWindows::syncToolbars() {
+void ViewWindows::SyncToolbars() {
     real_.SyncToolbar();
     plan_.SyncRulerButtons();
-    if (main_) main_->syncToolbars();
+    if (main_) main_->SyncToolbars();
 }
 
-void ViewWindows::applyLighting() {
+void ViewWindows::ApplyLighting() {
     real_.ApplyLighting();
 }
 
-void ViewWindows::refreshMainWindow() {
-    if (main_) main_->refreshMainWindow();
+void ViewWindows::RefreshMainWindow() {
+    if (main_) main_->RefreshMainWindow();
 }
-void ViewWindows::repaintStageDetails() {
-    if (main_) main_->repaintStageDetails();
+void ViewWindows::RepaintStageDetails() {
+    if (main_) main_->RepaintStageDetails();
 }
-void ViewWindows::showStageDetails(bool visible) {
-    if (main_) main_->showStageDetails(visible);
+void ViewWindows::ShowStageDetails(bool visible) {
+    if (main_) main_->ShowStageDetails(visible);
 }
-void ViewWindows::beep() {
-    if (main_) main_->beep();
+void ViewWindows::Beep() {
+    if (main_) main_->Beep();
 }
-void ViewWindows::processPendingEvents() {
-    if (main_) main_->processPendingEvents();
+void ViewWindows::ProcessPendingEvents() {
+    if (main_) main_->ProcessPendingEvents();
 }
 
 } // namespace mervanto

@@ -12,21 +12,21 @@ class TPlanView;
 // The main window makes the views and hands the core this forwarder:
 //   auto* real = new TRealView(ws, store, prompter, this);
 //   auto* plan = new TPlanView(ws, store, prompter, *real, this);
-//   views_ = std::make_unique<ViewWindows>(*real, *plan, &mainWindowViews); ws.views = views_.get();
+//   views_ = std::make_unique<ViewWindows>(*real, *plan, &mainWindowViews); ws.Views = views_.get();
 class ViewWindows : public Views {
 public:
     ViewWindows(TRealView& real, TPlanView& plan, Views* mainWindow = nullptr)
         : real_(real), plan_(plan), main_(mainWindow) {}
 
-    void repaintRealView() override;
-    void repaintPlanView() override;
-    void syncToolbars() override;
-    void applyLighting() override;
-    void refreshMainWindow() override;
-    void repaintStageDetails() override;
-    void showStageDetails(bool visible) override;
-    void beep() override;
-    void processPendingEvents() override;
+    void RepaintRealView() override;
+    void RepaintPlanView() override;
+    void SyncToolbars() override;
+    void ApplyLighting() override;
+    void RefreshMainWindow() override;
+    void RepaintStageDetails() override;
+    void ShowStageDetails(bool visible) override;
+    void Beep() override;
+    void ProcessPendingEvents() override;
 
 private:
     TRealView& real_;

@@ -26,7 +26,7 @@ protected:
         real = new TRealView(*fixture->ws, *store, *prompter);
         plan = new TPlanView(*fixture->ws, *store, *prompter, *real);
         views = new ViewWindows(*real, *plan);
-        fixture->ws->views = views;
+        fixture->ws->Views = views;
         real->show();
         plan->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(real));
@@ -34,7 +34,7 @@ protected:
         for (int i = 0; i < 50 && !(real->hasContext() && plan->hasContext()); ++i) QTest::qWait(20);
     }
     static void TearDownTestSuite() {
-        fixture->ws->views = &noViews;
+        fixture->ws->Views = &noViews;
         delete plan;
         delete real;
         delete views;
@@ -47,14 +47,14 @@ protected:
         ASSERT_TRUE(real->hasContext() && plan->hasContext()) << "no OpenGL context";
         Stage& st = fixture->stage();
         for (int slot = 0; slot < kPropSlots; ++slot)
-            if (st.Props[slot].InUse) ClearPropSlot(fixture->ws->match, 0, slot);
+            if (st.Props[slot].InUse) ClearPropSlot(fixture->ws->Match, 0, slot);
         st.PropCount = 0;
         st.View = DefaultViewPoint();
-        fixture->ws->view.ShootMode = false;
-        fixture->ws->view.ShotCount = 0;
+        fixture->ws->View.ShootMode = false;
+        fixture->ws->View.ShotCount = 0;
         popper = fixture->Add("Popper Full Size", 500, 1000);
         target = fixture->Add("Classic Target", 250, 650);
-        fixture->ws->ranges.LinesStale = true;
+        fixture->ws->Ranges.LinesStale = true;
         real->FormPaint();
     }
 
@@ -135,19 +135,19 @@ TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
     EXPECT_EQ(printed.width() % 4, 0);
     EXPECT_EQ(printed.width(), real->canvas()->width() / 4 * 4);
     EXPECT_EQ(printed.pixelColor(1, 1), QColor(255, 255, 255));
-    EXPECT_FALSE(fixture->ws->view.RealPrintMode);
+    EXPECT_FALSE(fixture->ws->View.RealPrintMode);
 }
 
 TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     vp().WalkX = 500;
     vp().WalkZ = 1000;
     vp().EyeHeight = 150;
-    fixture->ws->view.CurrentEye = {500, 150, 1000};
-    fixture->ws->view.ShootMode = true;
+    fixture->ws->View.CurrentEye = {500, 150, 1000};
+    fixture->ws->View.ShootMode = true;
     real->FormPaint();
     real->DoubleClickAt(Centre(real->canvas()));
-    ASSERT_EQ(fixture->ws->view.ShotCount, 1);
-    const ShotSegment& shot = fixture->ws->view.ShotTable[0];
+    ASSERT_EQ(fixture->ws->View.ShotCount, 1);
+    const ShotSegment& shot = fixture->ws->View.ShotTable[0];
     EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
     EXPECT_NEAR(shot.End[2], -2000, 1);
     EXPECT_NEAR(shot.End[0], 500, 5);
@@ -197,28 +197,28 @@ TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     QTest::mousePress(real->canvas(), Qt::LeftButton, {}, below);
     QTest::qWait(200);
     QTest::mouseRelease(real->canvas(), Qt::LeftButton, {}, below);
-    ASSERT_TRUE(ws.view.CursorTracking);
+    ASSERT_TRUE(ws.View.CursorTracking);
     QTest::mouseMove(real->canvas(), below + QPoint(3, 0));
-    const float x = ws.match.CursorX, z = ws.match.CursorZ;
+    const float x = ws.Match.CursorX, z = ws.Match.CursorZ;
     EXPECT_GT(z, 0); // on the floor ahead of the walker, inside the bay
     EXPECT_LT(z, 2000);
     QTest::mouseClick(real->canvas(), Qt::LeftButton, {}, below + QPoint(3, 0));
-    EXPECT_FALSE(ws.view.CursorTracking);
+    EXPECT_FALSE(ws.View.CursorTracking);
     QTest::mouseMove(real->canvas(), below + QPoint(40, -40));
-    EXPECT_EQ(ws.match.CursorX, x); // frozen
+    EXPECT_EQ(ws.Match.CursorX, x); // frozen
 
     QAction* jump = real->action(QStringLiteral("MouseWalkJump"));
     ASSERT_TRUE(jump->isEnabled());
     jump->trigger();
-    EXPECT_TRUE(ws.view.CursorTracking);
+    EXPECT_TRUE(ws.View.CursorTracking);
     EXPECT_EQ(vp().WalkX, x);
     EXPECT_EQ(vp().WalkZ, -z);
 }
 
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
-    fixture->ws->view.RealPainted = false;
+    fixture->ws->View.RealPainted = false;
     const std::string text = real->RunBenchMark();
-    EXPECT_TRUE(fixture->ws->view.RealPainted);
+    EXPECT_TRUE(fixture->ws->View.RealPainted);
     ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
     EXPECT_GT(std::stod(text.substr(30)), 0) << text;
     EXPECT_FALSE(real->OpenGlInfo(2).empty());
