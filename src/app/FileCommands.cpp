@@ -67,48 +67,6 @@ void AfterOpen(Workspace& ws) {
     ws.Views->RepaintPlanView();
 }
 
-void ClearPropsForRead(Stage& st) {
-    for (int j = 0; j < kPropSlots; ++j) {
-        Prop& p = st.Props[j];
-        p.InUse = p.Selected = p.Ci = p.Scored = p.GroundLabel = 0;
-        p.ObjectName.clear();
-        p.ObjectShortName.clear();
-        p.Number = j + 1;
-    }
-}
-
-// The target slot of Open Stage; positions, counts and the view keep their values until the file
-// sets them.
-void ClearStageForRead(Match& m, int slot) {
-    Stage& st = m.Stages[slot];
-    st.StageName.clear();
-    st.RangeName.clear();
-    ClearPropsForRead(st);
-    st.PaperCount = st.SteelCount = 0;
-    st.Instructions.clear();
-    st.StartPosition.clear();
-    st.DesignersName.clear();
-    st.CourseType = st.ScoringType = 0;
-    st.View.SelectionActive = 0;
-    st.InUse = 1;
-    m.StageReady = 1;
-}
-
-void ClearMatchForRead(Match& m) {
-    for (Stage& st : m.Stages) {
-        st.InUse = 0;
-        st.StageName.clear();
-        st.StageNumber.clear();
-        st.Instructions.clear();
-        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
-        st.RoundManual = 0;
-        ClearPropsForRead(st);
-    }
-    m.StageReady = 1;
-    m.Current().View.SelectionActive = 0;
-    for (auto& a : m.Assumptions) a.clear();
-}
-
 template <class Write>
 FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request, Write write) {
     const auto path = prompter.FileToSave(request);
@@ -191,7 +149,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     }
     m.CurrentStage = target;
     m.StageFileName = *path;
-    ClearStageForRead(m, target);
+    ResetStageForRead(m, target);
     ws.Views->RepaintStageDetails();
 
     std::ifstream in;
@@ -232,7 +190,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
         if (OpenForReading(scan, *path)) picker = ScanStageNames(scan);
     }
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
-    ClearMatchForRead(m);
+    ResetStagesForMatchRead(m);
 
     std::ifstream in;
     if (!OpenForReading(in, *path)) {

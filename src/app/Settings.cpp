@@ -1,6 +1,7 @@
 // Start-up settings load and the default rules of the stored window places.
 // Values are read once, in a fixed order, so a half-written store still gives a usable program.
 #include "app/Settings.h"
+#include "model/Kit.h"
 
 #include "model/Model.h"
 #include "model/Units.h"
@@ -11,13 +12,6 @@
 namespace mervanto {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 std::string ReadFolder(SettingsStore& store, const char* name, const std::string& currentDir) {
     std::string folder = store.ReadStringSetting(name);
@@ -63,7 +57,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     s.ReadOnly = store.ReadBoolSetting("ReadOnly");
     s.Imperial = store.ReadBoolSetting("Imperial");
     for (int i = 0; i < kAssumptionLines; ++i)
-        match.DefaultAssumptions[i] = Trim(store.ReadStringSetting(DefaultAssumptionKey(i)));
+        match.DefaultAssumptions[i] = TrimmedCopy(store.ReadStringSetting(DefaultAssumptionKey(i)));
     s.Comma = store.ReadBoolSetting("Comma");
     s.PrinterDarken = store.ReadFloatSetting("PrinterDarken");
     if (s.PrinterDarken == 0) s.PrinterDarken = kDefaultPrinterDarken;

@@ -1,6 +1,7 @@
 // The stage and match commands. A refused or unconfirmed command leaves everything as it was; the
 // others end with the selection cleared, so the panel never shows a prop of another stage.
 #include "app/StageCommands.h"
+#include "model/Kit.h"
 
 #include "model/Prompter.h"
 #include "model/Units.h"
@@ -12,41 +13,10 @@ namespace mervanto {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 int FirstRangeNamed(const RangeLibrary& library, const std::string& name) {
     for (int i = 0; i < library.RangeCount; ++i)
         if (library.Main[i].Name == name) return i;
     return -1;
-}
-
-void ClearStageProps(Match& m, int stage) {
-    for (int p = 0; p < kPropSlots; ++p) ClearPropSlot(m, stage, p);
-}
-
-// The header a new stage starts from; Clear Stage uses it with an empty designer.
-void ResetStageHeader(Match& m, int stage, const std::string& designer) {
-    Stage& st = m.Stages[stage];
-    st.StageName.clear();
-    // A new stage must not inherit the number of the stage that had the slot before.
-    st.StageNumber.clear();
-    st.RangeName.clear();
-    st.RangeIndex = 0;
-    st.PropCount = st.PaperCount = st.SteelCount = 0;
-    st.RoundCount = 0;
-    st.RoundManual = 0;
-    st.Instructions.clear();
-    st.StartPosition.clear();
-    st.DesignersName = designer;
-    st.CourseType = 0;
-    st.ScoringType = 0;
-    st.View.SelectionActive = 0;
-    ClearStageProps(m, stage);
 }
 
 // The views follow the current stage's cameras and switches.
@@ -139,14 +109,14 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = slot;
     Stage& st = m.Stages[slot];
     st.InUse = 1;
-    ResetStageHeader(m, slot, ws.Settings.AuthorsName);
+    ResetStageForNewStage(m, slot, ws.Settings.AuthorsName);
     ChooseRange(ws, prompter);
-    if (Trim(st.StageName).empty()) {
-        const std::string number = Trim(st.StageNumber);
+    if (TrimBlanks(st.StageName).empty()) {
+        const std::string number = TrimmedCopy(st.StageNumber);
         st.StageName =
             number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
     }
-    if (Trim(st.RangeName).empty()) st.RangeName = "Unknown";
+    if (TrimBlanks(st.RangeName).empty()) st.RangeName = "Unknown";
     m.StageReady = 1;
     ws.Panel.StageNameText = st.StageName;
     ShowStageDetailsState(ws);
@@ -157,7 +127,7 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
     if (!prompter.OkCancel("Confirm Clear this Stage")) return;
     Deselect(ws);
     Match& m = ws.Match;
-    ResetStageHeader(m, m.CurrentStage, "");
+    ResetStageForNewStage(m, m.CurrentStage, "");
     m.Current().InUse = 0;
     int next = -1;
     for (int s = 0; s < kStageSlots && next < 0; ++s)
@@ -181,20 +151,7 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
     const bool anyInUse =
         std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
     if (anyInUse && !prompter.OkCancel("Stages exist, Confirm Clear this Match")) return;
-    for (int s = 0; s < kStageSlots; ++s) {
-        Stage& st = m.Stages[s];
-        st.InUse = 0;
-        st.StageName.clear();
-        st.StageNumber.clear();
-        st.Instructions.clear();
-        st.StartPosition.clear();
-        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
-        st.RoundManual = 0;
-        st.CourseType = st.ScoringType = 0;
-        st.DesignersName = ws.Settings.AuthorsName;
-        ClearStageProps(m, s);
-    }
-    m.Current().View.SelectionActive = 0;
+    ResetStagesForNewMatch(m, ws.Settings.AuthorsName);
     m.MatchName = prompter.EnterMatchName(m.MatchName);
     m.MatchFileName = m.MatchName;
     ws.Panel.StatusText = m.MatchName;

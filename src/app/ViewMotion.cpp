@@ -1,6 +1,7 @@
 // Camera, cursor and drag maths of the two views, with the clamps that keep every navigation value
 // in range; the windows only feed events in and repaint.
 #include "app/ViewMotion.h"
+#include "model/Kit.h"
 
 #include "model/Units.h"
 
@@ -11,7 +12,6 @@ namespace mervanto {
 
 namespace {
 
-constexpr double kRad = 3.14159265358979323846 / 180.0;
 constexpr float kZoomIn = 0.8333f;
 constexpr float kZoomOut = 1.2f;
 constexpr float kMinFlyDistance = 100;
@@ -55,7 +55,7 @@ void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseB
     }
     if (b.Right) {
         s.WalkHeading = WrapTurn(static_cast<float>(s.WalkHeading + 0.1 * m.Sdx));
-        const double h = s.WalkHeading * kRad;
+        const double h = Radians<double>(s.WalkHeading);
         s.WalkZ -= static_cast<float>(std::cos(h) * 0.8 * m.Sdy);
         s.WalkX += static_cast<float>(std::sin(h) * 0.8 * m.Sdy);
         ws.Match.Changed = 1;
@@ -65,7 +65,7 @@ void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseB
             DragToCursor(ws, *p);
             dragged = true;
         } else {
-            const double step = 0.8 * m.Length(), a = (m.Angle - s.WalkHeading) * kRad;
+            const double step = 0.8 * m.Length(), a = Radians<double>(m.Angle - s.WalkHeading);
             s.WalkX += static_cast<float>(step * std::cos(a));
             s.WalkZ -= static_cast<float>(step * std::sin(a));
         }
@@ -87,7 +87,7 @@ void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseBu
                 DragToCursor(ws, *p);
                 dragged = true;
             } else {
-                const double step = 1.5 * 0.8 * m.Length(), a = (m.Angle - s.FlyAzimuth) * kRad;
+                const double step = 1.5 * 0.8 * m.Length(), a = Radians<double>(m.Angle - s.FlyAzimuth);
                 s.FlyTarget[2] += static_cast<float>(step * std::cos(a));
                 s.FlyTarget[0] += static_cast<float>(step * std::sin(a));
             }
@@ -114,7 +114,7 @@ bool MotionFilter::Feed(double x, double negY, bool stopWhenStill) {
     // A zero component would leave the direction undefined.
     if (Sdx == 0) Sdx = 0.000001;
     if (Sdy == 0) Sdy = 0.000001;
-    double a = std::atan2(Sdx, -Sdy) / kRad;
+    double a = Degrees<double>(std::atan2(Sdx, -Sdy));
     if (a < 0) a += 360;
     a -= 90;
     if (a < 0) a += 360;

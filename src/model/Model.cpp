@@ -1,12 +1,12 @@
 // Model operations shared by every command, reader and view: slot search, numbering,
 // prop creation from a type and the move history behind "Undo Last Move".
 #include "model/Model.h"
+#include "model/Kit.h"
 
 #include "model/PropCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace mervanto {
 
@@ -15,9 +15,8 @@ const std::array<const char*, kCourseTypes> kCourseTypeNames{"Long Course", "Med
 const std::array<const char*, kScoringTypes> kScoringTypeNames{"Comstock", "Virginia Count", "Fixed Time"};
 
 void RecomputeFlyEye(ViewPoint& vp) {
-    constexpr double kRad = std::numbers::pi / 180.0;
-    const double a = vp.FlyAzimuth * kRad;
-    const double e = vp.FlyElevation * kRad;
+    const double a = Radians<double>(vp.FlyAzimuth);
+    const double e = Radians<double>(vp.FlyElevation);
     const double d = vp.FlyDistance;
     vp.FlyEye[0] = static_cast<float>(std::cos(a) * (std::sin(e) * d) + vp.FlyTarget[0]);
     vp.FlyEye[1] = static_cast<float>(std::cos(e) * d + vp.FlyTarget[1]);
@@ -109,6 +108,91 @@ void ResetStageSlot(Match& m, int s) {
         p.StageIndex = s;
         p.WallSlot = -1;
     }
+}
+
+namespace {
+
+void ClearStageProps(Match& m, int s) {
+    for (int p = 0; p < kPropSlots; ++p) ClearPropSlot(m, s, p);
+}
+
+// A reader fills every prop it finds; positions and parameters wait for the file's values.
+void ClearPropsForRead(Stage& st) {
+    for (int j = 0; j < kPropSlots; ++j) {
+        Prop& p = st.Props[j];
+        p.InUse = p.Selected = p.Ci = p.Scored = p.GroundLabel = 0;
+        p.ObjectName.clear();
+        p.ObjectShortName.clear();
+        p.Number = j + 1;
+    }
+}
+
+} // namespace
+
+void ResetStageForNewStage(Match& m, int s, const std::string& designer) {
+    Stage& st = m.Stages[s];
+    st.StageName.clear();
+    // A new stage must not inherit the number of the stage that had the slot before.
+    st.StageNumber.clear();
+    st.RangeName.clear();
+    st.RangeIndex = 0;
+    st.PropCount = st.PaperCount = st.SteelCount = 0;
+    st.RoundCount = 0;
+    st.RoundManual = 0;
+    st.Instructions.clear();
+    st.StartPosition.clear();
+    st.DesignersName = designer;
+    st.CourseType = 0;
+    st.ScoringType = 0;
+    st.View.SelectionActive = 0;
+    ClearStageProps(m, s);
+}
+
+void ResetStagesForNewMatch(Match& m, const std::string& designer) {
+    for (int s = 0; s < kStageSlots; ++s) {
+        Stage& st = m.Stages[s];
+        st.InUse = 0;
+        st.StageName.clear();
+        st.StageNumber.clear();
+        st.Instructions.clear();
+        st.StartPosition.clear();
+        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
+        st.RoundManual = 0;
+        st.CourseType = st.ScoringType = 0;
+        st.DesignersName = designer;
+        ClearStageProps(m, s);
+    }
+    m.Current().View.SelectionActive = 0;
+}
+
+void ResetStageForRead(Match& m, int s) {
+    Stage& st = m.Stages[s];
+    st.StageName.clear();
+    st.RangeName.clear();
+    ClearPropsForRead(st);
+    st.PaperCount = st.SteelCount = 0;
+    st.Instructions.clear();
+    st.StartPosition.clear();
+    st.DesignersName.clear();
+    st.CourseType = st.ScoringType = 0;
+    st.View.SelectionActive = 0;
+    st.InUse = 1;
+    m.StageReady = 1;
+}
+
+void ResetStagesForMatchRead(Match& m) {
+    for (Stage& st : m.Stages) {
+        st.InUse = 0;
+        st.StageName.clear();
+        st.StageNumber.clear();
+        st.Instructions.clear();
+        st.PropCount = st.PaperCount = st.SteelCount = st.RoundCount = 0;
+        st.RoundManual = 0;
+        ClearPropsForRead(st);
+    }
+    m.StageReady = 1;
+    m.Current().View.SelectionActive = 0;
+    for (auto& a : m.Assumptions) a.clear();
 }
 
 void PushMove(Match& m, float x, float z) {

@@ -13,27 +13,28 @@ namespace mervanto {
 
 struct PropType;
 
+// One placed object. The short field names are the stage file's keys ("On", "Tx", "Ci", ...).
 struct Prop {
     std::uint8_t InUse = 0;
     std::uint8_t Selected = 0;
-    float X = 0;
-    float Y = 0;
-    float Z = 0;
-    float R = 0;
-    std::string ObjectName;
-    std::uint8_t Scored = 0;
-    std::uint8_t GroundLabel = 0;
+    float X = 0;                  // cm across the range from its front-left corner
+    float Y = 0;                  // cm up
+    float Z = 0;                  // cm downrange
+    float R = 0;                  // turn, degrees
+    std::string ObjectName;       // the type's exact name, as files store it
+    std::uint8_t Scored = 0;      // copied from the type when made or read
+    std::uint8_t GroundLabel = 0; // copied from the type likewise
     std::string ObjectShortName;
-    std::int32_t On = 0;
-    std::array<float, kParamSlots> P{};
-    std::int32_t TypeIndex = 0;
-    std::int32_t Number = 0; // slot + 1, the prop's pick name
-    float Tx = 0;
-    float Ty = 0;
-    std::uint8_t To = 1;
-    std::int32_t StageIndex = 0;
-    std::int32_t WallSlot = -1;
-    std::uint8_t Ci = 0;
+    std::int32_t On = 0;                // target number of a scored prop, 0 for the others
+    std::array<float, kParamSlots> P{}; // shape parameters; angles and counts x 100
+    std::int32_t TypeIndex = 0;         // index into the catalogue, resolved from ObjectName
+    std::int32_t Number = 0;            // slot + 1, the prop's pick name
+    float Tx = 0;                       // plan-view height tag offset, first axis
+    float Ty = 0;                       // height tag offset, second axis
+    std::uint8_t To = 1;                // 1: the height tag is shown
+    std::int32_t StageIndex = 0;        // the owning stage slot
+    std::int32_t WallSlot = -1;         // the prop's cached wall geometry, -1: none
+    std::uint8_t Ci = 0;                // 1: construction item, 0: prop item ("Const"/"Prop")
 };
 
 enum CourseType : std::int32_t { LongCourse = 0, MediumCourse = 1, ShortShoot = 2, StandardCourse = 3 };
@@ -150,6 +151,17 @@ void ClearPropSlot(Match& m, int stage, int slot);
 // Empties stage slot s as start-up and Close Match leave it: header texts and counts cleared, rulers
 // off, every prop free, tied to the stage and to no wall.
 void ResetStageSlot(Match& m, int s);
+// The ways the commands empty stage slots; each keeps what its command must keep, so every list of
+// cleared fields lives here.
+// New Stage and Clear Stage: header and props cleared, the designer set, cameras kept.
+void ResetStageForNewStage(Match& m, int s, const std::string& designer);
+// New Match: every slot free, with the designer set and the cameras and ranges kept.
+void ResetStagesForNewMatch(Match& m, const std::string& designer);
+// Open Stage's target slot, in use: texts and props cleared; positions, counts and the cameras keep
+// their values until the file sets them.
+void ResetStageForRead(Match& m, int s);
+// Open Match: every slot free with its texts, counts and props cleared, and the assumptions blank.
+void ResetStagesForMatchRead(Match& m);
 void PushMove(Match& m, float x, float z);
 std::optional<MoveEntry> PopMove(Match& m);
 void ClearMoveHistory(Match& m);

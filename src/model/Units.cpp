@@ -1,6 +1,7 @@
 // Number and length conversions with the process-wide decimal separator.
 // Rounding follows the platform formatter: 15 significant digits, halves away from zero.
 #include "model/Units.h"
+#include "model/Kit.h"
 
 #include <cerrno>
 #include <cmath>
@@ -21,16 +22,6 @@ std::string Quoted(std::string_view text, const char* what) {
 
 [[noreturn]] void FailFloat(std::string_view text) {
     throw ConversionError(Quoted(text, "floating point value"));
-}
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 bool IsDigit(char c) {

@@ -15,7 +15,7 @@ constexpr const char* kMatchVersionLine = "Mervanto Match file written with vers
 constexpr std::size_t kNameMax = 100;
 
 void LocalRules(FileReader& r, std::string_view s) {
-    r.ctx.match.LocalRules = TrimText(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
+    r.ctx.match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
     r.localRulesExtended = false;
 }
 
@@ -29,7 +29,7 @@ void LocalRulesExtension(FileReader& r, std::string_view s) {
 
 void Assumption(FileReader& r, std::string_view s) {
     if (r.nextAssumption >= kAssumptionLines) return;
-    r.ctx.match.Assumptions[r.nextAssumption++] = TrimText(From(s, 15, 500));
+    r.ctx.match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, 500));
 }
 
 void StageLine(FileReader& r, std::string_view s) {
@@ -71,7 +71,7 @@ constexpr LineTest kMatchTests[] = {
     {"Club", false,
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = std::string(From(s, 7, kNameMax)); }},
     {"MatchDate:", false,
-     [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimText(From(s, 12, 4000)); }},
+     [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimBlanks(From(s, 12, 4000)); }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
          r.ctx.match.MatchName = From(s, 12, kNameMax);
@@ -108,8 +108,8 @@ void WriteMatchFile(std::ostream& out, std::string& headerText, const FileHeader
     w.WriteHeaderLine("File written " + OneLine(header.WrittenAt));
     w.WriteHeaderLine("Header Checksum: " + ChecksumText(HeaderChecksum(w.HeaderText())));
     for (const std::string& a : match.Assumptions) {
-        const std::string line = OneLine(TrimText(a));
-        if (!TrimText(line).empty()) w.WriteHeaderLine("Assumptions = " + std::string(TrimText(line)));
+        const std::string line = OneLine(TrimBlanks(a));
+        if (!TrimBlanks(line).empty()) w.WriteHeaderLine("Assumptions = " + std::string(TrimBlanks(line)));
     }
     for (const Stage& st : match.Stages)
         if (st.InUse) WriteStageBlock(w, st, ranges, catalogue, BlockForm::MatchFile);
@@ -120,7 +120,7 @@ StagePickerList ScanStageNames(std::istream& in) {
     FieldTable fields;
     std::string line;
     while (list.Count < kStageSlots && ReadTextLine(in, line)) {
-        const std::string_view s = TrimText(line);
+        const std::string_view s = TrimBlanks(line);
         if (!s.starts_with("Stage:")) continue;
         SplitFields(s, fields);
         list.Names[list.Count] = From(fields[0], 8, kNameMax);

@@ -1,6 +1,7 @@
 // Reading and writing "Ranges.dat" and the comma splitter the stage, match and range readers share.
 // Readers take any bytes: bad lines are skipped silently, nothing reads past what the line holds.
 #include "persist/RangeLibrary.h"
+#include "model/Kit.h"
 
 #include "model/Prompter.h"
 #include "model/Units.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr const char* kFileName = "Ranges.dat";
 constexpr const char* kNumberPattern = "##0.00";
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // A number field; nullopt when it does not convert or does not fit a float.
 std::optional<float> Number(const std::string& field) {
@@ -185,7 +176,7 @@ int SplitFields(std::string_view line, FieldTable& fields) {
             continue;
         }
         const std::size_t end = std::min(line.find(',', pos), line.size());
-        fields[count++] = Trim(line.substr(pos, end - pos));
+        fields[count++] = TrimBlanks(line.substr(pos, end - pos));
         pos = end;
     }
     return count;

@@ -1,6 +1,7 @@
 // Writing and reading the stage block, the ViewPoint and prop lines shared by stage and match
 // files, and the stage file itself. Readers take any bytes: every position is bounds-checked.
 #include "persist/StageFile.h"
+#include "model/Kit.h"
 
 #include "model/Units.h"
 
@@ -176,7 +177,7 @@ constexpr PropItem kPropItems[] = {
 
 // The text a reader of the design's form takes from an item's line.
 std::string ReadBack(const TextItem& item, std::string_view line) {
-    return std::string(TrimText(From(TrimText(line), item.from, item.max)));
+    return std::string(TrimBlanks(From(TrimBlanks(line), item.from, item.max)));
 }
 
 void SetText(std::string& field, bool& extended, std::string_view piece) {
@@ -199,7 +200,7 @@ template <std::size_t N> std::string NameOf(const std::array<const char*, N>& na
 int MatchName(std::string_view s, std::size_t from, std::span<const std::pair<const char*, int>> names) {
     int value = 0;
     for (const auto& [name, v] : names)
-        if (TrimText(From(s, from, std::char_traits<char>::length(name))) == name) value = v;
+        if (TrimBlanks(From(s, from, std::char_traits<char>::length(name))) == name) value = v;
     return value;
 }
 
@@ -244,12 +245,6 @@ std::string_view From(std::string_view s, std::size_t c, std::size_t max) {
     if (c == 0) c = 1;
     if (c - 1 >= s.size()) return {};
     return s.substr(c - 1, max);
-}
-
-std::string_view TrimText(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
 }
 
 std::string OneLine(std::string_view text) {
@@ -332,7 +327,7 @@ std::string UnescapeTextPiece(std::string_view s) {
 }
 
 void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& text, bool trimFirst) {
-    const std::string_view shown = trimFirst ? TrimText(text) : std::string_view(text);
+    const std::string_view shown = trimFirst ? TrimBlanks(text) : std::string_view(text);
     const std::string_view first = shown.substr(0, std::min(shown.find_first_of("\r\n"), item.max));
     std::string line(item.line);
     line.append(first);
@@ -395,12 +390,12 @@ void FileIs(FileReader& r, std::string_view s) {
 }
 
 void Instructions(FileReader& r, std::string_view s) {
-    r.stage->Instructions = TrimText(From(s, kInstructionsItem.from, kInstructionsItem.max));
+    r.stage->Instructions = TrimBlanks(From(s, kInstructionsItem.from, kInstructionsItem.max));
     r.instructionsExtended = false;
 }
 
 void StartPosition(FileReader& r, std::string_view s) {
-    r.stage->StartPosition = TrimText(From(s, kStartPositionItem.from, kStartPositionItem.max));
+    r.stage->StartPosition = TrimBlanks(From(s, kStartPositionItem.from, kStartPositionItem.max));
     r.startExtended = false;
 }
 
@@ -426,7 +421,7 @@ void CourseType(FileReader& r, std::string_view s) {
 }
 
 void DesignersName(FileReader& r, std::string_view s) {
-    r.stage->DesignersName = TrimText(From(s, 17, 4000));
+    r.stage->DesignersName = TrimBlanks(From(s, 17, 4000));
 }
 
 void RangeName(FileReader& r, std::string_view s) {
@@ -502,7 +497,7 @@ ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> 
     DecimalSeparatorScope dot('.');
     std::string line;
     while (!r.stopped && ReadTextLine(in, line)) {
-        const std::string_view s = TrimText(line);
+        const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests) {
             if (r.stopped) break;
             if ((t.needsStage && !r.stage) || !s.starts_with(t.prefix)) continue;
@@ -571,19 +566,19 @@ std::string PreviewText(const std::filesystem::path& path, bool listStages) {
     std::size_t shown = 0;
     while (ReadTextLine(in, line)) {
         if (shown < kPreviewLines && !line.starts_with("File is")) {
-            text.append(TrimText(line));
+            text.append(TrimBlanks(line));
             text += '\n';
             ++shown;
         }
         if (!listStages && shown == kPreviewLines) break;
-        const std::string_view s = TrimText(line);
+        const std::string_view s = TrimBlanks(line);
         if (listStages && s.starts_with("Stage:")) {
             stages.append(From(s.substr(0, s.find(',')), 8));
             stages += ", ";
         }
     }
     text += "File Written: " + FileTimeText(path);
-    if (!stages.empty()) text += "\nStages: " + std::string(TrimText(stages));
+    if (!stages.empty()) text += "\nStages: " + std::string(TrimBlanks(stages));
     return text;
 }
 

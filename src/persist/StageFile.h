@@ -2,7 +2,9 @@
 // stage block's lines, the ViewPoint and prop lines, multi-line texts, and the line-test reader.
 #pragma once
 
+#include "model/Kit.h"
 #include "model/Model.h"
+#include "model/Kit.h"
 #include "model/Prompter.h"
 #include "model/PropCatalogue.h"
 #include "persist/HeaderChecksum.h"
@@ -161,7 +163,6 @@ void StartPositionExtension(FileReader& r, std::string_view s);
 
 // s from 1-based position c, at most max characters; empty past the end.
 std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos);
-std::string_view TrimText(std::string_view s);
 
 // Gives the stage a library range chosen in "Assign Range", moving its props by the offsets.
 void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a);

@@ -65,7 +65,7 @@ template <class Emit> void FanAsTriangles(const P2* pts, int n, Emit emit) {
 }
 
 void FaceNormalFor(RenderContext& ctx, float r) {
-    if (ctx.lighting()) ctx.gl.Normal3f(std::sin((r + 180) * kDegToRad), 0, -std::cos((r + 180) * kDegToRad));
+    if (ctx.lighting()) ctx.gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
 }
 
 void SetColour(Gl& gl, Rgb8 c) {
@@ -209,7 +209,7 @@ void DrawPolygon(Gl& gl, const P2* pts, int n, const FacePlacer& place) {
 // false when the line does not cross the outline twice.
 bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vector<P2>& a,
                   std::vector<P2>& b) {
-    const float t = degrees * kDegToRad;
+    const float t = Radians(degrees);
     const P2 c{offset * std::cos(t), -offset * std::sin(t)};
     const P2 d{std::sin(t), std::cos(t)};
     const P2 s0{c.u - 50 * d.u, c.y - 50 * d.y}, s1{c.u + 50 * d.u, c.y + 50 * d.y};

@@ -1,17 +1,16 @@
 // Builds the range's line table and surfaces from its Range record: floor outline, the three
 // leaning walls, the floor grid clipped to the floor edges and the horizontal lines on each wall.
 #include "render/RangeGeometry.h"
+#include "model/Kit.h"
 
 #include "persist/RangeLibrary.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace mervanto {
 
 namespace {
 
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 
 struct Plan {
     float x, d; // across, downrange
@@ -88,15 +87,15 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     g.Quads[FloorSurface].Normal = {0, 1, 0};
     g.Quads[FloorSurface].Point = At(frontLeft, 0);
 
-    auto dir = [](float degrees) { return Plan{std::cos(degrees * kDeg), std::sin(degrees * kDeg)}; };
-    const float leftL = std::atan2(BX, LL) / kDeg;
-    const float backL = std::atan2(RL - LL, BW) / kDeg + 90;
-    const float rightL = std::atan2(FW - BX - BW, RL) / kDeg;
-    const Plan leftDir{-std::cos(leftL * kDeg), std::sin(leftL * kDeg)};
+    auto dir = [](float degrees) { return Plan{std::cos(Radians(degrees)), std::sin(Radians(degrees))}; };
+    const float leftL = Degrees(std::atan2(BX, LL));
+    const float backL = Degrees(std::atan2(RL - LL, BW)) + 90;
+    const float rightL = Degrees(std::atan2(FW - BX - BW, RL));
+    const Plan leftDir{-std::cos(Radians(leftL)), std::sin(Radians(leftL))};
     const std::array<Wall, 3> walls = {{
-        {frontLeft, backLeft, leftDir, r.LeftHeight, std::tan(LeanAngle(r.LeftAngle) * kDeg), 1},
-        {backLeft, backRight, dir(backL), r.BackHeight, std::tan(LeanAngle(r.BackAngle) * kDeg), 2},
-        {backRight, frontRight, dir(rightL), r.RightHeight, std::tan(LeanAngle(r.RightAngle) * kDeg), 3},
+        {frontLeft, backLeft, leftDir, r.LeftHeight, std::tan(Radians(LeanAngle(r.LeftAngle))), 1},
+        {backLeft, backRight, dir(backL), r.BackHeight, std::tan(Radians(LeanAngle(r.BackAngle))), 2},
+        {backRight, frontRight, dir(rightL), r.RightHeight, std::tan(Radians(LeanAngle(r.RightAngle))), 3},
     }};
 
     auto raised = [](const Wall& w, Plan base, float t) {

@@ -2,35 +2,14 @@
 // walls, grid and wall lines, and the four surfaces that ray shooting and the wall facing test read.
 #pragma once
 
+#include "model/Kit.h"
+
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace mervanto {
 
 struct Range;
-
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    bool operator==(const Vec3&) const = default;
-};
-inline float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float Length(const Vec3& v) {
-    return std::sqrt(Dot(v, v));
-}
-// Unit length; a zero vector stays zero.
-inline Vec3 Normalised(const Vec3& v) {
-    const float len = Length(v);
-    return v * (1.0f / (len == 0 ? 1.0f : len));
-}
 
 struct RangeLineEntry {
     float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;

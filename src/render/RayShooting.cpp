@@ -1,6 +1,7 @@
 // Ray shooting against the range surfaces recorded by the range drawing: three surface tests at
 // most, the counter's wraps, and the five splash lines a delicate wall shows around an impact.
 #include "render/RayShooting.h"
+#include "model/Kit.h"
 
 #include "persist/RangeLibrary.h"
 
@@ -11,7 +12,6 @@ namespace mervanto {
 
 namespace {
 
-constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 constexpr int kPrimaryWrap = 256;
 
 std::array<float, 3> ToArray(const Vec3& v) {
@@ -29,7 +29,7 @@ void Advance(ViewState& view, int wrap) {
 
 void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3& eye) {
     const Vec3 d = Normalised(hit - eye);
-    const float alpha = std::acos(std::clamp(-Dot(normal, d), -1.0f, 1.0f)) / kDeg;
+    const float alpha = Degrees(std::acos(std::clamp(-Dot(normal, d), -1.0f, 1.0f)));
     const Vec3 axis = Normalised(Cross(d, normal));
     Vec3 along = RotateAbout(d, axis, 180 - (alpha + 90));
     // A shot square to the wall has no path along it; splash downwards (or sideways on a floor-like
@@ -52,7 +52,7 @@ void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3&
 } // namespace
 
 Vec3 RotateAbout(const Vec3& v, const Vec3& k, float degrees) {
-    const float c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg), t = 1 - c;
+    const float c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees)), t = 1 - c;
     const float a = k.x, b = k.y, d = k.z;
     return {v.x * (c + a * a * t) + v.y * (a * b * t - d * s) + v.z * (a * d * t + b * s),
             v.x * (a * b * t + d * s) + v.y * (c + b * b * t) + v.z * (b * d * t - a * s),

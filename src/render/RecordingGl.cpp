@@ -1,9 +1,9 @@
 // Records primitives with the modelview stack applied, so geometry tests read world coordinates
 // and the same stream can later be written out as vector drawings.
 #include "render/RecordingGl.h"
+#include "model/Kit.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace mervanto {
 
@@ -118,7 +118,7 @@ void RecordingGl::Rotatef(float degrees, float x, float y, float z) {
     double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
     if (len == 0) return;
     const double a = x / len, b = y / len, c = z / len;
-    const double t = degrees * std::numbers::pi / 180.0;
+    const double t = Radians<double>(degrees);
     const double co = std::cos(t), si = std::sin(t), k = 1 - co;
     Matrix m = {a * a * k + co,
                 b * a * k + c * si,

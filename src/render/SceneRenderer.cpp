@@ -17,7 +17,7 @@ constexpr float kCursorHeight = 0.2f;
 
 // Normal of an upright face looking towards the given angle.
 void FaceNormal(Gl& gl, float degrees) {
-    gl.Normal3f(std::sin(degrees * kDegToRad), 0, -std::cos(degrees * kDegToRad));
+    gl.Normal3f(std::sin(Radians(degrees)), 0, -std::cos(Radians(degrees)));
 }
 
 bool ValidSlot(int slot) {
@@ -40,7 +40,7 @@ bool IsNumberedSteel(RenderContext& ctx, const Prop& p) {
 
 } // namespace
 
-Turn::Turn(float degrees) : c(std::cos(degrees * kDegToRad)), s(std::sin(degrees * kDegToRad)) {}
+Turn::Turn(float degrees) : c(std::cos(Radians(degrees))), s(std::sin(Radians(degrees))) {}
 
 Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b) {
     if (ctx.ws.View.Monochrome) return {0, 0, 0};
@@ -234,7 +234,7 @@ void SceneRenderer::DrawSteelArc(RenderContext& ctx, bool plan) {
     gl.Color3f(0, 1, 0);
     gl.Begin(Prim::LineStrip);
     for (int a = 15; a >= -15; a -= 5) {
-        const float s = 1000 * std::sin(a * kDegToRad), c = 1000 * std::cos(a * kDegToRad);
+        const float s = 1000 * std::sin(Radians<float>(a)), c = 1000 * std::cos(Radians<float>(a));
         if (plan)
             gl.Vertex2f(p->X + s, p->Z - c);
         else

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "model/Kit.h"
 #include "render/Gl.h"
 #include "render/RangeGeometry.h"
 
@@ -95,6 +96,5 @@ void BindDrawRoutines(PropCatalogue& catalogue);
 void BindByName(PropCatalogue& catalogue, std::string_view name, DrawRoutine draw);
 void BindPaperTargets(PropCatalogue& catalogue);
 void BindSteelTargets(PropCatalogue& catalogue);
-inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 } // namespace mervanto

@@ -27,7 +27,7 @@ constexpr float kClassicPopperY[kProfilePoints] = {0,        22.5279f, 24.3322f,
                                                    22.5279f, 0,        27};
 
 void FaceNormalFor(RenderContext& ctx, float r) {
-    if (ctx.lighting()) ctx.gl.Normal3f(std::sin((r + 180) * kDegToRad), 0, -std::cos((r + 180) * kDegToRad));
+    if (ctx.lighting()) ctx.gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
 }
 
 void BeginSteel(RenderContext& ctx, int slot) {

@@ -83,7 +83,7 @@ TEST_F(Shooting, DelicateBackWallAddsFiveSplashLinesInItsPlane) {
         const Vec3 d = V(s.End) - hit;
         EXPECT_NEAR(Length(d), lengths[i], 1e-2) << i;
         EXPECT_NEAR(d.z, 0, 1e-2) << i; // in the wall's plane
-        const float angle = std::acos(Dot(d, main) / (Length(d) * Length(main))) / kDegToRad;
+        const float angle = Degrees(std::acos(Dot(d, main) / (Length(d) * Length(main))));
         EXPECT_NEAR(angle, turns[i], 0.05) << i;
     }
     // The main splash line carries on the way the shot travelled along the wall.

@@ -158,10 +158,10 @@ TEST_F(RangeDrawing, SelectedSteelShowsTheSevenPointArcOnTheShootersSide) {
     const auto& arc = *arcs[0];
     EXPECT_EQ(arc.Colour, (Rgb{0, 1, 0}));
     ASSERT_EQ(arc.Vertices.size(), 7u);
-    EXPECT_NEAR(arc.Vertices[0].X, 500 + 1000 * std::sin(15 * kDegToRad), 1e-2);
+    EXPECT_NEAR(arc.Vertices[0].X, 500 + 1000 * std::sin(Radians(15.0f)), 1e-2);
     EXPECT_NEAR(arc.Vertices[3].X, 500, 1e-3);
     EXPECT_NEAR(arc.Vertices[3].Z, -1500 + 1000, 1e-3); // towards the shooter
-    EXPECT_NEAR(arc.Vertices[6].X, 500 - 1000 * std::sin(15 * kDegToRad), 1e-2);
+    EXPECT_NEAR(arc.Vertices[6].X, 500 - 1000 * std::sin(Radians(15.0f)), 1e-2);
     for (const auto& v : arc.Vertices) EXPECT_EQ(v.Y, 0.2f);
     // The blue cross marks the selected prop.
     EXPECT_EQ(Select(gl, [](const RecordedPrimitive& p) { return p.Colour == Rgb{0, 0, 1}; }).size(), 1u);

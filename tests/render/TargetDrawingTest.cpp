@@ -284,7 +284,7 @@ TEST_F(Targets, TwisterTurnsEverythingByItsRotation) {
     const auto arm = VerticesIn(gl, name(t), RgbUb(160, 160, 160));
     ASSERT_EQ(arm.size(), 4u);
     const float dx = arm[3].X - arm[0].X, dz = arm[3].Z - arm[0].Z;
-    EXPECT_NEAR(std::atan2(dz, dx) / kDegToRad, 30, 1e-3);
+    EXPECT_NEAR(Degrees(std::atan2(dz, dx)), 30, 1e-3);
     EXPECT_NEAR(std::hypot(dx, dz), 54, 1e-3);
     // The card's top is 54 + 90 + 28.5 above the base.
     EXPECT_NEAR(ExtentOf(Fills(gl, name(t))).MaxY, 172.5, 1e-3);

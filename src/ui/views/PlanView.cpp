@@ -1,6 +1,7 @@
 // The plan view window: a camera looking down on the plan plane, the renderer's plan drawing plus
 // the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection.
 #include "ui/views/PlanView.h"
+#include "model/Kit.h"
 
 #include "app/Settings.h"
 #include "model/Prompter.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kHoldMilliseconds = 150;
 constexpr double kFovY = 70, kNearPlane = 100, kFarPlane = 20000;
-constexpr float kRad = 3.14159265358979323846f / 180.0f;
 
 void ResetPlanViewPoints(Match& m) {
     for (Stage& st : m.Stages) {
@@ -194,7 +194,7 @@ void TPlanView::drawCursorAndCamera() {
     gl_.Begin(Prim::Lines);
     for (const float side : {-22.0f, 22.0f}) {
         gl_.Vertex2f(mx, my);
-        gl_.Vertex2f(mx + 50 * std::sin((c + side) * kRad), my + 50 * std::cos((c + side) * kRad));
+        gl_.Vertex2f(mx + 50 * std::sin(Radians(c + side)), my + 50 * std::cos(Radians(c + side)));
     }
     gl_.End();
 }

@@ -1,6 +1,7 @@
 // The 3D view window: toolbar, camera set-up around the renderer's scene, mouse navigation with the
 // press-and-hold cursor freeze, selection and shooting by double click, and the clipboard copy.
 #include "ui/views/RealView.h"
+#include "model/Kit.h"
 
 #include "app/Settings.h"
 #include "model/Prompter.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kHoldMilliseconds = 150;
 constexpr double kFovY = 45, kNearPlane = 10;
-constexpr double kRad = 3.14159265358979323846 / 180.0;
 
 // The 3D fields of every stage's camera record back to their start values; the plan fields stay.
 void ResetRealViewPoints(Match& m) {
@@ -268,7 +268,7 @@ void TRealView::drawFrame(bool picking) {
     LoadIdentityModelview();
     if (s.Lighting) PlaceLight0();
     if (s.WalkMode) {
-        const double h = s.WalkHeading * kRad;
+        const double h = Radians<double>(s.WalkHeading);
         LookAt({s.WalkX, s.EyeHeight, s.WalkZ},
                {s.WalkX + float(std::sin(h)), s.EyeHeight - s.WalkTilt, s.WalkZ - float(std::cos(h))});
     } else {

@@ -1,0 +1,52 @@
+// Small helpers every layer shares: blank trimming, degrees and radians, and a 3-vector.
+// Header-only, so the model, the files, the drawing and the windows use the one definition.
+#pragma once
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+namespace mervanto {
+
+// Drops blanks and control characters (every byte up to ' ') from both ends.
+inline std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+inline std::string TrimmedCopy(std::string_view s) {
+    return std::string(TrimBlanks(s));
+}
+
+// Angles are stored in degrees; the maths takes radians. T picks the precision of the result.
+template <class T> constexpr T Radians(T degrees) {
+    return degrees * (std::numbers::pi_v<T> / T(180));
+}
+template <class T> constexpr T Degrees(T radians) {
+    return radians / (std::numbers::pi_v<T> / T(180));
+}
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    bool operator==(const Vec3&) const = default;
+};
+inline float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Length(const Vec3& v) {
+    return std::sqrt(Dot(v, v));
+}
+// Unit length; a zero vector stays zero.
+inline Vec3 Normalised(const Vec3& v) {
+    const float len = Length(v);
+    return v * (1.0f / (len == 0 ? 1.0f : len));
+}
+
+} // namespace mervanto
