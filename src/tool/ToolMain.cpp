@@ -2,6 +2,7 @@
 // Its output is an interface; keep it stable.
 #include "app/FileCommands.h"
 #include "app/Version.h"
+#include "persist/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -276,5 +277,6 @@ int Run(std::vector<std::string> args) {
 } // namespace mervanto
 
 int main(int argc, char** argv) {
+    mervanto::RemoveTemporaryOnSignals();
     return mervanto::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,9 +1,10 @@
 // Program entry: the splash first, then the main window with its workspace and dialogs, the
 // start-up reset and the message loop; what reaches the loop is shown and the program goes on.
+#include "app/Version.h"
+#include "persist/AtomicFile.h"
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/SplashWindow.h"
-#include "app/Version.h"
 #include "ui/views/GlCanvas.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    mervanto::RemoveTemporaryOnSignals();
     QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
     MervantoApplication app(argc, argv);

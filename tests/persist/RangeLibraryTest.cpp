@@ -4,6 +4,7 @@
 
 #include "model/Units.h"
 #include "support/FakePrompter.h"
+#include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -315,12 +316,14 @@ TEST_F(RangeFiles, FailedSaveWarnsAndChangesNothing) {
     library.WorkingTakenOver = 2;
     WriteAll(File(), "old\n");
     WriteAll(dir / "plain", "");
-    // The temporary beside the file cannot be created when a folder holds its name.
-    fs::create_directory(dir / ("Ranges.dat.tmp-" + std::to_string(::getpid())));
+    // A missing folder, a file where the folder should be, and a disk that fills up.
     const fs::path blocked[] = {dir / "missing" / "", dir / "plain" / "", dir};
     for (const auto& folder : blocked) {
         prompter.messages.clear();
-        EXPECT_FALSE(SaveRangeLibrary(library, folder, prompter)) << folder;
+        {
+            test::FileSizeLimit full(folder == dir ? 16 : RLIM_INFINITY);
+            EXPECT_FALSE(SaveRangeLibrary(library, folder, prompter)) << folder;
+        }
         const std::vector<test::Message> warned = {{"warning", "Cannot create Ranges.dat, disk full ?"}};
         EXPECT_EQ(prompter.messages, warned);
         EXPECT_EQ(library.Working[0].Length, 200);
