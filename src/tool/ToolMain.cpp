@@ -211,6 +211,7 @@ struct Session {
     ToolPrompter prompter;
 
     explicit Session(std::string installDir) {
+        if (installDir.empty()) installDir = InstalledDataDirectory();
         if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
         if (installDir.back() != '/') installDir += '/';
         ResetWorkspace(*ws, store, installDir);

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     try {
         window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store, nullptr,
                                                        [&splash](int k) { splash.Mark(k); });
-        window->Reset(mervanto::CurrentDirectoryWithDelimiter());
+        // An installed program finds its sample data under <prefix>/share/mervanto on a first start.
+        window->Reset(mervanto::CurrentDirectoryWithDelimiter(), mervanto::InstalledDataDirectory());
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
