@@ -5,7 +5,7 @@
 #include "app/MainPanel.h"
 #include "app/Settings.h"
 #include "model/Model.h"
-#include "model/Prompter.h"
+#include "app/Prompter.h"
 #include "model/PropCatalogue.h"
 #include "persist/RangeLibrary.h"
 

@@ -1,7 +1,7 @@
 // TLoadMatch, the "Open Match" stage picker: the match file's stage names with a tick box each.
 #pragma once
 
-#include "model/Prompter.h"
+#include "persist/MatchFile.h"
 
 #include <QDialog>
 
@@ -19,15 +19,15 @@ public:
     // Lists the names in file order, every box ticked whatever the flags say.
     void Load(const StagePickerList& list);
     // Each box's state into the tick flag of the same index.
-    void StoreTicks(StagePickerList& list) const;
+    void Store(StagePickerList& list) const;
     void TickAllClick();
     void TickNoneClick();
 
-    QListWidget* LoadMatchCheckBox;
-    QPushButton* TickAll;
-    QPushButton* BitBtn1; // "&Tick None"
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
+    QListWidget* stageList; // a tick box per stage name
+    QPushButton* tickAllButton;
+    QPushButton* tickNoneButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
     void SetAllTicks(bool ticked);

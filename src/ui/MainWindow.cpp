@@ -6,7 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "app/ParameterPanel.h"
 #include "ui/QtPrompter.h"
-#include "ui/SpinButton.h"
+#include "ui/DialogKit.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
 #include "model/Units.h"
@@ -176,7 +176,7 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent,
                      const std::function<void(int)>& mark)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
-      prompter_(std::make_unique<QtPrompter>(this, &workspace_->Settings.Imperial)), prompt_(prompter_.get()),
+      prompter_(std::make_unique<QtPrompter>(this)), prompt_(prompter_.get()),
       views_(std::make_unique<QtViews>(*this)) {
     setObjectName("Mervanto");
     setWindowTitle("Mervanto");

@@ -330,6 +330,30 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
     EXPECT_EQ(stage(5).RangeName, "Dummy Range");
 }
 
+TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
+    std::vector<ReadStep> steps;
+    ReadContext ctx{ws->Match,        ws->Catalogue,
+                    ws->Ranges,       ws->Settings.AuthorsName,
+                    ws->Settings.AuthorsClub, ws->Settings.ReadOnly,
+                    {},               [&steps](ReadStep s) { steps.push_back(s); }};
+    std::istringstream missing("Stage: S,Number=1\nRange: Nowhere\n");
+    EXPECT_EQ(ReadStageFile(missing, ctx, 5).End, ReadEnd::Complete);
+    EXPECT_EQ(stage(5).RangeName, "Dummy Range"); // no MissingRange: the placeholder
+    EXPECT_EQ(steps, (std::vector<ReadStep>{ReadStep::StageNamed, ReadStep::RangeNamed}));
+
+    ctx.MissingRange = [](const Stage&) { return RangeAssignment{1, 0, 0}; };
+    std::istringstream assigned("Range: Nowhere\n");
+    ReadStageFile(assigned, ctx, 5);
+    EXPECT_EQ(stage(5).RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(steps.back(), ReadStep::RangeAssigned);
+
+    std::istringstream bad("Range: Bay 1\nObjectName=Fault Line,X=abc,\n");
+    const ReadResult r = ReadStageFile(bad, ctx, 5);
+    EXPECT_EQ(r.End, ReadEnd::ConversionError);
+    EXPECT_EQ(r.Message, "'abc' is not a valid floating point value");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {
     const std::string texts[] = {
         "Load and make ready\nStart in box A\n\nOn the signal engage T1-T4",
