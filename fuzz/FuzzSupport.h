@@ -2,8 +2,8 @@
 // prompter that answers every dialog at once so each input runs the whole reader.
 #pragma once
 
-#include "app/Workspace.h"
-#include "persist/StageFile.h"
+#include "app/FileCommands.h"
+#include "app/Prompter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +20,12 @@ public:
     void Error(const std::string&) override {}
     bool OkCancel(const std::string&) override { return true; }
     bool YesNo(const std::string&) override { return true; }
-    std::optional<std::string> FileToSave(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> FileToOpen(const FileDialogRequest&) override { return std::nullopt; }
+    bool ChooseFile(FileDialogRequest&) override { return false; }
     // Alternates between Cancel and a range with the props moved, so both ends are run.
-    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary& ranges) override {
-        if (++calls_ % 2) return std::nullopt;
-        return RangeAssignment{static_cast<int>(calls_ / 2 % ranges.RangeCount), 25.5f, -100};
+    bool AssignRange(AssignRangeData& data) override {
+        if (++calls_ % 2) return false;
+        data.Choice = RangeAssignment{static_cast<int>(calls_ / 2 % data.Ranges->RangeCount), 25.5f, -100};
+        return true;
     }
     bool PickStages(StagePickerList&) override { return true; }
 
@@ -47,16 +47,8 @@ struct Fixture {
         std::istringstream in(kBays);
         LoadRangeLibrary(ws->Ranges, in);
     }
-    FileContext context() {
-        return {ws->Match,
-                ws->Catalogue,
-                ws->Ranges,
-                ws->Settings.AuthorsName,
-                ws->Settings.AuthorsClub,
-                ws->Settings.ReadOnly,
-                prompter,
-                *ws->Views};
-    }
+    // The file commands' own context: "Assign Range" through the prompter above.
+    ReadContext context() { return ReadContextOf(*ws, prompter); }
     static FileHeader header() { return {"1.5.3.2391", false, "Fuzz", "Club", "01/01/2027 00:00:00"}; }
 };
 

@@ -28,8 +28,8 @@ ReadEnd Read(fuzz::Fixture& f, const std::string& text) {
     const StagePickerList picker = ScanStageNames(scan);
     ClearMatch(f.ws->Match);
     std::istringstream in(text);
-    FileContext ctx = f.context();
-    return ReadMatchFile(in, ctx, picker);
+    ReadContext ctx = f.context();
+    return ReadMatchFile(in, ctx, picker).End;
 }
 
 } // namespace

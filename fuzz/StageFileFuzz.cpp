@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stage& second = f.ws->Match.Stages[1];
     fuzz::ClearStage(first);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    FileContext ctx = f.context();
+    ReadContext ctx = f.context();
     ReadStageFile(in, ctx, 0);
     fuzz::Require(DecimalSeparator() == ',', "separator restored after a read");
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteStageFile(out, header, fuzz::Fixture::header(), first, f.ws->Ranges, f.ws->Catalogue);
     fuzz::ClearStage(second);
     std::istringstream again(out.str());
-    const ReadEnd end = ReadStageFile(again, ctx, 1);
+    const ReadEnd end = ReadStageFile(again, ctx, 1).End;
     fuzz::Require(end == ReadEnd::Complete, "a written stage reads to its end");
     fuzz::Require(second.Instructions == first.Instructions, "instructions survive a save and open");
     fuzz::Require(second.StartPosition == first.StartPosition, "start position survives a save and open");

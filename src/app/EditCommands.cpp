@@ -2,7 +2,7 @@
 // panel and asks the open windows to repaint; refusals leave the model as it was.
 #include "app/EditCommands.h"
 
-#include "model/Prompter.h"
+#include "app/Prompter.h"
 #include "model/Units.h"
 
 namespace mervanto {

@@ -2,10 +2,9 @@
 // writers from persist, and what the program runs after an open.
 #include "app/FileCommands.h"
 
+#include "app/Prompter.h"
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
-#include "persist/MatchFile.h"
-#include "persist/StageFile.h"
 
 #include <ctime>
 #include <fstream>
@@ -17,17 +16,6 @@ namespace {
 constexpr const char* kNoFreeStage =
     "There are no free buffers for a Stage, Click OK to overwrite the current one, or Cancel to do nothing";
 constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
-
-FileContext ContextOf(Workspace& ws, Prompter& prompter) {
-    return {ws.Match,
-            ws.Catalogue,
-            ws.Ranges,
-            ws.Settings.AuthorsName,
-            ws.Settings.AuthorsClub,
-            ws.Settings.ReadOnly,
-            prompter,
-            *ws.Views};
-}
 
 FileHeader HeaderOf(Workspace& ws) {
     ws.HeaderText.clear();
@@ -68,18 +56,62 @@ void AfterOpen(Workspace& ws) {
 }
 
 template <class Write>
-FileOutcome Save(Workspace& ws, Prompter& prompter, const FileDialogRequest& request, Write write) {
-    const auto path = prompter.FileToSave(request);
-    if (!path) return FileOutcome::Cancelled;
+FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, Write write) {
+    request.Save = true;
+    if (!prompter.ChooseFile(request)) return FileOutcome::Cancelled;
+    const std::string& path = request.ChosenPath;
     const FileHeader header = HeaderOf(ws);
-    if (!WriteFileAtomically(*path, [&](std::ostream& out) { write(out, header); })) {
-        prompter.Warning("Cannot create file: " + *path);
+    if (!WriteFileAtomically(path, [&](std::ostream& out) { write(out, header); })) {
+        prompter.Warning("Cannot create file: " + path);
         return FileOutcome::Failed;
     }
     return FileOutcome::Done;
 }
 
 } // namespace
+
+ReadContext ReadContextOf(Workspace& ws, Prompter& prompter) {
+    Views& views = *ws.Views;
+    const auto missingRange = [&ws, &prompter](const Stage& stage) -> std::optional<RangeAssignment> {
+        prompter.Information(kNoMatchingRange);
+        // With an empty library there is nothing to choose from.
+        if (ws.Ranges.RangeCount <= 0) return std::nullopt;
+        AssignRangeData data{&stage, &ws.Ranges, ws.Settings.Imperial, {}};
+        if (!prompter.AssignRange(data)) return std::nullopt;
+        return data.Choice;
+    };
+    const auto stepped = [&views](ReadStep step) {
+        switch (step) {
+        case ReadStep::StageNamed:
+            views.RefreshMainWindow();
+            views.RepaintStageDetails();
+            break;
+        case ReadStep::RangeNamed:
+            views.RepaintStageDetails();
+            break;
+        case ReadStep::RangeAssigned:
+            views.RepaintRealView();
+            views.RepaintPlanView();
+            break;
+        }
+    };
+    return {ws.Match,
+            ws.Catalogue,
+            ws.Ranges,
+            ws.Settings.AuthorsName,
+            ws.Settings.AuthorsClub,
+            ws.Settings.ReadOnly,
+            missingRange,
+            stepped};
+}
+
+void ReportReadEnd(Prompter& prompter, const ReadResult& result) {
+    if (result.End == ReadEnd::Complete) return;
+    if (result.End == ReadEnd::DamagedHeader)
+        prompter.Warning(result.Message);
+    else
+        prompter.Error(result.Message);
+}
 
 std::string ProgramVersionText() {
     const std::string v = kProgramFileVersion;
@@ -142,23 +174,25 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     request.InitialFolder = ws.Settings.WorkingDirectory;
     request.ProposedName = m.StageFileName;
     request.Preview = [](const std::string& path) { return StagePreviewText(path); };
-    const auto path = prompter.FileToOpen(request);
-    if (!path) {
+    if (!prompter.ChooseFile(request)) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
     }
+    const std::string& path = request.ChosenPath;
     m.CurrentStage = target;
-    m.StageFileName = *path;
+    m.StageFileName = path;
     ResetStageForRead(m, target);
     ws.Views->RepaintStageDetails();
 
     std::ifstream in;
-    if (!OpenForReading(in, *path)) {
-        prompter.Warning("File [" + *path + "] cannot be read");
+    if (!OpenForReading(in, path)) {
+        prompter.Warning("File [" + path + "] cannot be read");
         return FileOutcome::Failed;
     }
-    FileContext ctx = ContextOf(ws, prompter);
-    if (ReadStageFile(in, ctx, target) != ReadEnd::Complete) return FileOutcome::Failed;
+    ReadContext ctx = ReadContextOf(ws, prompter);
+    const ReadResult read = ReadStageFile(in, ctx, target);
+    ReportReadEnd(prompter, read);
+    if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
     AfterOpen(ws);
     return FileOutcome::Done;
 }
@@ -179,27 +213,29 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     request.DefaultExtension = "mvm";
     request.InitialFolder = ws.Settings.WorkingDirectory;
     request.Preview = [](const std::string& path) { return MatchPreviewText(path); };
-    const auto path = prompter.FileToOpen(request);
-    if (!path) {
+    if (!prompter.ChooseFile(request)) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
     }
+    const std::string& path = request.ChosenPath;
     StagePickerList picker;
     {
         std::ifstream scan;
-        if (OpenForReading(scan, *path)) picker = ScanStageNames(scan);
+        if (OpenForReading(scan, path)) picker = ScanStageNames(scan);
     }
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ResetStagesForMatchRead(m);
 
     std::ifstream in;
-    if (!OpenForReading(in, *path)) {
-        prompter.Warning("File [" + *path + "] cannot be read");
+    if (!OpenForReading(in, path)) {
+        prompter.Warning("File [" + path + "] cannot be read");
         return FileOutcome::Failed;
     }
-    m.MatchFileName = *path;
-    FileContext ctx = ContextOf(ws, prompter);
-    const ReadEnd end = ReadMatchFile(in, ctx, picker);
+    m.MatchFileName = path;
+    ReadContext ctx = ReadContextOf(ws, prompter);
+    const ReadResult read = ReadMatchFile(in, ctx, picker);
+    ReportReadEnd(prompter, read);
+    const ReadEnd end = read.End;
     if (end == ReadEnd::DamagedHeader || end == ReadEnd::ConversionError) return FileOutcome::Failed;
     AfterOpen(ws);
     return end == ReadEnd::Complete ? FileOutcome::Done : FileOutcome::Failed;

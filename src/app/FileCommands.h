@@ -3,10 +3,31 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "persist/MatchFile.h"
+#include "persist/StageFile.h"
 
+#include <functional>
 #include <string>
 
 namespace mervanto {
+
+// One open or save dialog as the file commands describe it, and the file chosen; the window layer
+// maps it onto its file dialog.
+struct FileDialogRequest {
+    bool Save = false;            // a save dialog, else an open dialog
+    std::string Title;            // empty: the platform's own caption
+    std::string Filter;           // caption|pattern pairs: "Stage Files (*.mvs)|*.mvs"
+    std::string DefaultExtension; // "mvs": added to a typed name that has none
+    std::string InitialFolder;
+    std::string ProposedName;
+    bool ConfirmOverwrite = false; // ask before replacing an existing file
+    // Fills the preview panel for the selected path; empty: the dialog has no preview panel.
+    std::function<std::string(const std::string& path)> Preview;
+    std::string ChosenPath; // set on OK
+};
+
+inline constexpr const char* kNoMatchingRange =
+    "Cannot find a matching range, choose the range that you wish to use, optionally move the props to fit";
 
 enum class FileOutcome {
     Done,      // written, or read to its end
@@ -18,6 +39,13 @@ FileOutcome SaveStage(Workspace& ws, Prompter& prompter);
 FileOutcome OpenStage(Workspace& ws, Prompter& prompter);
 FileOutcome SaveMatch(Workspace& ws, Prompter& prompter);
 FileOutcome OpenMatch(Workspace& ws, Prompter& prompter);
+
+// The readers' context over the workspace. A stage block with no library range gets the
+// information kNoMatchingRange, then (with a non-empty library) "Assign Range"; the windows are
+// refreshed as the read goes.
+ReadContext ReadContextOf(Workspace& ws, Prompter& prompter);
+// Shows why a read stopped, at the point where the reader stopped.
+void ReportReadEnd(Prompter& prompter, const ReadResult& result);
 
 // The name a save dialog proposes: the file name's extension (from its last dot) replaced by
 // extension, or extension appended when it has none. Dots in folder names are left alone.

@@ -3,7 +3,7 @@
 #include "app/StageCommands.h"
 #include "model/Kit.h"
 
-#include "model/Prompter.h"
+#include "app/Prompter.h"
 #include "model/Units.h"
 
 #include <algorithm>
@@ -68,8 +68,8 @@ std::vector<std::string> RangeNames(const RangeLibrary& library) {
 
 void ChooseRange(Workspace& ws, Prompter& prompter) {
     const Stage& st = ws.Match.Current();
-    RangeChoice pending{st.StageName, st.StageNumber, st.RangeName};
-    prompter.ChooseRange(pending, RangeNames(ws.Ranges));
+    RangeChoice pending{st.StageName, st.StageNumber, st.RangeName, RangeNames(ws.Ranges)};
+    prompter.ChooseRange(pending); // only OK: the texts as left
     ApplyRangeChoice(ws, prompter, pending);
     ws.Views->RepaintStageDetails();
 }
@@ -152,7 +152,9 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
         std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
     if (anyInUse && !prompter.OkCancel("Stages exist, Confirm Clear this Match")) return;
     ResetStagesForNewMatch(m, ws.Settings.AuthorsName);
-    m.MatchName = prompter.EnterMatchName(m.MatchName);
+    MatchNameData name{m.MatchName};
+    prompter.EnterMatchName(name); // only OK: the name as typed
+    m.MatchName = name.Name;
     m.MatchFileName = m.MatchName;
     ws.Panel.StatusText = m.MatchName;
     m.MatchCompiler = ws.Settings.AuthorsName;

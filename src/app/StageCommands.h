@@ -10,7 +10,20 @@
 namespace mervanto {
 
 class Prompter;
-struct RangeChoice;
+
+// The "Choose Range" dialog's data: the three texts it edits, which reach the stage only when it
+// closes, and the library's range names it offers.
+struct RangeChoice {
+    std::string StageName;
+    std::string StageNumber;
+    std::string RangeName;
+    std::vector<std::string> RangeNames{}; // offered in slot order
+};
+
+// The "Enter Match Name" dialog's data: the name it shows and hands back as typed.
+struct MatchNameData {
+    std::string Name;
+};
 
 // The names the stage box lists: every stage slot in use, in slot order.
 std::vector<std::string> StageNames(const Workspace& ws);

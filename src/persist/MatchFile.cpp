@@ -45,8 +45,7 @@ void StageLine(FileReader& r, std::string_view s) {
     }
     if (entry < 0 || !picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
-        r.ctx.prompter.Error(kTooManyStages);
-        r.stopped = ReadEnd::TooManyStages;
+        r.Stop(ReadEnd::TooManyStages, kTooManyStages);
         return;
     }
     Stage& st = r.ctx.match.Stages[r.nextStageSlot++];
@@ -130,12 +129,13 @@ StagePickerList ScanStageNames(std::istream& in) {
     return list;
 }
 
-ReadEnd ReadMatchFile(std::istream& in, FileContext& ctx, const StagePickerList& picker) {
+ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerList& picker) {
     FileReader r(ctx);
     r.picker = &picker;
-    const ReadEnd end = RunLineTests(in, r, kMatchTests);
-    if (end == ReadEnd::Complete || end == ReadEnd::TooManyStages) FinishStageBlock(r, "Temp. Range");
-    return end;
+    const ReadResult result = RunLineTests(in, r, kMatchTests);
+    if (result.End == ReadEnd::Complete || result.End == ReadEnd::TooManyStages)
+        FinishStageBlock(r, "Temp. Range");
+    return result;
 }
 
 std::string MatchPreviewText(const std::filesystem::path& path) {

@@ -23,6 +23,17 @@ int PixelOffset(double cm, double scale) {
 
 } // namespace
 
+void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a) {
+    for (Prop& p : stage.Props) {
+        if (!p.InUse) continue;
+        p.X += a.MoveX;
+        p.Z += a.MoveZ;
+    }
+    stage.RangeName = ranges.Main[a.ChosenRange].Name;
+    stage.RangeIndex = a.ChosenRange;
+    ranges.LinesStale = true;
+}
+
 AssignFrame FrameFor(const Range& r) {
     AssignFrame f;
     f.MinX = std::min(r.BackLeftX, 0.0f);

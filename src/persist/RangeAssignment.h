@@ -1,5 +1,6 @@
-// The sums behind the "Assign Range" picture: the range's scale onto the drawing area, the props'
-// hull and guide lines after the offsets, and the range and offset stepping of its spin buttons.
+// The "Assign Range" choice a reader asks for and applies, the dialog's data, and the sums behind
+// its picture: the range's scale onto the drawing area, the props' hull and guide lines after the
+// offsets, and the range and offset stepping of its spin buttons.
 #pragma once
 
 #include "model/Limits.h"
@@ -12,6 +13,27 @@ namespace mervanto {
 struct Range;
 struct RangeLibrary;
 struct Stage;
+
+// What "Use Range" of the "Assign Range" dialog hands back. The dialog only chooses; the reader
+// moves the props by the offsets and gives the stage the range.
+struct RangeAssignment {
+    int ChosenRange = 0; // main-table slot
+    float MoveX = 0;     // cm across
+    float MoveZ = 0;     // cm downrange
+};
+
+// Gives the stage a library range chosen in "Assign Range", moving its props by the offsets.
+void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a);
+
+// The "Assign Range" dialog's data: the stage whose range the library does not hold, the library to
+// choose from (not empty), the units to show, and the choice it starts from and hands back on "Use
+// Range".
+struct AssignRangeData {
+    const Stage* ForStage = nullptr;
+    const RangeLibrary* Ranges = nullptr;
+    bool Imperial = false; // lengths in feet and inches
+    RangeAssignment Choice;
+};
 
 // The side of the square drawing area in pixels, and the margin kept inside it.
 inline constexpr int kAssignArea = 252;

@@ -3,7 +3,6 @@
 #include "persist/RangeLibrary.h"
 #include "model/Kit.h"
 
-#include "model/Prompter.h"
 #include "model/Units.h"
 #include "persist/AtomicFile.h"
 
@@ -266,7 +265,7 @@ std::string RangeLine(const Range& r) {
     return out;
 }
 
-bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir, Prompter& prompter) {
+bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     // Work on a copy so a failed save changes nothing in memory.
     auto working = library.Working;
     std::string text;
@@ -277,10 +276,7 @@ bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& instal
     }
     const bool written =
         WriteFileAtomically(installDir / kFileName, [&text](std::ostream& out) { out << text; });
-    if (!written) {
-        prompter.Warning("Cannot create Ranges.dat, disk full ?");
-        return false;
-    }
+    if (!written) return false;
     library.Working = std::move(working);
     library.WorkingTakenOver = 0;
     RebuildMain(library);

@@ -14,8 +14,6 @@
 
 namespace mervanto {
 
-class Prompter;
-
 struct Range {
     std::uint8_t InUse = 0;
     std::string Name;
@@ -84,9 +82,10 @@ float ViewDepthFor(const RangeLibrary& library);
 
 // One range in the 18-field form, '.' as separator, with its line break.
 std::string RangeLine(const Range& r);
+inline constexpr const char* kRangesNotSaved = "Cannot create Ranges.dat, disk full ?";
 // Writes the working copy to installDir + "Ranges.dat" and rebuilds the main table from it. When the
-// file cannot be written: warning "Cannot create Ranges.dat, disk full ?", nothing changes in memory
-// and the old file stays. Returns whether it saved.
-bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir, Prompter& prompter);
+// file cannot be written nothing changes in memory, the old file stays and it returns false: the
+// caller warns with kRangesNotSaved.
+bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
 
 } // namespace mervanto

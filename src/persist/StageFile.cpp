@@ -175,7 +175,7 @@ constexpr PropItem kPropItems[] = {
 
 // ---- texts ----
 
-// The text a reader of the design's form takes from an item's line.
+// The text a reader of the plain one-line form takes from an item's line.
 std::string ReadBack(const TextItem& item, std::string_view line) {
     return std::string(TrimBlanks(From(TrimBlanks(line), item.from, item.max)));
 }
@@ -219,8 +219,7 @@ constexpr LineTest kStageTests[] = {
          SplitFields(s, r.fields);
          r.stage->StageName = From(r.fields[0], 8, kNameMax);
          r.stage->StageNumber = From(r.fields[1], 8, kNameMax);
-         r.ctx.views.RefreshMainWindow();
-         r.ctx.views.RepaintStageDetails();
+         r.Step(ReadStep::StageNamed);
      }},
     {"Range:", true, lines::RangeName},
     {"Header", false, lines::HeaderCheck},
@@ -434,14 +433,13 @@ void RangeName(FileReader& r, std::string_view s) {
         st.RangeIndex = k;
         r.rangeFound = true;
     }
-    r.ctx.views.RepaintStageDetails();
+    r.Step(ReadStep::RangeNamed);
 }
 
 void HeaderCheck(FileReader& r, std::string_view s) {
     if (r.oldVersion) return;
     if (ChecksumText(r.headerRead.Value()) == From(s, 18, 8)) return;
-    r.ctx.prompter.Warning(kDamagedHeader);
-    r.stopped = ReadEnd::DamagedHeader;
+    r.Stop(ReadEnd::DamagedHeader, kDamagedHeader);
 }
 
 void RoundCount(FileReader& r, std::string_view s) {
@@ -493,7 +491,7 @@ void PropLine(FileReader& r, std::string_view s) {
 
 } // namespace lines
 
-ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests) {
+ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests) {
     DecimalSeparatorScope dot('.');
     std::string line;
     while (!r.stopped && ReadTextLine(in, line)) {
@@ -504,25 +502,13 @@ ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> 
             try {
                 t.apply(r, s);
             } catch (const ConversionError& e) {
-                r.ctx.prompter.Error(e.what());
-                r.stopped = ReadEnd::ConversionError;
+                r.Stop(ReadEnd::ConversionError, e.what());
             }
         }
         r.headerRead.Append(line);
         r.headerRead.Append("\n");
     }
-    return r.stopped.value_or(ReadEnd::Complete);
-}
-
-void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a) {
-    for (Prop& p : stage.Props) {
-        if (!p.InUse) continue;
-        p.X += a.MoveX;
-        p.Z += a.MoveZ;
-    }
-    stage.RangeName = ranges.Main[a.ChosenRange].Name;
-    stage.RangeIndex = a.ChosenRange;
-    ranges.LinesStale = true;
+    return {r.stopped.value_or(ReadEnd::Complete), r.message};
 }
 
 void FinishStageBlock(FileReader& r, const char* fallbackName) {
@@ -534,27 +520,23 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
         (st->SelectedProp < 0 || st->SelectedProp >= kPropSlots || !st->Props[st->SelectedProp].InUse))
         v.SelectionActive = 0;
     if (r.rangeFound) return;
-    FileContext& ctx = r.ctx;
-    ctx.prompter.Information(kNoMatchingRange);
-    // With an empty library there is nothing to choose from.
-    std::optional<RangeAssignment> a;
-    if (ctx.ranges.RangeCount > 0) a = ctx.prompter.AssignRange(*st, ctx.ranges);
+    ReadContext& ctx = r.ctx;
+    const std::optional<RangeAssignment> a = ctx.MissingRange ? ctx.MissingRange(*st) : std::nullopt;
     if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.ranges.RangeCount) {
         ApplyRangeAssignment(*st, ctx.ranges, *a);
-        ctx.views.RepaintRealView();
-        ctx.views.RepaintPlanView();
+        r.Step(ReadStep::RangeAssigned);
     } else {
         st->RangeName = fallbackName;
         st->RangeIndex = 0;
     }
 }
 
-ReadEnd ReadStageFile(std::istream& in, FileContext& ctx, int stageSlot) {
+ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot) {
     FileReader r(ctx);
     r.stage = &ctx.match.Stages[stageSlot];
-    const ReadEnd end = RunLineTests(in, r, kStageTests);
-    if (end == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");
-    return end;
+    const ReadResult result = RunLineTests(in, r, kStageTests);
+    if (result.End == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");
+    return result;
 }
 
 std::string PreviewText(const std::filesystem::path& path, bool listStages) {

@@ -4,14 +4,14 @@
 
 #include "model/Kit.h"
 #include "model/Model.h"
-#include "model/Kit.h"
-#include "model/Prompter.h"
 #include "model/PropCatalogue.h"
 #include "persist/HeaderChecksum.h"
+#include "persist/RangeAssignment.h"
 #include "persist/RangeLibrary.h"
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -20,21 +20,41 @@
 
 namespace mervanto {
 
-// What a stage or match file reads and writes besides its stages: the document, the tables its
-// lines name, the in-memory settings its header carries, and the user to ask.
-struct FileContext {
+struct StagePickerList;
+
+// What a read has just changed that a caller may want to show at once.
+enum class ReadStep {
+    StageNamed,    // a stage file's "Stage:" line gave the stage its name and number
+    RangeNamed,    // a "Range:" line gave the stage its range name
+    RangeAssigned, // the caller's answer to MissingRange moved the props onto a library range
+};
+
+// What a stage or match reader fills besides its stages: the document, the tables its lines name,
+// the in-memory settings its header carries, and the caller's answer to the one question a read
+// raises. Readers never talk to the user; what stops a read comes back in its ReadResult.
+struct ReadContext {
     Match& match;
     const PropCatalogue& catalogue;
     RangeLibrary& ranges;
     std::string& AuthorsName;
     std::string& AuthorsClub;
     bool& ReadOnly;
-    Prompter& prompter;
-    Views& views;
+    // Called at the end of every stage block whose "Range:" line named no library range: the range to
+    // use and the offsets to move the props by, or nullopt (or no function) for the placeholder range.
+    std::function<std::optional<RangeAssignment>(const Stage&)> MissingRange;
+    // Called as each ReadStep happens; may be empty.
+    std::function<void(ReadStep)> Stepped;
 };
 
 // How a read ended. Anything but Complete stopped the read early.
 enum class ReadEnd { Complete, DamagedHeader, ConversionError, TooManyStages };
+
+// A read's end and, when it stopped, the text the caller shows: in a warning box for DamagedHeader,
+// in the error box otherwise.
+struct ReadResult {
+    ReadEnd End = ReadEnd::Complete;
+    std::string Message;
+};
 
 // The values of the header lines a writer puts first.
 struct FileHeader {
@@ -46,8 +66,6 @@ struct FileHeader {
 };
 
 inline constexpr const char* kDamagedHeader = "Damaged Header, file cannot be read";
-inline constexpr const char* kNoMatchingRange =
-    "Cannot find a matching range, choose the range that you wish to use, optionally move the props to fit";
 
 // Local date and time as the header line and the preview panel show them.
 std::string LocalDateTime(std::time_t t);
@@ -57,10 +75,10 @@ std::string LocalDateTime(std::time_t t);
 void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,
                     const RangeLibrary& ranges, const PropCatalogue& catalogue);
 
-// Reads a stage file into a stage slot that the caller has cleared for it, then asks for a range
+// Reads a stage file into a stage slot that the caller has cleared for it, then calls MissingRange
 // when no "Range:" line named one of the library. The separator is '.' while it reads and as before
 // afterwards, on every path.
-ReadEnd ReadStageFile(std::istream& in, FileContext& ctx, int stageSlot);
+ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot);
 
 // The open dialog's preview: the first six lines not beginning with "File is", trimmed, and the
 // file's modification time; empty when the file cannot be read.
@@ -108,12 +126,22 @@ std::string OneLine(std::string_view text);
 
 // A reader works through its file line by line with a table of tests in a fixed order.
 struct FileReader {
-    explicit FileReader(FileContext& c) : ctx(c) {}
-    FileContext& ctx;
+    explicit FileReader(ReadContext& c) : ctx(c) {}
+    ReadContext& ctx;
     HeaderCrc headerRead; // over every line so far, each with one LF
     bool oldVersion = false;
     FieldTable fields;
     std::optional<ReadEnd> stopped;
+    std::string message; // why it stopped, for the caller to show
+
+    // Stops the read; no later line test runs.
+    void Stop(ReadEnd end, std::string text) {
+        stopped = end;
+        message = std::move(text);
+    }
+    void Step(ReadStep step) {
+        if (ctx.Stepped) ctx.Stepped(step);
+    }
 
     // The stage block being loaded; null while none is (match files only).
     Stage* stage = nullptr;
@@ -136,11 +164,12 @@ struct LineTest {
 };
 
 // Reads every line, trims it, runs each matching test in table order and appends the line to the
-// header text read so far. A conversion error is shown by the error box and stops the read.
-ReadEnd RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests);
+// header text read so far. A conversion error stops the read with its text as the message.
+ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests);
 
-// At the end of a stage block: asks for a range when none was found, giving the stage the chosen
-// one or fallbackName and slot 0; a stale selection from the file is dropped. No block: nothing.
+// At the end of a stage block: calls MissingRange when no range was found, giving the stage the
+// chosen one or fallbackName and slot 0; a stale selection from the file is dropped. No block:
+// nothing.
 void FinishStageBlock(FileReader& r, const char* fallbackName);
 
 // The tests both readers share.
@@ -163,8 +192,5 @@ void StartPositionExtension(FileReader& r, std::string_view s);
 
 // s from 1-based position c, at most max characters; empty past the end.
 std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos);
-
-// Gives the stage a library range chosen in "Assign Range", moving its props by the offsets.
-void ApplyRangeAssignment(Stage& stage, RangeLibrary& ranges, const RangeAssignment& a);
 
 } // namespace mervanto

@@ -38,11 +38,11 @@ public:
     // Questions are warning boxes with two buttons.
     bool OkCancel(const std::string& t) override { return record("warning", t), false; }
     bool YesNo(const std::string& t) override { return record("warning", t), false; }
-    std::optional<std::string> FileToSave(const FileDialogRequest&) override { return savePath; }
-    std::optional<std::string> FileToOpen(const FileDialogRequest&) override { return openPath; }
-    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary&) override {
-        return std::nullopt;
+    bool ChooseFile(FileDialogRequest& request) override {
+        request.ChosenPath = request.Save ? savePath : openPath;
+        return true;
     }
+    bool AssignRange(AssignRangeData&) override { return false; }
     bool PickStages(StagePickerList&) override { return true; }
 
 private:

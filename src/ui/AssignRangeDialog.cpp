@@ -2,11 +2,10 @@
 // before taking the range. It only chooses; the reader that opened it moves the props.
 #include "ui/AssignRangeDialog.h"
 
-#include "ui/SpinButton.h"
 #include "model/Model.h"
 #include "model/Units.h"
-#include "ui/DialogPlacement.h"
 #include "persist/RangeLibrary.h"
+#include "ui/DialogKit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,89 +89,93 @@ TAssignRange::TAssignRange(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("AssignRange");
     setWindowTitle("Assign Range");
-    Bevel1 = new TAssignPicture(this);
-    Bevel1->setObjectName("Bevel1");
-    XMove = new QLineEdit(this);
-    XMove->setObjectName("XMove");
-    XSpinButton = new TSpinButton(this);
-    XSpinButton->setFixedSize(16, 22);
-    XSpinButton->setObjectName("XSpinButton");
-    XSpinButton->setToolTip("Click to move Right or Left");
-    ZMove = new QLineEdit(this);
-    ZMove->setObjectName("ZMove");
-    ZSpinButton = new TSpinButton(this);
-    ZSpinButton->setFixedSize(16, 22);
-    ZSpinButton->setObjectName("ZSpinButton");
-    ZSpinButton->setToolTip("Click to move Up or Down range");
-    RangeChooseCombo = new QComboBox(this);
-    RangeChooseCombo->setObjectName("RangeChooseCombo");
-    CSpinButton1 = new TSpinButton(this);
-    CSpinButton1->setFixedSize(16, 22);
-    CSpinButton1->setObjectName("CSpinButton1");
-    BitBtn2 = new QPushButton("Use Range", this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn1 = new QPushButton("Cancel", this);
-    BitBtn1->setObjectName("BitBtn1");
+    outlinePicture = new TAssignPicture(this);
+    outlinePicture->setObjectName("outlinePicture");
+    moveRightBox = new QLineEdit(this);
+    moveRightBox->setObjectName("moveRightBox");
+    moveRightSpin = new TSpinButton(this);
+    moveRightSpin->setFixedSize(16, 22);
+    moveRightSpin->setObjectName("moveRightSpin");
+    moveRightSpin->setToolTip("Click to move Right or Left");
+    moveDownrangeBox = new QLineEdit(this);
+    moveDownrangeBox->setObjectName("moveDownrangeBox");
+    moveDownrangeSpin = new TSpinButton(this);
+    moveDownrangeSpin->setFixedSize(16, 22);
+    moveDownrangeSpin->setObjectName("moveDownrangeSpin");
+    moveDownrangeSpin->setToolTip("Click to move Up or Down range");
+    rangeCombo = new QComboBox(this);
+    rangeCombo->setObjectName("rangeCombo");
+    rangeSpin = new TSpinButton(this);
+    rangeSpin->setFixedSize(16, 22);
+    rangeSpin->setObjectName("rangeSpin");
+    useRangeButton = new QPushButton("Use Range", this);
+    useRangeButton->setObjectName("useRangeButton");
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
     // Enter in an offset box finishes the number; it must not take the range as well.
-    for (QPushButton* b : {BitBtn2, BitBtn1}) b->setAutoDefault(false);
+    for (QPushButton* b : {useRangeButton, cancelButton}) b->setAutoDefault(false);
 
     auto* offsets = new QVBoxLayout;
-    offsets->addWidget(MakeLabel(this, "Move Right by", XMove));
-    offsets->addLayout(Beside(XMove, XSpinButton));
+    offsets->addWidget(MakeLabel(this, "Move Right by", moveRightBox));
+    offsets->addLayout(Beside(moveRightBox, moveRightSpin));
     offsets->addSpacing(12);
-    offsets->addWidget(MakeLabel(this, "Move Downrange By", ZMove));
-    offsets->addLayout(Beside(ZMove, ZSpinButton));
+    offsets->addWidget(MakeLabel(this, "Move Downrange By", moveDownrangeBox));
+    offsets->addLayout(Beside(moveDownrangeBox, moveDownrangeSpin));
     offsets->addStretch();
     for (int k = 0; k < offsets->count(); ++k)
         if (auto* label = qobject_cast<QLabel*>(offsets->itemAt(k)->widget())) label->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(useRangeButton);
+    buttons->addWidget(cancelButton);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Bevel1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(outlinePicture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addLayout(offsets, 0, 1);
-    grid->addWidget(MakeLabel(this, "Range", RangeChooseCombo), 1, 0, 1, 2);
-    grid->addLayout(Beside(RangeChooseCombo, CSpinButton1), 2, 0, 1, 2);
+    grid->addWidget(MakeLabel(this, "Range", rangeCombo), 1, 0, 1, 2);
+    grid->addLayout(Beside(rangeCombo, rangeSpin), 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     setFixedSize(354, 382);
 
-    connect(XMove, &QLineEdit::textEdited, this, [this] { OffsetTyped(XMove, XOffset); });
-    connect(ZMove, &QLineEdit::textEdited, this, [this] { OffsetTyped(ZMove, ZOffset); });
-    connect(XMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(XMove); });
-    connect(ZMove, &QLineEdit::editingFinished, this, [this] { OffsetLeft(ZMove); });
-    connect(XSpinButton, &TSpinButton::upClicked, this, [this] { StepOffset(XOffset, +1); });
-    connect(XSpinButton, &TSpinButton::downClicked, this, [this] { StepOffset(XOffset, -1); });
-    connect(ZSpinButton, &TSpinButton::upClicked, this, [this] { StepOffset(ZOffset, +1); });
-    connect(ZSpinButton, &TSpinButton::downClicked, this, [this] { StepOffset(ZOffset, -1); });
-    connect(CSpinButton1, &TSpinButton::upClicked, this,
-            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, +1) : 0); });
-    connect(CSpinButton1, &TSpinButton::downClicked, this,
-            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, ChosenRange, -1) : 0); });
-    connect(RangeChooseCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(moveRightBox, &QLineEdit::textEdited, this, [this] { OffsetTyped(moveRightBox, choice_.MoveX); });
+    connect(moveDownrangeBox, &QLineEdit::textEdited, this,
+            [this] { OffsetTyped(moveDownrangeBox, choice_.MoveZ); });
+    connect(moveRightBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveRightBox); });
+    connect(moveDownrangeBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveDownrangeBox); });
+    connect(moveRightSpin, &TSpinButton::upClicked, this, [this] { StepOffset(choice_.MoveX, +1); });
+    connect(moveRightSpin, &TSpinButton::downClicked, this, [this] { StepOffset(choice_.MoveX, -1); });
+    connect(moveDownrangeSpin, &TSpinButton::upClicked, this, [this] { StepOffset(choice_.MoveZ, +1); });
+    connect(moveDownrangeSpin, &TSpinButton::downClicked, this, [this] { StepOffset(choice_.MoveZ, -1); });
+    connect(rangeSpin, &TSpinButton::upClicked, this,
+            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, +1) : 0); });
+    connect(rangeSpin, &TSpinButton::downClicked, this,
+            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, -1) : 0); });
+    connect(rangeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || !ranges_ || index < 0) return;
-        ChooseRange(RangeSlotNamed(*ranges_, RangeChooseCombo->itemText(index).toStdString()));
+        ChooseRange(RangeSlotNamed(*ranges_, rangeCombo->itemText(index).toStdString()));
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(useRangeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAssignRange::Open(const Stage& stage, const RangeLibrary& ranges, bool imperial) {
-    stage_ = &stage;
-    ranges_ = &ranges;
-    imperial_ = imperial;
-    ChosenRange = 0;
-    XOffset = ZOffset = 0;
+void TAssignRange::load(const AssignRangeData& data) {
+    stage_ = data.ForStage;
+    ranges_ = data.Ranges;
+    imperial_ = data.Imperial;
+    choice_ = data.Choice;
     syncing_ = true;
-    RangeChooseCombo->clear();
-    for (int k = 0; k < std::clamp(ranges.RangeCount, 0, kRangeSlots); ++k)
-        RangeChooseCombo->addItem(QString::fromStdString(ranges.Main[k].Name));
+    rangeCombo->clear();
+    const int count = ranges_ ? std::clamp(ranges_->RangeCount, 0, kRangeSlots) : 0;
+    for (int k = 0; k < count; ++k) rangeCombo->addItem(QString::fromStdString(ranges_->Main[k].Name));
     syncing_ = false;
     Repaint(true);
+}
+
+void TAssignRange::store(AssignRangeData& data) const {
+    data.Choice = choice_;
 }
 
 void TAssignRange::OffsetTyped(QLineEdit* box, float& offset) {
@@ -209,37 +212,32 @@ void TAssignRange::StepOffset(float& offset, int direction) {
 }
 
 void TAssignRange::ChooseRange(int slot) {
-    ChosenRange = slot;
+    choice_.ChosenRange = slot;
     Repaint(false);
 }
 
 void TAssignRange::Repaint(bool rewriteOffsets) {
     if (!stage_ || !ranges_) return;
-    const int slot = std::clamp(ChosenRange, 0, kRangeSlots - 1);
-    Bevel1->Show(LayoutAssignPicture(ranges_->Main[slot], *stage_, XOffset, ZOffset));
+    const int slot = std::clamp(choice_.ChosenRange, 0, kRangeSlots - 1);
+    outlinePicture->Show(LayoutAssignPicture(ranges_->Main[slot], *stage_, choice_.MoveX, choice_.MoveZ));
     if (rewriteOffsets) {
-        XMove->setText(QString::fromStdString(FormatLength(XOffset, imperial_)));
-        ZMove->setText(QString::fromStdString(FormatLength(ZOffset, imperial_)));
+        moveRightBox->setText(QString::fromStdString(FormatLength(choice_.MoveX, imperial_)));
+        moveDownrangeBox->setText(QString::fromStdString(FormatLength(choice_.MoveZ, imperial_)));
     }
     syncing_ = true;
-    RangeChooseCombo->setCurrentIndex(ChosenRange < RangeChooseCombo->count() ? ChosenRange : -1);
+    rangeCombo->setCurrentIndex(choice_.ChosenRange < rangeCombo->count() ? choice_.ChosenRange : -1);
     syncing_ = false;
 }
 
-std::optional<RangeAssignment> RunAssignRange(QWidget* parent, const Stage& stage,
-                                              const RangeLibrary& ranges) {
-    return RunAssignRange(parent, stage, ranges, false);
-}
-
-std::optional<RangeAssignment> RunAssignRange(QWidget* parent, const Stage& stage, const RangeLibrary& ranges,
-                                              bool imperial) {
+bool RunAssignRange(QWidget* parent, AssignRangeData& data) {
     // Nothing to choose from: the reader falls back to its placeholder range.
-    if (ranges.RangeCount <= 0) return std::nullopt;
+    if (!data.ForStage || !data.Ranges || data.Ranges->RangeCount <= 0) return false;
     TAssignRange dialog(parent);
-    dialog.Open(stage, ranges, imperial);
+    dialog.load(data);
     CentreOnScreen(dialog);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Assignment();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.store(data);
+    return true;
 }
 
 } // namespace mervanto

@@ -2,13 +2,10 @@
 // the library, with the offsets to move its props by.
 #pragma once
 
-#include "model/Prompter.h"
 #include "persist/RangeAssignment.h"
 
 #include <QDialog>
 #include <QFrame>
-
-#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -35,29 +32,28 @@ private:
     AssignPicture picture_;
 };
 
+// TAssignRange: the "Assign Range" dialog over an AssignRangeData.
 class TAssignRange : public QDialog {
     Q_OBJECT
 public:
     explicit TAssignRange(QWidget* parent = nullptr);
 
-    // Every showing starts at the first library range with both offsets 0. The stage and the library
+    // Shows the data's stage on its library, starting from data.Choice. The stage and the library
     // must outlive the showing.
-    void Open(const Stage& stage, const RangeLibrary& ranges, bool imperial);
-    RangeAssignment Assignment() const { return {ChosenRange, XOffset, ZOffset}; }
+    void load(const AssignRangeData& data);
+    // The range and offsets as the controls hold them, into data.Choice.
+    void store(AssignRangeData& data) const;
+    const RangeAssignment& choice() const { return choice_; }
 
-    int ChosenRange = 0;
-    float XOffset = 0; // cm across
-    float ZOffset = 0; // cm downrange
-
-    TAssignPicture* Bevel1;
-    QLineEdit* XMove;
-    TSpinButton* XSpinButton;
-    QLineEdit* ZMove;
-    TSpinButton* ZSpinButton;
-    QComboBox* RangeChooseCombo;
-    TSpinButton* CSpinButton1;
-    QPushButton* BitBtn2; // "Use Range"
-    QPushButton* BitBtn1; // Cancel
+    TAssignPicture* outlinePicture; // the range's outline and the props' hull
+    QLineEdit* moveRightBox;
+    TSpinButton* moveRightSpin;
+    QLineEdit* moveDownrangeBox;
+    TSpinButton* moveDownrangeSpin;
+    QComboBox* rangeCombo;
+    TSpinButton* rangeSpin;
+    QPushButton* useRangeButton;
+    QPushButton* cancelButton;
 
 private:
     void OffsetTyped(QLineEdit* box, float& offset);
@@ -67,6 +63,7 @@ private:
     // Redraws the area; the offset boxes are rewritten only when the change did not come from them.
     void Repaint(bool rewriteOffsets);
 
+    RangeAssignment choice_;
     const Stage* stage_ = nullptr;
     const RangeLibrary* ranges_ = nullptr;
     bool imperial_ = false;
@@ -74,11 +71,8 @@ private:
     bool complaining_ = false;
 };
 
-// The choice on "Use Range", nullopt on Cancel or the close box.
-std::optional<RangeAssignment> RunAssignRange(QWidget* parent, const Stage& stage,
-                                              const RangeLibrary& ranges);
-// The same with lengths shown and typed in feet and inches when imperial is set.
-std::optional<RangeAssignment> RunAssignRange(QWidget* parent, const Stage& stage, const RangeLibrary& ranges,
-                                              bool imperial);
+// true on "Use Range" with the choice in data.Choice; false on Cancel, the close box, or a data
+// without a stage or ranges to choose from.
+bool RunAssignRange(QWidget* parent, AssignRangeData& data);
 
 } // namespace mervanto

@@ -2,7 +2,6 @@
 // its layout and follow the selected file.
 #include "ui/FileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -100,29 +99,41 @@ QStringList NameFilters(const std::string& filter) {
     return out;
 }
 
-QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
-    dialog->setSizeGripEnabled(true);
-    if (!request.Title.empty()) dialog->setWindowTitle(QString::fromStdString(request.Title));
+TFileDialog::TFileDialog(QWidget* parent) : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog);
+}
+
+void TFileDialog::load(const FileDialogRequest& request) {
+    setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+    setSizeGripEnabled(true);
+    if (!request.Title.empty()) setWindowTitle(QString::fromStdString(request.Title));
     const QStringList filters = NameFilters(request.Filter);
-    if (!filters.isEmpty()) dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
-    PlaceAt(*dialog, request);
-    if (request.Preview) AddPreview(*dialog, request);
-    dialog->resize(dialog->sizeHint().expandedTo(kRoomyDialog));
+    if (!filters.isEmpty()) setNameFilters(filters);
+    setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
+    PlaceAt(*this, request);
+    if (request.Preview) AddPreview(*this, request);
+    resize(sizeHint().expandedTo(kRoomyDialog));
+}
+
+bool TFileDialog::store(FileDialogRequest& request) const {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return false;
+    request.ChosenPath = files.first().toStdString();
+    return true;
+}
+
+TFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
+    auto* dialog = new TFileDialog(parent);
+    dialog->load(request);
     return dialog;
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
-    const std::unique_ptr<QFileDialog> dialog(MakeFileDialog(parent, request, save));
-    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
-    return files.first().toStdString();
+bool RunFileDialog(QWidget* parent, FileDialogRequest& request) {
+    const std::unique_ptr<TFileDialog> dialog(MakeFileDialog(parent, request));
+    if (dialog->exec() != QDialog::Accepted) return false;
+    return dialog->store(request);
 }
 
 } // namespace mervanto

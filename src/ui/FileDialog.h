@@ -2,14 +2,13 @@
 // the open dialogs, shown as a FileDialogRequest describes.
 #pragma once
 
-#include "model/Prompter.h"
+#include "app/FileCommands.h"
 
+#include <QFileDialog>
 #include <QStringList>
 
-#include <optional>
 #include <string>
 
-class QFileDialog;
 class QWidget;
 
 namespace mervanto {
@@ -18,10 +17,22 @@ namespace mervanto {
 // ones Qt matches, so "*.*" becomes "*": here a name needs no dot to be a file.
 QStringList NameFilters(const std::string& filter);
 
-// The dialog the request describes, not yet shown; the preview box is called "PreviewMemo".
-QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save);
+// TFileDialog: the stage and match open and save dialog over a FileDialogRequest.
+class TFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit TFileDialog(QWidget* parent = nullptr);
+    // Mode, caption, filters, folder and proposed name as the request says; the preview box, called
+    // "PreviewMemo", when it has a Preview.
+    void load(const FileDialogRequest& request);
+    // The chosen path into request.ChosenPath; false when none was chosen.
+    bool store(FileDialogRequest& request) const;
+};
 
-// The chosen path, or nullopt on Cancel.
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save);
+// The dialog the request describes, not yet shown.
+TFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
+
+// true on OK with the path in request.ChosenPath, false on Cancel.
+bool RunFileDialog(QWidget* parent, FileDialogRequest& request);
 
 } // namespace mervanto

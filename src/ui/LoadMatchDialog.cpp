@@ -2,7 +2,7 @@
 // the ticks reach the picker list only on OK.
 #include "ui/LoadMatchDialog.h"
 
-#include "ui/DialogPlacement.h"
+#include "ui/DialogKit.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -31,45 +31,45 @@ TLoadMatch::TLoadMatch(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("LoadMatch");
     setWindowTitle("Open Match");
-    LoadMatchCheckBox = new QListWidget(this);
-    LoadMatchCheckBox->setObjectName("LoadMatchCheckBox");
-    LoadMatchCheckBox->setToolTip("Tick to open these stages");
-    TickAll = MakeButton(this, "TickAll", "&Tick All", "Tick all choices");
-    BitBtn1 = MakeButton(this, "BitBtn1", "&Tick None", "Remove all ticks");
-    OkButton = MakeButton(this, "OkButton", "OK", {});
-    CancelButton = MakeButton(this, "CancelButton", "Cancel", {});
-    OkButton->setDefault(true);
+    stageList = new QListWidget(this);
+    stageList->setObjectName("LoadMatchCheckBox");
+    stageList->setToolTip("Tick to open these stages");
+    tickAllButton = MakeButton(this, "TickAll", "&Tick All", "Tick all choices");
+    tickNoneButton = MakeButton(this, "BitBtn1", "&Tick None", "Remove all ticks");
+    okButton = MakeButton(this, "OkButton", "OK", {});
+    cancelButton = MakeButton(this, "CancelButton", "Cancel", {});
+    okButton->setDefault(true);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(TickAll);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(tickAllButton);
+    buttons->addWidget(tickNoneButton);
     buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(LoadMatchCheckBox, 1);
+    layout->addWidget(stageList, 1);
     layout->addLayout(buttons);
     setFixedSize(333, 224);
 
-    connect(TickAll, &QPushButton::clicked, this, &TLoadMatch::TickAllClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TLoadMatch::TickNoneClick);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tickAllButton, &QPushButton::clicked, this, &TLoadMatch::TickAllClick);
+    connect(tickNoneButton, &QPushButton::clicked, this, &TLoadMatch::TickNoneClick);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TLoadMatch::Load(const StagePickerList& list) {
-    LoadMatchCheckBox->clear();
+void TLoadMatch::load(const StagePickerList& list) {
+    stageList->clear();
     for (int i = 0; i < NameCount(list); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(list.Names[i]), LoadMatchCheckBox);
+        auto* item = new QListWidgetItem(QString::fromStdString(list.Names[i]), stageList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
     }
-    if (LoadMatchCheckBox->count() > 0) LoadMatchCheckBox->setCurrentRow(0);
+    if (stageList->count() > 0) stageList->setCurrentRow(0);
 }
 
-void TLoadMatch::StoreTicks(StagePickerList& list) const {
+void TLoadMatch::store(StagePickerList& list) const {
     for (int i = 0; i < NameCount(list); ++i) {
-        const QListWidgetItem* item = LoadMatchCheckBox->item(i);
+        const QListWidgetItem* item = stageList->item(i);
         list.Ticked[i] = item && item->checkState() == Qt::Checked ? 1 : 0;
     }
 }
@@ -83,16 +83,16 @@ void TLoadMatch::TickNoneClick() {
 }
 
 void TLoadMatch::SetAllTicks(bool ticked) {
-    for (int i = 0; i < LoadMatchCheckBox->count(); ++i)
-        LoadMatchCheckBox->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < stageList->count(); ++i)
+        stageList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 bool RunLoadMatch(QWidget* parent, StagePickerList& list) {
     TLoadMatch dialog(parent);
-    dialog.Load(list);
+    dialog.load(list);
     CentreOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.StoreTicks(list);
+    dialog.store(list);
     return true;
 }
 

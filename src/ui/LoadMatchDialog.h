@@ -1,7 +1,7 @@
 // TLoadMatch, the "Open Match" stage picker: the match file's stage names with a tick box each.
 #pragma once
 
-#include "model/Prompter.h"
+#include "persist/MatchFile.h"
 
 #include <QDialog>
 
@@ -11,23 +11,24 @@ class QWidget;
 
 namespace mervanto {
 
+// TLoadMatch: the Open Match stage picker over a StagePickerList.
 class TLoadMatch : public QDialog {
     Q_OBJECT
 public:
     explicit TLoadMatch(QWidget* parent = nullptr);
 
     // Lists the names in file order, every box ticked whatever the flags say.
-    void Load(const StagePickerList& list);
+    void load(const StagePickerList& list);
     // Each box's state into the tick flag of the same index.
-    void StoreTicks(StagePickerList& list) const;
+    void store(StagePickerList& list) const;
     void TickAllClick();
     void TickNoneClick();
 
-    QListWidget* LoadMatchCheckBox;
-    QPushButton* TickAll;
-    QPushButton* BitBtn1; // "&Tick None"
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
+    QListWidget* stageList; // a tick box per stage name
+    QPushButton* tickAllButton;
+    QPushButton* tickNoneButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
     void SetAllTicks(bool ticked);

@@ -1,25 +1,33 @@
 // TGetMatchName, "Enter Match Name": the one box New Match asks for.
 #pragma once
 
+#include "app/StageCommands.h"
+
 #include <QDialog>
-#include <string>
 
 class QLineEdit;
+class QPushButton;
 
 namespace mervanto {
 
+// TGetMatchName: the "Enter Match Name" dialog over a MatchNameData.
 class TGetMatchName : public QDialog {
     Q_OBJECT
 public:
     explicit TGetMatchName(QWidget* parent = nullptr);
-    // Shows current, runs modally and returns the name as typed.
-    std::string Run(const std::string& current);
+    // Shows the name, all of it selected.
+    void load(const MatchNameData& data);
+    // The name as typed.
+    void store(MatchNameData& data) const;
+
+    QLineEdit* nameBox;
+    QPushButton* okButton;
 
 protected:
     void reject() override {} // only OK closes it
-
-private:
-    QLineEdit* name_;
 };
+
+// Runs the dialog modally and leaves the name as typed in data. Only OK closes it: always true.
+bool RunMatchName(QWidget* parent, MatchNameData& data);
 
 } // namespace mervanto

@@ -1,13 +1,13 @@
 // Message boxes carry the program's title; every confirmation the commands ask is a warning, with
-// the buttons the command names. The file dialogs and pickers are the dialogs' own functions.
+// the buttons the command names. Every dialog is its own RunX over the data struct.
 #include "ui/QtPrompter.h"
 
-#include "ui/FileDialog.h"
-#include "ui/MainWindow.h"
 #include "ui/AssignRangeDialog.h"
 #include "ui/ChooseRangeDialog.h"
-#include "ui/MatchNameDialog.h"
+#include "ui/FileDialog.h"
 #include "ui/LoadMatchDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MatchNameDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,11 +25,7 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const s
 }
 } // namespace
 
-QtPrompter::QtPrompter(QWidget* parent, const bool* imperial)
-    : parent_(parent), imperial_(imperial), chooseRange_(std::make_unique<TChooseRange>(parent)),
-      matchName_(std::make_unique<TGetMatchName>(parent)) {}
-
-QtPrompter::~QtPrompter() = default;
+QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
 
 void QtPrompter::Warning(const std::string& text) {
     Ask(parent_, QMessageBox::Warning, text, QMessageBox::Ok);
@@ -51,28 +47,24 @@ bool QtPrompter::YesNo(const std::string& text) {
     return Ask(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<std::string> QtPrompter::FileToSave(const FileDialogRequest& request) {
-    return RunFileDialog(parent_, request, true);
+bool QtPrompter::ChooseFile(FileDialogRequest& request) {
+    return RunFileDialog(parent_, request);
 }
 
-std::optional<std::string> QtPrompter::FileToOpen(const FileDialogRequest& request) {
-    return RunFileDialog(parent_, request, false);
-}
-
-std::optional<RangeAssignment> QtPrompter::AssignRange(const Stage& stage, const RangeLibrary& ranges) {
-    return RunAssignRange(parent_, stage, ranges, imperial_ && *imperial_);
+bool QtPrompter::AssignRange(AssignRangeData& data) {
+    return RunAssignRange(parent_, data);
 }
 
 bool QtPrompter::PickStages(StagePickerList& list) {
     return RunLoadMatch(parent_, list);
 }
 
-void QtPrompter::ChooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) {
-    chooseRange_->Run(pending, rangeNames);
+bool QtPrompter::ChooseRange(RangeChoice& choice) {
+    return RunChooseRange(parent_, choice);
 }
 
-std::string QtPrompter::EnterMatchName(const std::string& current) {
-    return matchName_->Run(current);
+bool QtPrompter::EnterMatchName(MatchNameData& data) {
+    return RunMatchName(parent_, data);
 }
 
 void QtViews::RefreshMainWindow() {

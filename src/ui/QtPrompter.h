@@ -2,23 +2,18 @@
 // Prompter, repaints of the main window, the stage details window and the views for Views.
 #pragma once
 
-#include "model/Prompter.h"
-
-#include <memory>
+#include "app/Prompter.h"
 
 class QWidget;
 
 namespace mervanto {
 
-class TChooseRange;
-class TGetMatchName;
 class TMervanto;
 
+// Each dialog call runs the dialog's RunX over the data struct it is handed.
 class QtPrompter : public Prompter {
 public:
-    // imperial, when given, is the setting that makes dialogs show feet and inches.
-    explicit QtPrompter(QWidget* parent, const bool* imperial = nullptr);
-    ~QtPrompter() override;
+    explicit QtPrompter(QWidget* parent);
 
     void Warning(const std::string& text) override;
     void Information(const std::string& text) override;
@@ -26,20 +21,14 @@ public:
     bool OkCancel(const std::string& text) override;
     bool YesNo(const std::string& text) override;
 
-    std::optional<std::string> FileToSave(const FileDialogRequest& request) override;
-    std::optional<std::string> FileToOpen(const FileDialogRequest& request) override;
-    std::optional<RangeAssignment> AssignRange(const Stage& stage, const RangeLibrary& ranges) override;
+    bool ChooseFile(FileDialogRequest& request) override;
+    bool AssignRange(AssignRangeData& data) override;
     bool PickStages(StagePickerList& list) override;
-
-    void ChooseRange(RangeChoice& pending, const std::vector<std::string>& rangeNames) override;
-    std::string EnterMatchName(const std::string& current) override;
+    bool ChooseRange(RangeChoice& choice) override;
+    bool EnterMatchName(MatchNameData& data) override;
 
 private:
     QWidget* parent_;
-    const bool* imperial_;
-    // Made once and kept, so they keep the state of their controls between showings.
-    std::unique_ptr<TChooseRange> chooseRange_;
-    std::unique_ptr<TGetMatchName> matchName_;
 };
 
 // Views for the main window; the view windows' own forwarder handles the 3D and plan view hooks.

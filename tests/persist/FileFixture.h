@@ -1,7 +1,9 @@
 // A workspace with the real catalogue and the three sample bays, and helpers that write a stage or
-// match to text and read text back through the file readers with a scripted prompter.
+// match to text and read text back through the file readers, wired to a scripted prompter as the
+// file commands wire them.
 #pragma once
 
+#include "app/FileCommands.h"
 #include "app/Workspace.h"
 #include "model/Units.h"
 #include "persist/MatchFile.h"
@@ -52,15 +54,16 @@ protected:
     Match& match() { return ws->Match; }
     Stage& stage(int slot = 0) { return ws->Match.Stages[slot]; }
 
-    FileContext context() {
-        return {ws->Match,
-                ws->Catalogue,
-                ws->Ranges,
-                ws->Settings.AuthorsName,
-                ws->Settings.AuthorsClub,
-                ws->Settings.ReadOnly,
-                prompter,
-                *ws->Views};
+    ReadResult lastRead; // what the last readStage or readMatch returned
+
+    // The file commands' context: the missing range asked through the prompter.
+    ReadContext context() { return ReadContextOf(*ws, prompter); }
+
+    // The read's end, its message shown on the prompter as the file commands show it.
+    ReadEnd finish(const ReadResult& result) {
+        lastRead = result;
+        ReportReadEnd(prompter, result);
+        return result.End;
     }
 
     static FileHeader header() {
@@ -122,8 +125,8 @@ protected:
         for (int j = 0; j < kPropSlots; ++j) st.Props[j].Number = j + 1;
         st.InUse = 1;
         std::istringstream in(text);
-        FileContext ctx = context();
-        return ReadStageFile(in, ctx, slot);
+        ReadContext ctx = context();
+        return finish(ReadStageFile(in, ctx, slot));
     }
 
     // Reads a match with every scanned stage ticked unless ticks say otherwise.
@@ -137,8 +140,8 @@ protected:
         }
         for (auto& a : ws->Match.Assumptions) a.clear();
         std::istringstream in(text);
-        FileContext ctx = context();
-        return ReadMatchFile(in, ctx, picker);
+        ReadContext ctx = context();
+        return finish(ReadMatchFile(in, ctx, picker));
     }
 
     std::vector<Message> messagesOf(const std::string& kind) {

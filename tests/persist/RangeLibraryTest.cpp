@@ -3,7 +3,6 @@
 #include "persist/RangeLibrary.h"
 
 #include "model/Units.h"
-#include "support/FakePrompter.h"
 #include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +47,6 @@ std::vector<std::string> MainNames(const RangeLibrary& library) {
 struct RangeFiles : ::testing::Test {
     DecimalSeparatorScope scope{'.'};
     fs::path dir;
-    test::FakePrompter prompter;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -287,20 +285,19 @@ TEST_F(RangeFiles, SaveWritesTheExampleLineWithAPointUnderTheComma) {
          .BackAngle = 90};
     library.WorkingTakenOver = 1;
     DecimalSeparatorScope comma(',');
-    ASSERT_TRUE(SaveRangeLibrary(library, dir, prompter));
+    ASSERT_TRUE(SaveRangeLibrary(library, dir));
     EXPECT_EQ(DecimalSeparator(), ',');
     EXPECT_EQ(ReadAll(File()), kBay1);
     EXPECT_EQ(library.Working[0].Length, 2000);
     EXPECT_EQ(library.WorkingTakenOver, 0);
     EXPECT_EQ(library.RangeCount, 1);
-    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(RangeFiles, SavePacksTheWorkingCopy) {
     RangeLibrary library = Loaded("A,100,200\nB,100,200\nC,100,200\nD,100,4000\n");
     library.Working[2].InUse = 0;
     library.LinesStale = false;
-    ASSERT_TRUE(SaveRangeLibrary(library, dir, prompter));
+    ASSERT_TRUE(SaveRangeLibrary(library, dir));
     EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B", "D"}));
     EXPECT_EQ(library.Main[2].Length, 4000);
     EXPECT_EQ(library.Main[3].InUse, 0);
@@ -309,7 +306,9 @@ TEST_F(RangeFiles, SavePacksTheWorkingCopy) {
               RangeLine(library.Main[0]) + RangeLine(library.Main[1]) + RangeLine(library.Main[2]));
 }
 
-TEST_F(RangeFiles, FailedSaveWarnsAndChangesNothing) {
+TEST_F(RangeFiles, FailedSaveReportsAndChangesNothing) {
+    // The caller's warning on a false return.
+    EXPECT_STREQ(kRangesNotSaved, "Cannot create Ranges.dat, disk full ?");
     RangeLibrary library = Loaded("A,100,200\nB,100,200\n");
     library.Working[0].BackRightY = 900; // Length would become 900 on a save
     library.Working[1].InUse = 0;
@@ -319,13 +318,10 @@ TEST_F(RangeFiles, FailedSaveWarnsAndChangesNothing) {
     // A missing folder, a file where the folder should be, and a disk that fills up.
     const fs::path blocked[] = {dir / "missing" / "", dir / "plain" / "", dir};
     for (const auto& folder : blocked) {
-        prompter.messages.clear();
         {
             test::FileSizeLimit full(folder == dir ? 16 : RLIM_INFINITY);
-            EXPECT_FALSE(SaveRangeLibrary(library, folder, prompter)) << folder;
+            EXPECT_FALSE(SaveRangeLibrary(library, folder)) << folder;
         }
-        const std::vector<test::Message> warned = {{"warning", "Cannot create Ranges.dat, disk full ?"}};
-        EXPECT_EQ(prompter.messages, warned);
         EXPECT_EQ(library.Working[0].Length, 200);
         EXPECT_EQ(library.WorkingTakenOver, 2);
         EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B"}));
@@ -339,7 +335,7 @@ TEST_F(RangeFiles, SampleDataIsWhatTheWriterWrites) {
     RangeLibrary library;
     ASSERT_TRUE(LoadRangeLibrary(library, sample.parent_path() / ""));
     EXPECT_EQ(MainNames(library), (std::vector<std::string>{"Bay 1", "Bay 2 Narrow", "Bay 3 Trapezoid"}));
-    ASSERT_TRUE(SaveRangeLibrary(library, dir, prompter));
+    ASSERT_TRUE(SaveRangeLibrary(library, dir));
     EXPECT_EQ(ReadAll(File()), original);
 }
 

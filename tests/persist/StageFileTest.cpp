@@ -116,7 +116,8 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
 
 TEST_F(StageFileTest, ExtremeNumbersAreWrittenSoTheyReadBack) {
     makeStage(0, "Extremes");
-    Prop& p = addProp(0, "Fault Line", std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN());
+    Prop& p =
+        addProp(0, "Fault Line", std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN());
     p.Y = -std::numeric_limits<float>::max();
     p.R = std::numeric_limits<float>::infinity();
     p.Tx = 1e-30f;
@@ -328,6 +329,34 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"information", kNoMatchingRange}}));
     EXPECT_EQ(prompter.assignCalls, 2);
     EXPECT_EQ(stage(5).RangeName, "Dummy Range");
+}
+
+TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
+    std::vector<ReadStep> steps;
+    ReadContext ctx{ws->Match,
+                    ws->Catalogue,
+                    ws->Ranges,
+                    ws->Settings.AuthorsName,
+                    ws->Settings.AuthorsClub,
+                    ws->Settings.ReadOnly,
+                    {},
+                    [&steps](ReadStep s) { steps.push_back(s); }};
+    std::istringstream missing("Stage: S,Number=1\nRange: Nowhere\n");
+    EXPECT_EQ(ReadStageFile(missing, ctx, 5).End, ReadEnd::Complete);
+    EXPECT_EQ(stage(5).RangeName, "Dummy Range"); // no MissingRange: the placeholder
+    EXPECT_EQ(steps, (std::vector<ReadStep>{ReadStep::StageNamed, ReadStep::RangeNamed}));
+
+    ctx.MissingRange = [](const Stage&) { return RangeAssignment{1, 0, 0}; };
+    std::istringstream assigned("Range: Nowhere\n");
+    ReadStageFile(assigned, ctx, 5);
+    EXPECT_EQ(stage(5).RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(steps.back(), ReadStep::RangeAssigned);
+
+    std::istringstream bad("Range: Bay 1\nObjectName=Fault Line,X=abc,\n");
+    const ReadResult r = ReadStageFile(bad, ctx, 5);
+    EXPECT_EQ(r.End, ReadEnd::ConversionError);
+    EXPECT_EQ(r.Message, "'abc' is not a valid floating point value");
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {

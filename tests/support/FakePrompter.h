@@ -2,7 +2,9 @@
 // (OK / Yes when a queue is empty).
 #pragma once
 
-#include "model/Prompter.h"
+#include "app/FileCommands.h"
+#include "app/Prompter.h"
+#include "app/StageCommands.h"
 
 #include <deque>
 #include <optional>
@@ -42,11 +44,17 @@ public:
     std::vector<StagePickerList> pickerShown;    // the lists as the picker received them
     int assignCalls = 0;
 
-    std::optional<std::string> FileToSave(const FileDialogRequest& r) override { return file(saveFiles, r); }
-    std::optional<std::string> FileToOpen(const FileDialogRequest& r) override { return file(openFiles, r); }
-    std::optional<RangeAssignment> AssignRange(const Stage&, const RangeLibrary&) override {
+    bool ChooseFile(FileDialogRequest& r) override {
+        fileRequests.push_back(r);
+        const auto path = pop(r.Save ? saveFiles : openFiles);
+        if (path) r.ChosenPath = *path;
+        return path.has_value();
+    }
+    bool AssignRange(AssignRangeData& data) override {
         ++assignCalls;
-        return pop(assignments);
+        const auto a = pop(assignments);
+        if (a) data.Choice = *a;
+        return a.has_value();
     }
     bool PickStages(StagePickerList& list) override {
         pickerShown.push_back(list);
@@ -66,19 +74,20 @@ public:
     std::vector<RangeChoice> shownChoices;
     std::deque<std::string> matchNames;
 
-    void ChooseRange(RangeChoice& pending, const std::vector<std::string>&) override {
+    bool ChooseRange(RangeChoice& pending) override {
         shownChoices.push_back(pending);
         messages.push_back({"chooseRange", pending.StageName});
-        if (rangeChoices.empty()) return;
+        if (rangeChoices.empty()) return true;
         pending = rangeChoices.front();
         rangeChoices.pop_front();
+        return true;
     }
-    std::string EnterMatchName(const std::string& current) override {
-        messages.push_back({"enterMatchName", current});
-        if (matchNames.empty()) return current;
-        std::string name = matchNames.front();
+    bool EnterMatchName(MatchNameData& data) override {
+        messages.push_back({"enterMatchName", data.Name});
+        if (matchNames.empty()) return true;
+        data.Name = matchNames.front();
         matchNames.pop_front();
-        return name;
+        return true;
     }
 
 private:
@@ -87,10 +96,6 @@ private:
         auto v = q.front();
         q.pop_front();
         return v;
-    }
-    std::optional<std::string> file(std::deque<std::optional<std::string>>& q, const FileDialogRequest& r) {
-        fileRequests.push_back(r);
-        return pop(q);
     }
     bool ask(const char* kind, const std::string& t) {
         messages.push_back({kind, t});

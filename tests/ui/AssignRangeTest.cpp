@@ -1,7 +1,7 @@
-// The "Assign Range" dialog: a fresh start at every opening, the offset and range spin buttons,
+// The "Assign Range" dialog: every opening starts from its data, the offset and range spin buttons,
 // typed offsets with their error box, and what "Use Range" and Cancel hand back.
-#include "ui/SpinButton.h"
 #include "ui/AssignRangeDialog.h"
+#include "ui/DialogKit.h"
 
 #include "ModalHelper.h"
 #include "model/Model.h"
@@ -45,46 +45,50 @@ struct AssignRangeDialog : ::testing::Test {
         }
         stage.PropCount = 4;
     }
+    AssignRangeData Data(bool imperial) { return {&stage, &ranges, imperial, {}}; }
     void Up(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Up"), Qt::LeftButton); }
     void Down(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Down"), Qt::LeftButton); }
-    int HullLeft() const { return dialog.Bevel1->Shown().Hull.Points[0].X; }
+    int HullLeft() const { return dialog.outlinePicture->Shown().Hull.Points[0].X; }
 };
 
 TEST_F(AssignRangeDialog, EveryOpeningStartsAtTheFirstRangeWithNoOffsets) {
-    dialog.Open(stage, ranges, false);
+    dialog.load(Data(false));
     EXPECT_EQ(dialog.windowTitle(), "Assign Range");
-    EXPECT_EQ(dialog.RangeChooseCombo->count(), 3);
-    EXPECT_EQ(dialog.RangeChooseCombo->currentText(), "Bay 1");
-    EXPECT_EQ(dialog.XMove->text(), "0.00");
-    EXPECT_EQ(dialog.ZMove->text(), "0.00");
-    EXPECT_TRUE(dialog.Bevel1->Shown().Drawn);
-    EXPECT_EQ(dialog.Bevel1->Shown().Hull.Count, 4);
+    EXPECT_EQ(dialog.rangeCombo->count(), 3);
+    EXPECT_EQ(dialog.rangeCombo->currentText(), "Bay 1");
+    EXPECT_EQ(dialog.moveRightBox->text(), "0.00");
+    EXPECT_EQ(dialog.moveDownrangeBox->text(), "0.00");
+    EXPECT_TRUE(dialog.outlinePicture->Shown().Drawn);
+    EXPECT_EQ(dialog.outlinePicture->Shown().Hull.Count, 4);
 
-    Up(dialog.XSpinButton);
-    Up(dialog.CSpinButton1);
-    dialog.Open(stage, ranges, false);
-    EXPECT_EQ(dialog.ChosenRange, 0);
-    EXPECT_EQ(dialog.XOffset, 0);
-    EXPECT_EQ(dialog.XMove->text(), "0.00");
-    EXPECT_EQ(dialog.RangeChooseCombo->currentIndex(), 0);
+    Up(dialog.moveRightSpin);
+    Up(dialog.rangeSpin);
+    AssignRangeData stored = Data(false);
+    dialog.store(stored);
+    EXPECT_EQ(stored.Choice.ChosenRange, 1);
+    dialog.load(Data(false));
+    EXPECT_EQ(dialog.choice().ChosenRange, 0);
+    EXPECT_EQ(dialog.choice().MoveX, 0);
+    EXPECT_EQ(dialog.moveRightBox->text(), "0.00");
+    EXPECT_EQ(dialog.rangeCombo->currentIndex(), 0);
 }
 
 TEST_F(AssignRangeDialog, OffsetSpinsStepAMetreOrAYardAndMoveTheHull) {
-    dialog.Open(stage, ranges, false);
+    dialog.load(Data(false));
     const int left = HullLeft();
-    Up(dialog.XSpinButton);
-    EXPECT_FLOAT_EQ(dialog.XOffset, 100);
-    EXPECT_EQ(dialog.XMove->text(), "1.00");
+    Up(dialog.moveRightSpin);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 100);
+    EXPECT_EQ(dialog.moveRightBox->text(), "1.00");
     EXPECT_EQ(HullLeft(), left + 12); // 2000 cm over 240 pixels
-    Down(dialog.ZSpinButton);
-    Down(dialog.ZSpinButton);
-    EXPECT_FLOAT_EQ(dialog.ZOffset, -200);
-    EXPECT_EQ(dialog.ZMove->text(), "-2.00");
+    Down(dialog.moveDownrangeSpin);
+    Down(dialog.moveDownrangeSpin);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveZ, -200);
+    EXPECT_EQ(dialog.moveDownrangeBox->text(), "-2.00");
 
-    dialog.Open(stage, ranges, true);
-    Up(dialog.XSpinButton);
-    EXPECT_FLOAT_EQ(dialog.XOffset, 91.44f);
-    EXPECT_EQ(dialog.XMove->text(), "3'");
+    dialog.load(Data(true));
+    Up(dialog.moveRightSpin);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 91.44f);
+    EXPECT_EQ(dialog.moveRightBox->text(), "3'");
     // "3'" does not read back in feet and inches; leaving the box must not complain about the
     // dialog's own text.
     QString complaint;
@@ -92,60 +96,60 @@ TEST_F(AssignRangeDialog, OffsetSpinsStepAMetreOrAYardAndMoveTheHull) {
         if (auto* box = qobject_cast<QMessageBox*>(w)) complaint = box->text();
         w->close();
     });
-    QTest::keyClick(dialog.XMove, Qt::Key_Return);
+    QTest::keyClick(dialog.moveRightBox, Qt::Key_Return);
     QTest::qWait(50);
     if (watcher) watcher->deleteLater();
     EXPECT_EQ(complaint, "");
-    EXPECT_EQ(dialog.XSpinButton->toolTip(), "Click to move Right or Left");
-    EXPECT_EQ(dialog.ZSpinButton->toolTip(), "Click to move Up or Down range");
+    EXPECT_EQ(dialog.moveRightSpin->toolTip(), "Click to move Right or Left");
+    EXPECT_EQ(dialog.moveDownrangeSpin->toolTip(), "Click to move Up or Down range");
 }
 
 TEST_F(AssignRangeDialog, RangeSpinAndComboStayInTheLibrary) {
-    dialog.Open(stage, ranges, false);
-    Down(dialog.CSpinButton1);
-    EXPECT_EQ(dialog.ChosenRange, 0);
-    Up(dialog.CSpinButton1);
-    EXPECT_EQ(dialog.ChosenRange, 1);
-    EXPECT_EQ(dialog.RangeChooseCombo->currentText(), "Long Bay");
+    dialog.load(Data(false));
+    Down(dialog.rangeSpin);
+    EXPECT_EQ(dialog.choice().ChosenRange, 0);
+    Up(dialog.rangeSpin);
+    EXPECT_EQ(dialog.choice().ChosenRange, 1);
+    EXPECT_EQ(dialog.rangeCombo->currentText(), "Long Bay");
     // The longer range draws at a smaller scale: its back edge is still 6 pixels from the top.
-    EXPECT_EQ(dialog.Bevel1->Shown().Outline[1].Y, 6);
-    Up(dialog.CSpinButton1);
-    Up(dialog.CSpinButton1);
-    EXPECT_EQ(dialog.ChosenRange, 2);
+    EXPECT_EQ(dialog.outlinePicture->Shown().Outline[1].Y, 6);
+    Up(dialog.rangeSpin);
+    Up(dialog.rangeSpin);
+    EXPECT_EQ(dialog.choice().ChosenRange, 2);
 
     // Picking a name that two ranges share takes the last of them.
-    dialog.RangeChooseCombo->setCurrentIndex(1);
-    EXPECT_EQ(dialog.ChosenRange, 1);
-    dialog.RangeChooseCombo->setCurrentIndex(0);
-    EXPECT_EQ(dialog.ChosenRange, 2);
-    EXPECT_EQ(dialog.RangeChooseCombo->currentIndex(), 2);
+    dialog.rangeCombo->setCurrentIndex(1);
+    EXPECT_EQ(dialog.choice().ChosenRange, 1);
+    dialog.rangeCombo->setCurrentIndex(0);
+    EXPECT_EQ(dialog.choice().ChosenRange, 2);
+    EXPECT_EQ(dialog.rangeCombo->currentIndex(), 2);
 }
 
 TEST_F(AssignRangeDialog, TypedOffsetsFollowAtOnceAndABadOneComplainsOnLeaving) {
-    dialog.Open(stage, ranges, false);
-    dialog.XMove->clear();
-    QTest::keyClicks(dialog.XMove, "2.5");
-    EXPECT_FLOAT_EQ(dialog.XOffset, 250);
-    EXPECT_EQ(dialog.XMove->text(), "2.5"); // not reformatted under the typing
+    dialog.load(Data(false));
+    dialog.moveRightBox->clear();
+    QTest::keyClicks(dialog.moveRightBox, "2.5");
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
+    EXPECT_EQ(dialog.moveRightBox->text(), "2.5"); // not reformatted under the typing
     EXPECT_EQ(HullLeft(), 30 + 30);
 
-    dialog.XMove->clear();
-    QTest::keyClicks(dialog.XMove, "-"); // half typed: no box yet, offset kept
-    EXPECT_FLOAT_EQ(dialog.XOffset, 250);
+    dialog.moveRightBox->clear();
+    QTest::keyClicks(dialog.moveRightBox, "-"); // half typed: no box yet, offset kept
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
     QString complaint;
     test::WhenModal([&](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w)) complaint = box->text();
         w->close();
     });
-    QTest::keyClicks(dialog.XMove, "x");
-    QTest::keyClick(dialog.XMove, Qt::Key_Return);
+    QTest::keyClicks(dialog.moveRightBox, "x");
+    QTest::keyClick(dialog.moveRightBox, Qt::Key_Return);
     EXPECT_EQ(complaint, "'-x' is not a valid floating point value");
-    EXPECT_FLOAT_EQ(dialog.XOffset, 250);
-    EXPECT_EQ(dialog.XMove->text(), "2.50");
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
+    EXPECT_EQ(dialog.moveRightBox->text(), "2.50");
 
     // Return finishes the number; it does not take the range.
     dialog.show();
-    QTest::keyClick(dialog.XMove, Qt::Key_Return);
+    QTest::keyClick(dialog.moveRightBox, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
@@ -154,30 +158,35 @@ TEST_F(AssignRangeDialog, UseRangeHandsBackTheChoiceCancelNothing) {
     test::WhenModal([this](QWidget* w) {
         auto* d = qobject_cast<TAssignRange*>(w);
         ASSERT_NE(d, nullptr);
-        Up(d->CSpinButton1);
-        Up(d->XSpinButton);
-        Down(d->ZSpinButton);
-        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        Up(d->rangeSpin);
+        Up(d->moveRightSpin);
+        Down(d->moveDownrangeSpin);
+        QTest::mouseClick(d->useRangeButton, Qt::LeftButton);
     });
-    const auto chosen = RunAssignRange(nullptr, stage, ranges);
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->ChosenRange, 1);
-    EXPECT_FLOAT_EQ(chosen->MoveX, 100);
-    EXPECT_FLOAT_EQ(chosen->MoveZ, -100);
+    AssignRangeData data = Data(false);
+    ASSERT_TRUE(RunAssignRange(nullptr, data));
+    EXPECT_EQ(data.Choice.ChosenRange, 1);
+    EXPECT_FLOAT_EQ(data.Choice.MoveX, 100);
+    EXPECT_FLOAT_EQ(data.Choice.MoveZ, -100);
     EXPECT_FLOAT_EQ(stage.Props[0].X, 200); // the dialog only chooses
 
     test::WhenModal([this](QWidget* w) {
         auto* d = qobject_cast<TAssignRange*>(w);
         ASSERT_NE(d, nullptr);
-        Up(d->XSpinButton);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        Up(d->moveRightSpin);
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
     });
-    EXPECT_FALSE(RunAssignRange(nullptr, stage, ranges, true).has_value());
+    data = Data(true);
+    EXPECT_FALSE(RunAssignRange(nullptr, data));
+    EXPECT_EQ(data.Choice.MoveX, 0); // Cancel stores nothing
 
     test::WhenModal([](QWidget* w) { w->close(); }); // the close box
-    EXPECT_FALSE(RunAssignRange(nullptr, stage, ranges).has_value());
+    data = Data(false);
+    EXPECT_FALSE(RunAssignRange(nullptr, data));
 
-    EXPECT_FALSE(RunAssignRange(nullptr, stage, RangeLibrary{}).has_value()); // nothing to choose from
+    const RangeLibrary none;
+    data.Ranges = &none;
+    EXPECT_FALSE(RunAssignRange(nullptr, data)); // nothing to choose from
 }
 
 } // namespace

@@ -31,6 +31,7 @@ FileDialogRequest SaveStageRequest() {
     r.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
     r.DefaultExtension = "mvs";
     r.ConfirmOverwrite = true;
+    r.Save = true;
     return r;
 }
 
@@ -74,7 +75,7 @@ TEST_F(FileDialogs, SaveDialogAsTheRequestAsks) {
     FileDialogRequest save = SaveStageRequest();
     save.InitialFolder = dir.string();
     save.ProposedName = "Bay 3.mvs";
-    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, save, true));
+    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, save));
     EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(d->nameFilters(), (QStringList{"Mervanto Files (*.mvs)", "All Files (*)"}));
@@ -85,7 +86,7 @@ TEST_F(FileDialogs, SaveDialogAsTheRequestAsks) {
     EXPECT_EQ(d->findChild<QPlainTextEdit*>("PreviewMemo"), nullptr);
 
     save.ConfirmOverwrite = false;
-    d.reset(MakeFileDialog(nullptr, save, true));
+    d.reset(MakeFileDialog(nullptr, save));
     EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
 
     // A name typed without an extension gets the default one.
@@ -96,13 +97,14 @@ TEST_F(FileDialogs, SaveDialogAsTheRequestAsks) {
         static_cast<QDialog*>(fd)->accept(); // the dialog's own accept: suffix, checks
     });
     save.ProposedName.clear();
-    EXPECT_EQ(RunFileDialog(nullptr, save, true), (dir / "plan.mvs").string());
+    ASSERT_TRUE(RunFileDialog(nullptr, save));
+    EXPECT_EQ(save.ChosenPath, (dir / "plan.mvs").string());
 }
 
 TEST_F(FileDialogs, OpenDialogsPreviewTheSelectedFileAtTheBottom) {
     FileDialogRequest open = OpenStageRequest();
     open.InitialFolder = dir.string();
-    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, open, false));
+    std::unique_ptr<QFileDialog> d(MakeFileDialog(nullptr, open));
     EXPECT_EQ(d->windowTitle(), "Open Stage");
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(d->nameFilters(), QStringList{"Stage Files (*.mvs)"});
@@ -165,10 +167,13 @@ TEST_F(FileDialogs, ChosenPathOrNothingOnCancel) {
         EXPECT_EQ(fd->findChild<QPlainTextEdit*>("PreviewMemo")->toPlainText(), "preview of b.mvs");
         static_cast<QDialog*>(fd)->accept(); // the dialog's own accept: suffix, checks
     });
-    EXPECT_EQ(RunFileDialog(nullptr, open, false), (dir / "b.mvs").string());
+    ASSERT_TRUE(RunFileDialog(nullptr, open));
+    EXPECT_EQ(open.ChosenPath, (dir / "b.mvs").string());
 
     test::WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-    EXPECT_EQ(RunFileDialog(nullptr, open, false), std::nullopt);
+    open.ChosenPath.clear();
+    EXPECT_FALSE(RunFileDialog(nullptr, open));
+    EXPECT_EQ(open.ChosenPath, ""); // Cancel stores nothing
 }
 
 } // namespace

@@ -24,8 +24,7 @@ StagePickerList Picker(std::initializer_list<const char*> names) {
 
 std::vector<Qt::CheckState> States(const TLoadMatch& d) {
     std::vector<Qt::CheckState> s;
-    for (int i = 0; i < d.LoadMatchCheckBox->count(); ++i)
-        s.push_back(d.LoadMatchCheckBox->item(i)->checkState());
+    for (int i = 0; i < d.stageList->count(); ++i) s.push_back(d.stageList->item(i)->checkState());
     return s;
 }
 
@@ -38,10 +37,9 @@ TEST(LoadMatch, OpensAllTickedAndHandsBackTheBoxesOnOk) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Open Match");
         onOpening = States(*d);
-        for (int i = 0; i < d->LoadMatchCheckBox->count(); ++i)
-            shown.push_back(d->LoadMatchCheckBox->item(i)->text());
-        d->LoadMatchCheckBox->item(1)->setCheckState(Qt::Unchecked);
-        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+        for (int i = 0; i < d->stageList->count(); ++i) shown.push_back(d->stageList->item(i)->text());
+        d->stageList->item(1)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     ASSERT_TRUE(RunLoadMatch(nullptr, list));
     EXPECT_EQ(shown, (std::vector<QString>{"Bay 1", "Speed Plates", "Bay 1"}));
@@ -59,8 +57,8 @@ TEST(LoadMatch, CancelReturnsFalseAndLeavesTheFlags) {
     test::WhenModal([](QWidget* w) {
         auto* d = qobject_cast<TLoadMatch*>(w);
         ASSERT_NE(d, nullptr);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton); // Tick None first: Cancel must not store it
-        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+        QTest::mouseClick(d->tickNoneButton, Qt::LeftButton); // Tick None first: Cancel must not store it
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
     });
     EXPECT_FALSE(RunLoadMatch(nullptr, list));
     EXPECT_EQ(list.Ticked[0], 0);
@@ -73,22 +71,22 @@ TEST(LoadMatch, CancelReturnsFalseAndLeavesTheFlags) {
 
 TEST(LoadMatch, TickButtonsAndTheListBounds) {
     TLoadMatch d;
-    d.Load(Picker({"A", "B", "C"}));
-    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    d.load(Picker({"A", "B", "C"}));
+    QTest::mouseClick(d.tickNoneButton, Qt::LeftButton);
     EXPECT_EQ(States(d), std::vector<Qt::CheckState>(3, Qt::Unchecked));
-    QTest::mouseClick(d.TickAll, Qt::LeftButton);
+    QTest::mouseClick(d.tickAllButton, Qt::LeftButton);
     EXPECT_EQ(States(d), std::vector<Qt::CheckState>(3, Qt::Checked));
-    EXPECT_EQ(d.TickAll->text(), "&Tick All");
-    EXPECT_EQ(d.BitBtn1->text(), "&Tick None");
+    EXPECT_EQ(d.tickAllButton->text(), "&Tick All");
+    EXPECT_EQ(d.tickNoneButton->text(), "&Tick None");
 
     StagePickerList wild;
     wild.Count = 40;
-    d.Load(wild);
-    EXPECT_EQ(d.LoadMatchCheckBox->count(), kStageSlots);
-    d.StoreTicks(wild);
+    d.load(wild);
+    EXPECT_EQ(d.stageList->count(), kStageSlots);
+    d.store(wild);
     wild.Count = -3;
-    d.Load(wild);
-    EXPECT_EQ(d.LoadMatchCheckBox->count(), 0);
+    d.load(wild);
+    EXPECT_EQ(d.stageList->count(), 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "model/Kit.h"
 
 #include "app/Settings.h"
-#include "model/Prompter.h"
+#include "app/Prompter.h"
 #include "ui/views/GlyphLists.h"
 #include "ui/views/RealView.h"
 

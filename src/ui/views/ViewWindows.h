@@ -2,7 +2,7 @@
 // to the main window goes on to the main window's own implementation.
 #pragma once
 
-#include "model/Prompter.h"
+#include "app/Prompter.h"
 
 namespace mervanto {
 

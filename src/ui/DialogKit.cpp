@@ -1,6 +1,9 @@
 // The two arrow buttons share the widget's height; they repeat while held, like a spin box's arrows.
-#include "ui/SpinButton.h"
+#include "ui/DialogKit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 namespace mervanto {
@@ -26,6 +29,20 @@ void TSpinButton::resizeEvent(QResizeEvent*) {
     const int h = height() / 2;
     up_->setGeometry(0, 0, width(), h);
     down_->setGeometry(0, h, width(), height() - h);
+}
+
+void CentreOnScreen(QWidget& window) {
+    QScreen* screen =
+        window.parentWidget() ? window.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    window.adjustSize();
+    window.setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), screen->availableGeometry()));
+}
+
+void CentreOnDesktop(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->geometry().center() - window.rect().center());
 }
 
 } // namespace mervanto

@@ -1,0 +1,37 @@
+// What the dialogs and the main window share: the up/down arrow pair beside a box, and where a modal
+// dialog opens.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace mervanto {
+
+// An up/down pair of arrow buttons without a value of its own, as beside the height box and in the
+// range dialogs: it only says which way was clicked. The arrows are called "Up" and "Down".
+class TSpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSpinButton(QWidget* parent = nullptr);
+
+signals:
+    void upClicked();
+    void downClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+// Centred in the free area of the screen the dialog will show on (its parent's, else the primary),
+// as the file commands' dialogs open.
+void CentreOnScreen(QWidget& window);
+// Centred on the whole primary screen, not over the narrow main window, as the main window's own
+// small dialogs open.
+void CentreOnDesktop(QWidget& window);
+
+} // namespace mervanto
