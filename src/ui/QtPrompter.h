@@ -1,5 +1,5 @@
-// The window layer's side of the core's two talking interfaces: message boxes and dialogs for the
-// Prompter, repaints of the main window, the stage details window and the views for Views.
+// The window layer's Prompter: message boxes and dialogs. The Views hooks are the view windows'
+// (ui/views/ViewWindows.h).
 #pragma once
 
 #include "model/Prompter.h"
@@ -12,7 +12,6 @@ namespace mervanto {
 
 class TChooseRange;
 class TGetMatchName;
-class TMervanto;
 
 class QtPrompter : public Prompter {
 public:
@@ -40,24 +39,6 @@ private:
     // Made once and kept, so they keep the state of their controls between showings.
     std::unique_ptr<TChooseRange> chooseRange_;
     std::unique_ptr<TGetMatchName> matchName_;
-};
-
-// Views for the main window; the view windows' own forwarder handles the 3D and plan view hooks.
-class QtViews : public Views {
-public:
-    explicit QtViews(TMervanto& main) : main_(main) {}
-    void RepaintRealView() override {}
-    void RepaintPlanView() override {}
-    void SyncToolbars() override {}
-    void ApplyLighting() override {}
-    void RefreshMainWindow() override;
-    void RepaintStageDetails() override;
-    void ShowStageDetails(bool visible) override;
-    void Beep() override;
-    void ProcessPendingEvents() override;
-
-private:
-    TMervanto& main_;
 };
 
 } // namespace mervanto
