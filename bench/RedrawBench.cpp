@@ -48,7 +48,7 @@ struct Bench {
         }
         stage.Select(40);
         ViewState& v = stage.ws->View;
-        v.RealPainted = true;
+        stage.realPainted = true;
         v.CurrentEye = {float(kEye[0]), float(kEye[1]), float(kEye[2])};
         v.ViewDepth = 10000;
         ViewPoint& vp = stage.stage().View;
@@ -61,12 +61,12 @@ struct Bench {
                                   {{0.2, 0.2}, {0.2, 0.8}, {0.4, 0.8}, {0.4, 0.2}}};
             glyphs[c].Advance = 0.7;
         }
-        v.RealFontListBase = BuildGlyphLists(glyphs);
+        stage.ws->Caches.RealFontListBase = BuildGlyphLists(glyphs);
     }
 
     void Begin(bool lighting) {
         stage.stage().View.Lighting = lighting;
-        gl.BeginFrame(stage.ws->View, kEye, kLookAt, lighting);
+        gl.BeginFrame(*stage.ws, kEye, kLookAt, lighting);
     }
 
     void Compile() {
@@ -74,7 +74,7 @@ struct Bench {
             Begin(lit);
             frameList[lit] = glGenLists(1);
             backend.NewList(frameList[lit]);
-            stage.renderer.DrawScene(backend);
+            stage.DrawScene(backend);
             backend.EndList();
         }
     }
@@ -92,7 +92,7 @@ void Measure(benchmark::State& state, const std::string& key, bool lighting, boo
         if (replay)
             b.backend.CallList(b.frameList[lighting]);
         else
-            b.stage.renderer.DrawScene(b.backend);
+            b.stage.DrawScene(b.backend);
         glFinish();
         ++paints;
     }

@@ -33,7 +33,8 @@ bool CurrentParamValid(const Selection& s, int k) {
 }
 
 void MarkWallStale(Workspace& ws, const Prop& p) {
-    if (p.WallSlot >= 0 && p.WallSlot < static_cast<int>(ws.WallStale.size())) ws.WallStale[p.WallSlot] = 1;
+    auto& stale = ws.Caches.WallStale;
+    if (p.WallSlot >= 0 && p.WallSlot < static_cast<int>(stale.size())) stale[p.WallSlot] = 1;
 }
 
 void PlaceSlider(MainPanel& panel, float value) {

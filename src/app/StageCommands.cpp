@@ -49,7 +49,7 @@ bool SwitchStage(Workspace& ws, const std::string& text) {
     if (slot < 0) return false;
     m.CurrentStage = slot;
     m.StageFileName = m.Stages[slot].StageName;
-    ws.View.ShotCount = 0;
+    ws.Shots.Count = 0;
     ws.Views->RepaintStageDetails();
     m.Stages[slot].View.SelectionActive = 0;
     ApplyStageView(ws);
@@ -177,10 +177,10 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
             "Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
         return;
     m.Changed = 0;
-    ws.View.DetailSegments = 8;
-    ws.View.DetailNear = true;
+    ws.Caches.DetailSegments = 8;
+    ws.Caches.DetailNear = true;
     ws.View.ShowShots = false;
-    ws.View.ShotCount = 0;
+    ws.Shots.Count = 0;
     ws.View.ShootMode = false;
     m.CurrentStage = 0;
     m.StageReady = 0;

@@ -173,6 +173,15 @@ bool PlanViewMotion(Workspace& ws, const MotionFilter& m, const MouseButtons& b)
     return false;
 }
 
+void FollowRulerDrag(Workspace& ws) {
+    ViewPoint& vp = ws.Match.Current().View;
+    const int rangeIndex = ws.Match.Current().RangeIndex;
+    // The ruler belongs to the range drawing: no stage or no range, no ruler to move.
+    if (!vp.RulerDrag || !ws.Match.StageReady || rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
+    vp.RulerOriginX = static_cast<std::int32_t>(ws.Match.CursorX);
+    vp.RulerOriginY = static_cast<std::int32_t>(ws.Match.CursorZ);
+}
+
 void SetEyeHeight(Workspace& ws, int tag) {
     ViewPoint& s = ws.Match.Current().View;
     s.EyeHeight = static_cast<float>(tag);
@@ -203,7 +212,7 @@ void ZoomFly(Workspace& ws, bool in) {
 
 void SetShootMode(Workspace& ws, bool shoot) {
     ws.View.ShootMode = shoot;
-    ws.View.ShotCount = 0;
+    ws.Shots.Count = 0;
     Deselect(ws);
 }
 

@@ -45,6 +45,9 @@ bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& norm
 bool RealViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons);
 // Mouse move in the plan view after the cursor was tracked: ruler drag, tag offsets, zoom, pan, drag.
 bool PlanViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons);
+// While the ruler is dragged its origin sits on the blue cursor (with a stage and its range shown);
+// the plan view runs this before it draws, so the ruler follows the cursor whichever view moved it.
+void FollowRulerDrag(Workspace& ws);
 
 // --- 3D view toolbar ---
 void SetEyeHeight(Workspace& ws, int tag);

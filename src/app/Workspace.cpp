@@ -24,13 +24,13 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
     // Drawing code relies on divisions by zero giving infinities, never traps.
     std::fesetenv(FE_DFL_ENV);
     ClearMoveHistory(m);
-    BuildSoilMesh(ws.Soil);
+    BuildSoilMesh(ws.Caches.Soil);
 
     ws.View.CurrentEye = {0, 0, 0};
-    ws.View.DetailSegments = 8;
-    ws.View.DetailNear = true;
+    ws.Caches.DetailSegments = 8;
+    ws.Caches.DetailNear = true;
     ws.View.ShowShots = false;
-    ws.View.ShotCount = 0;
+    ws.Shots.Count = 0;
     ws.Ranges.LinesStale = true;
     ws.Settings.GlobalShowWalls = true;
     ws.Settings.GlobalShowTags = true;
@@ -53,7 +53,7 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
 
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
 
-    ws.WallStale.fill(1);
+    ws.Caches.WallStale.fill(1);
 
     ws.Settings.ReadOnly = false;
     ws.Settings.Imperial = false;

@@ -8,6 +8,7 @@
 #include "model/Model.h"
 #include "model/PropCatalogue.h"
 #include "persist/RangeLibrary.h"
+#include "render/SceneRenderer.h"
 
 #include <array>
 #include <memory>
@@ -15,35 +16,17 @@
 
 namespace mervanto {
 
-// One recorded shot segment, scene coordinates.
-struct ShotSegment {
-    std::array<float, 3> Start{};
-    std::array<float, 3> End{};
-};
-inline constexpr int kShotSlots = 5000;
-
 // View values the main window keeps for the 3D and plan views.
 struct ViewState {
     float ViewDepth = 10000; // far clipping distance of the 3D view
     std::array<float, 3> CurrentEye{};
     bool CursorTracking = true;
-    int DetailSegments = 8; // circle detail, with its "near" flag
-    bool DetailNear = true;
     bool ShowShots = false;
-    int ShotCount = 0;
     bool ShootMode = false;
     bool Monochrome = false;
+    // The views' last client sizes, for the booklets' pictures.
     int RealViewClientWidth = 0;
     int RealViewClientHeight = 0;
-    // Read by the scene drawing: white-background pictures, first paints, glyph list bases.
-    bool RealPrintMode = false;
-    bool PlanPrintMode = false;
-    bool RealPainted = false;
-    bool PlanPainted = false;
-    unsigned RealFontListBase = 0;
-    unsigned PlanFontListBase = 0;
-    std::array<ShotSegment, kShotSlots> ShotTable{};
-    // The plan view's last client size, for the construction booklet.
     int PlanViewClientWidth = 0;
     int PlanViewClientHeight = 0;
 };
@@ -53,14 +36,13 @@ struct Workspace {
     // Qualified types: the members carry the names of their types.
     mervanto::Match Match;
     PropCatalogue Catalogue;
-    SoilMesh Soil;
     RangeLibrary Ranges;
     mervanto::Settings Settings;
     ViewState View;
+    ShotTable Shots;        // the shots fired in shoot mode
+    SceneCaches Caches;     // the drawing's, shared by both views and marked stale by commands
     mervanto::Views* Views; // the open windows to refresh; no-ops until the window layer sets its own
     MainPanel Panel;        // what the main window's boxes show
-    // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
-    std::array<std::uint8_t, kPropSlots> WallStale{};
     std::string HeaderText; // the header lines of the stage or match file written last
 
     // The model at its fixed size with the catalogue built, as the main window makes it.

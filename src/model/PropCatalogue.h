@@ -11,10 +11,6 @@
 
 namespace mervanto {
 
-struct RenderContext;
-// Draws one prop of the current stage; bound by the render layer, null in headless builds.
-using DrawRoutine = void (*)(RenderContext&, int slot, bool planMode);
-
 struct PropType {
     std::uint8_t InUse = 0;
     std::string Name;
@@ -41,7 +37,6 @@ struct PropType {
     std::array<std::int32_t, kPresetSlots> PresetHotY{};
     std::int32_t PresetSelectParam = 0;
     std::string Picture; // name of the cartoon picture, e.g. "OeClassic"
-    DrawRoutine Draw = nullptr;
 };
 
 inline constexpr int kCartoonWidth = 240;

@@ -124,9 +124,11 @@ int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount) {
     return picked;
 }
 
-int PickInSelectionMode(const PickRequest& request, const std::function<void()>& drawScene) {
-    GLuint buffer[kSelectionWords] = {};
-    glSelectBuffer(kSelectionWords, buffer);
+int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
+                  std::array<std::uint32_t, kSelectionWords>& buffer) {
+    static_assert(sizeof(GLuint) == sizeof(std::uint32_t));
+    buffer.fill(0);
+    glSelectBuffer(kSelectionWords, buffer.data());
     GLint viewport[4] = {request.Viewport[0], request.Viewport[1], request.Viewport[2], request.Viewport[3]};
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -140,7 +142,13 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    return NearestHitName(buffer, kSelectionWords, hits);
+    return hits;
+}
+
+int PickInSelectionMode(const PickRequest& request, const std::function<void()>& drawScene) {
+    std::array<std::uint32_t, kSelectionWords> buffer{};
+    const int hits = SelectionPass(request, drawScene, buffer);
+    return NearestHitName(buffer.data(), kSelectionWords, hits);
 }
 
 namespace {

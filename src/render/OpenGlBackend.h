@@ -51,9 +51,14 @@ struct PickRequest {
 
 inline constexpr int kSelectionWords = 64;
 
-// Renders drawScene (which loads its own camera into the modelview) into a selection buffer and
-// returns the name nearest to the viewer, or -1 for no hit or an overflowing buffer. The
-// projection matrix is left as it was and the modelview matrix is current afterwards.
+// Renders drawScene (which loads its own camera into the modelview) in selection mode through a
+// pick matrix around the request's point into buffer; returns the hit count, negative when the
+// buffer overflowed. The projection matrix is left as it was and the modelview matrix is current
+// afterwards.
+int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
+                  std::array<std::uint32_t, kSelectionWords>& buffer);
+
+// The same pass, returning the name nearest to the viewer, or -1 for no hit or an overflowing buffer.
 int PickInSelectionMode(const PickRequest& request, const std::function<void()>& drawScene);
 
 // The name of the nearest hit record; -1 when there is none or hitCount is negative.

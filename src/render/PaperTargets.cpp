@@ -176,13 +176,13 @@ void DrawMetric(RenderContext& ctx, int slot, bool plan, bool noShoot) {
 
 // Colours of the hard-covered targets, set directly so the print darkening does not apply.
 Rgb8 CoverColour(RenderContext& ctx, int slot) {
-    if (ctx.ws.View.Monochrome) return {0, 0, 0};
+    if (ctx.options().Monochrome) return {0, 0, 0};
     if (ctx.realPrint()) return {16, 16, 16};
     if (ctx.prop(slot).Selected) return {155, 0, 0};
     return {50, 50, 50};
 }
 Rgb8 TargetColour(RenderContext& ctx, int slot) {
-    if (ctx.ws.View.Monochrome) return {0, 0, 0};
+    if (ctx.options().Monochrome) return {0, 0, 0};
     if (ctx.realPrint()) return {71, 54, 23};
     if (ctx.prop(slot).Selected) return {255, 0, 0};
     return {kTargetR, kTargetG, kTargetB};
@@ -316,7 +316,7 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     const FacePlacer place{p.X, p.Y - 8.5f, -p.Z, Turn(p.R)};
     const float h = std::clamp(p.P[0] / 200, 0.0f, 7.5f);
     Rgb8 cover{50, 50, 50};
-    if (ctx.ws.View.Monochrome)
+    if (ctx.options().Monochrome)
         cover = {0, 0, 0};
     else if (p.Selected)
         cover = {150, 0, 0};
@@ -446,11 +446,8 @@ void Twister(RenderContext& c, int s, bool plan) {
 
 } // namespace
 
-void BindPaperTargets(PropCatalogue& catalogue) {
-    static constexpr struct {
-        const char* name;
-        DrawRoutine draw;
-    } kRoutines[] = {
+std::span<const NamedRoutine> PaperTargetRoutines() {
+    static constexpr NamedRoutine kRoutines[] = {
         {"Classic Target", ClassicTarget},
         {"Classic No Shoot", ClassicNoShoot},
         {"Metric Target", MetricTarget},
@@ -461,7 +458,7 @@ void BindPaperTargets(PropCatalogue& catalogue) {
         {"Swinger", Swinger},
         {"Twister", Twister},
     };
-    for (const auto& r : kRoutines) BindByName(catalogue, r.name, r.draw);
+    return kRoutines;
 }
 
 } // namespace mervanto

@@ -18,16 +18,16 @@ std::array<float, 3> ToArray(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-int& Count(ViewState& view) {
-    view.ShotCount = std::clamp(view.ShotCount, 0, kShotSlots - 1);
-    return view.ShotCount;
+int& Count(ShotTable& shots) {
+    shots.Count = std::clamp(shots.Count, 0, kShotSlots - 1);
+    return shots.Count;
 }
 
-void Advance(ViewState& view, int wrap) {
-    if (++view.ShotCount >= wrap) view.ShotCount = 0;
+void Advance(ShotTable& shots, int wrap) {
+    if (++shots.Count >= wrap) shots.Count = 0;
 }
 
-void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3& eye) {
+void AddSplash(ShotTable& shots, const Vec3& normal, const Vec3& hit, const Vec3& eye) {
     const Vec3 d = Normalised(hit - eye);
     const float alpha = Degrees(std::acos(std::clamp(-Dot(normal, d), -1.0f, 1.0f)));
     const Vec3 axis = Normalised(Cross(d, normal));
@@ -42,10 +42,10 @@ void AddSplash(ViewState& view, const Vec3& normal, const Vec3& hit, const Vec3&
         float turn, length;
     } kRays[] = {{0, 100}, {15, 70}, {-15, 70}, {30, 40}, {-30, 40}};
     for (const auto& ray : kRays) {
-        ShotSegment& s = view.ShotTable[Count(view)];
+        ShotSegment& s = shots.Segments[Count(shots)];
         s.Start = ToArray(hit);
         s.End = ToArray(hit + RotateAbout(along, normal, ray.turn) * ray.length);
-        Advance(view, kShotSlots);
+        Advance(shots, kShotSlots);
     }
 }
 
@@ -97,9 +97,9 @@ Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth) {
     return len > 0 ? eye + d * (viewDepth / len) : pointFar;
 }
 
-ShotHit FireShot(ViewState& view, const RangeGeometry& g, const Range& range, const Vec3& eye,
+ShotHit FireShot(ShotTable& shots, const RangeGeometry& g, const Range& range, const Vec3& eye,
                  const Vec3& farEnd) {
-    ShotSegment& seg = view.ShotTable[Count(view)];
+    ShotSegment& seg = shots.Segments[Count(shots)];
     seg.Start = ToArray(eye);
     seg.End = ToArray(farEnd);
     const Vec3 d = farEnd - eye;
@@ -117,26 +117,18 @@ ShotHit FireShot(ViewState& view, const RangeGeometry& g, const Range& range, co
         Vec3 h;
         if (g.FacingAway[w.surface] || !SurfaceHit(g.Quads[w.surface], eye, d, h)) continue;
         seg.End = ToArray(h);
-        Advance(view, kPrimaryWrap);
-        if (w.delicate) AddSplash(view, g.Quads[w.surface].Normal, h, eye);
+        Advance(shots, kPrimaryWrap);
+        if (w.delicate) AddSplash(shots, g.Quads[w.surface].Normal, h, eye);
         return w.hit;
     }
     Vec3 h;
     if (SurfaceHit(g.Quads[FloorSurface], eye, d, h)) {
         seg.End = ToArray(h);
-        Advance(view, kShotSlots);
+        Advance(shots, kShotSlots);
         return ShotHit::Floor;
     }
-    Advance(view, kPrimaryWrap);
+    Advance(shots, kPrimaryWrap);
     return ShotHit::Nothing;
-}
-
-ShotHit ShootFromView(Workspace& ws, const RangeGeometry& geometry, const Vec3& pointerFar) {
-    const Stage& stage = ws.Match.Current();
-    const int rangeIndex = std::clamp(stage.RangeIndex, 0, kRangeSlots - 1);
-    const Vec3 eye = ShotEye(stage.View);
-    return FireShot(ws.View, geometry, ws.Ranges.Main[rangeIndex], eye,
-                    ShotFarEnd(eye, pointerFar, ws.View.ViewDepth));
 }
 
 } // namespace mervanto

@@ -2,10 +2,27 @@
 // back wall, one side wall or the floor, with splash lines on delicate walls. No GL needed.
 #pragma once
 
-#include "app/Workspace.h"
+#include "model/Model.h"
 #include "render/RangeGeometry.h"
 
+#include <array>
+
 namespace mervanto {
+
+struct Range;
+
+// One recorded shot segment, scene coordinates.
+struct ShotSegment {
+    std::array<float, 3> Start{};
+    std::array<float, 3> End{};
+};
+inline constexpr int kShotSlots = 5000;
+
+// The shots fired in shoot mode, with the counter of the next free segment.
+struct ShotTable {
+    std::array<ShotSegment, kShotSlots> Segments{};
+    int Count = 0;
+};
 
 enum class ShotHit { Nothing, Floor, LeftWall, BackWall, RightWall };
 
@@ -24,13 +41,8 @@ Vec3 ShotEye(const ViewPoint& vp);
 // A far end on the ray from eye through pointFar, viewDepth from the eye.
 Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth);
 
-// Records the shot (and any splash lines) in the view's shot table and advances the counter.
-ShotHit FireShot(ViewState& view, const RangeGeometry& geometry, const Range& range, const Vec3& eye,
+// Records the shot (and any splash lines) in the shot table and advances the counter.
+ShotHit FireShot(ShotTable& shots, const RangeGeometry& geometry, const Range& range, const Vec3& eye,
                  const Vec3& farEnd);
-
-// The whole shot of a double click once the view has unprojected the pointer to pointerFar (any
-// point beyond the eye on the pointer's ray): from the current stage's eye, ViewDepth long, against
-// the current stage's range as the last 3D paint left its geometry and facing flags.
-ShotHit ShootFromView(Workspace& ws, const RangeGeometry& geometry, const Vec3& pointerFar);
 
 } // namespace mervanto

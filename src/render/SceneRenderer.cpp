@@ -25,27 +25,29 @@ bool ValidSlot(int slot) {
 }
 
 // The selected prop of the current stage, or null when there is none to show.
-Prop* SelectedProp(RenderContext& ctx) {
-    Stage& st = ctx.stage();
+const Prop* SelectedProp(const RenderContext& ctx) {
+    const Stage& st = ctx.stage();
     if (!st.View.SelectionActive || !ValidSlot(st.SelectedProp)) return nullptr;
-    Prop& p = st.Props[st.SelectedProp];
+    const Prop& p = st.Props[st.SelectedProp];
     return p.InUse ? &p : nullptr;
 }
 
-bool IsNumberedSteel(RenderContext& ctx, const Prop& p) {
+bool IsNumberedSteel(const RenderContext& ctx, const Prop& p) {
     if (p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) return false;
-    const PropType& t = ctx.ws.Catalogue.Types[p.TypeIndex];
+    const PropType& t = ctx.catalogue.Types[p.TypeIndex];
     return t.Scored && t.Steel;
 }
+
+void DrawRange(RenderContext& ctx, int rangeIndex, int mode);
 
 } // namespace
 
 Turn::Turn(float degrees) : c(std::cos(Radians(degrees))), s(std::sin(Radians(degrees))) {}
 
 Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b) {
-    if (ctx.ws.View.Monochrome) return {0, 0, 0};
+    if (ctx.options().Monochrome) return {0, 0, 0};
     if (ctx.realPrint()) {
-        const double d = ctx.ws.Settings.PrinterDarken;
+        const double d = ctx.options().PrinterDarken;
         return {int(r * d), int(g * d), int(b * d)};
     }
     if (ctx.prop(slot).Selected) return {255, 0, 0};
@@ -116,7 +118,7 @@ void DrawPanel(RenderContext& ctx, float x1, float z1, float, float, float, floa
 void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, float size) {
     Gl& gl = ctx.gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.ws.View.PlanFontListBase);
+    gl.ListBase(ctx.caches.PlanFontListBase);
     gl.Translatef(x, y, 0);
     gl.Scalef(size, size, 0);
     gl.CallLists(text);
@@ -132,7 +134,7 @@ void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
         float upTo;
         int detail;
     } kLevels[] = {{250, 10}, {300, 8}, {500, 6}, {1000, 5}};
-    ViewState& v = ctx.ws.View;
+    SceneCaches& v = ctx.caches;
     v.DetailNear = true;
     for (const auto& level : kLevels)
         if (dist <= level.upTo) {
@@ -149,7 +151,7 @@ void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float 
     const std::string text = p.ObjectShortName + std::to_string(p.On);
     Gl& gl = ctx.gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.ws.View.RealFontListBase);
+    gl.ListBase(ctx.caches.RealFontListBase);
     gl.Translatef(x, y, z);
     gl.Rotatef(vp.WalkMode ? -vp.WalkHeading : -(vp.FlyAzimuth - 90), 0, 1, 0);
     gl.Scalef(scale, scale, 0);
@@ -160,74 +162,13 @@ void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float 
 void DrawHeightTag(RenderContext& ctx, int slot, bool noShoot) {
     const Prop& p = ctx.prop(slot);
     if (!ctx.type(slot).HeightTag || !p.To) return;
-    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.ws.Settings.Imperial);
+    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.options().Imperial);
     DrawPlanText(ctx, text, p.X - 27 + p.Tx, p.Z + 6 + p.Ty, ctx.viewPoint().PlanHeight / 37);
 }
 
-void SceneRenderer::DrawScene(Gl& gl) {
-    RenderContext ctx{gl, ws_, geometry_};
-    if (ws_.Match.StageReady) {
-        DrawRange(gl, ctx.stage().RangeIndex, 0);
-    } else {
-        gl.Color3ub(255, 255, 255);
-        gl.PushMatrix();
-        gl.ListBase(ws_.View.RealFontListBase);
-        gl.Translatef(-100, 150, -2000);
-        gl.Scalef(120, 120, 0);
-        gl.CallLists(kNoStageText);
-        gl.PopMatrix();
-    }
-    if (ws_.View.ShootMode && !ws_.View.RealPrintMode) {
-        const int count = std::clamp(ws_.View.ShotCount, 0, kShotSlots);
-        gl.Color3ub(255, 0, 0);
-        gl.Begin(Prim::Lines);
-        for (int i = 0; i < count; ++i) {
-            const ShotSegment& s = ws_.View.ShotTable[i];
-            gl.Vertex3f(s.Start[0], s.Start[1], s.Start[2]);
-            gl.Vertex3f(s.End[0], s.End[1], s.End[2]);
-        }
-        gl.End();
-    }
-    DrawProps(ctx, false);
-}
+namespace {
 
-void SceneRenderer::DrawPlanObjects(Gl& gl) {
-    RenderContext ctx{gl, ws_, geometry_};
-    // Without a stage the table still holds the range of the stage last shown.
-    if (ws_.Match.StageReady) DrawRange(gl, ctx.stage().RangeIndex, 1);
-    DrawProps(ctx, true);
-}
-
-void SceneRenderer::DrawProps(RenderContext& ctx, bool plan) {
-    Stage& st = ctx.stage();
-    for (int slot = 0; slot < kPropSlots; ++slot) {
-        const Prop& p = st.Props[slot];
-        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) continue;
-        const DrawRoutine draw = ws_.Catalogue.Types[p.TypeIndex].Draw;
-        if (draw) draw(ctx, slot, plan);
-    }
-}
-
-void SceneRenderer::DrawRange(Gl& gl, int rangeIndex, int mode) {
-    if (rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
-    RenderContext ctx{gl, ws_, geometry_};
-    Range& range = ws_.Ranges.Main[rangeIndex];
-    gl.LoadName(-1);
-    const float step = ws_.Settings.Imperial ? kImperialStep : kMetricStep;
-    const bool printed = ws_.View.Monochrome || ws_.View.RealPrintMode || ws_.View.PlanPrintMode;
-    if (printed) {
-        gl.Enable(Cap::LineStipple);
-        gl.LineStipple(1, 0x1111);
-    }
-    if (ctx.lighting()) gl.Normal3f(0, 1, 0);
-    if (mode == 0)
-        DrawRange3D(ctx, range, rangeIndex, step);
-    else
-        DrawRangePlan(ctx, range, step);
-    if (printed) gl.Disable(Cap::LineStipple);
-}
-
-void SceneRenderer::DrawSteelArc(RenderContext& ctx, bool plan) {
+void DrawSteelArc(RenderContext& ctx, bool plan) {
     const Prop* p = SelectedProp(ctx);
     if (!p || !IsNumberedSteel(ctx, *p)) return;
     Gl& gl = ctx.gl;
@@ -243,54 +184,11 @@ void SceneRenderer::DrawSteelArc(RenderContext& ctx, bool plan) {
     gl.End();
 }
 
-void SceneRenderer::DrawRange3D(RenderContext& ctx, Range& range, int, float step) {
+void DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
     Gl& gl = ctx.gl;
-    ViewState& v = ws_.View;
-    const Match& m = ws_.Match;
-    if (!v.ShootMode) {
-        v.CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
-        gl.Begin(Prim::Lines);
-        gl.Vertex3f(m.CursorX - 25, kCursorHeight, -m.CursorZ);
-        gl.Vertex3f(m.CursorX + 25, kCursorHeight, -m.CursorZ);
-        gl.Vertex3f(m.CursorX, kCursorHeight, -m.CursorZ + 25);
-        gl.Vertex3f(m.CursorX, kCursorHeight, -m.CursorZ - 25);
-        gl.End();
-    }
-    if (const Prop* p = SelectedProp(ctx)) {
-        gl.Color3f(0, 0, 1);
-        gl.Begin(Prim::Lines);
-        gl.Vertex3f(p->X - 100, kCursorHeight, -p->Z);
-        gl.Vertex3f(p->X + 100, kCursorHeight, -p->Z);
-        gl.Vertex3f(p->X, kCursorHeight, -p->Z + 100);
-        gl.Vertex3f(p->X, kCursorHeight, -p->Z - 100);
-        gl.End();
-        DrawSteelArc(ctx, false);
-    }
-    const float grey = v.RealPrintMode ? 0.25f : 0.5f;
-    gl.Color3f(grey, grey, grey);
-    if (ws_.Ranges.LinesStale) {
-        BuildRangeLines(geometry_, range, step);
-        // Until the first paint the table is rebuilt every time.
-        ws_.Ranges.LinesStale = !v.RealPainted;
-    }
-    UpdateFacing(geometry_, {v.CurrentEye[0], v.CurrentEye[1], v.CurrentEye[2]});
-    DrawLineTable(ctx, range, false);
-    gl.Disable(Cap::CullFace);
-    gl.Color3f(1, 0, 0);
-    gl.Begin(Prim::Triangles);
-    gl.Vertex3f(0, 0, 0);
-    gl.Vertex3f(0, 50, 0);
-    gl.Vertex3f(50, 0, 0);
-    gl.Vertex3f(0, 0, 0);
-    gl.Vertex3f(0, 50, 0);
-    gl.Vertex3f(0, 0, -50);
-    gl.End();
-}
-
-void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
-    Gl& gl = ctx.gl;
-    const ViewState& v = ws_.View;
-    const bool showWalls = range.ShowWalls && ws_.Settings.GlobalShowWalls;
+    const SceneCaches& v = ctx.caches;
+    const RangeGeometry& geometry = v.Geometry;
+    const bool showWalls = range.ShowWalls && ctx.options().ShowWalls;
     const float printGrey = 0.25f, grey = (plan && v.PlanPrintMode) || v.RealPrintMode ? printGrey : 0.5f;
     auto point = [plan, &gl](float x, float y, float z) { plan ? gl.Vertex2f(x, -z) : gl.Vertex3f(x, y, z); };
     bool linesOpen = false;
@@ -305,9 +203,9 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool p
         colourNow = which;
         which == 0 ? gl.Color3f(grey, grey, grey) : gl.Color3f(0.45f, 0.55f, 0.45f);
     };
-    const int count = std::min(geometry_.Count, kRangeLineSlots);
+    const int count = std::min(geometry.Count, kRangeLineSlots);
     for (int i = 0; i < count; ++i) {
-        const RangeLineEntry& l = geometry_.Lines[i];
+        const RangeLineEntry& l = geometry.Lines[i];
         const bool isQuad = l.Quad && i + 1 < count;
         // Pick the entry's colour, or skip it (with its partner when it is a quad).
         if (plan) {
@@ -326,7 +224,7 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool p
         }
         if (isQuad) {
             closeLines();
-            const RangeLineEntry& n = geometry_.Lines[++i];
+            const RangeLineEntry& n = geometry.Lines[++i];
             gl.FrontFace(Winding::CW);
             gl.PolygonMode(PolyMode::Line);
             gl.Enable(Cap::CullFace);
@@ -339,7 +237,7 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool p
             gl.PolygonMode(PolyMode::Fill);
             continue;
         }
-        if (!plan && l.WallId >= 1 && l.WallId <= 3 && geometry_.FacingAway[l.WallId - 1]) continue;
+        if (!plan && l.WallId >= 1 && l.WallId <= 3 && geometry.FacingAway[l.WallId - 1]) continue;
         if (!linesOpen) gl.Begin(Prim::Lines);
         linesOpen = true;
         point(l.x1, l.y1, l.z1);
@@ -348,25 +246,44 @@ void SceneRenderer::DrawLineTable(RenderContext& ctx, const Range& range, bool p
     closeLines();
 }
 
-void SceneRenderer::DrawRangePlan(RenderContext& ctx, const Range& range, float step) {
+void DrawRange3D(RenderContext& ctx, const Range& range) {
     Gl& gl = ctx.gl;
-    ViewPoint& vp = ctx.viewPoint();
-    DrawLineTable(ctx, range, true);
+    const Match& m = ctx.scene.Match;
+    if (!ctx.options().ShootMode) {
+        ctx.options().CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
+        gl.Begin(Prim::Lines);
+        gl.Vertex3f(m.CursorX - 25, kCursorHeight, -m.CursorZ);
+        gl.Vertex3f(m.CursorX + 25, kCursorHeight, -m.CursorZ);
+        gl.Vertex3f(m.CursorX, kCursorHeight, -m.CursorZ + 25);
+        gl.Vertex3f(m.CursorX, kCursorHeight, -m.CursorZ - 25);
+        gl.End();
+    }
+    if (const Prop* p = SelectedProp(ctx)) {
+        gl.Color3f(0, 0, 1);
+        gl.Begin(Prim::Lines);
+        gl.Vertex3f(p->X - 100, kCursorHeight, -p->Z);
+        gl.Vertex3f(p->X + 100, kCursorHeight, -p->Z);
+        gl.Vertex3f(p->X, kCursorHeight, -p->Z + 100);
+        gl.Vertex3f(p->X, kCursorHeight, -p->Z - 100);
+        gl.End();
+        DrawSteelArc(ctx, false);
+    }
+    const float grey = ctx.caches.RealPrintMode ? 0.25f : 0.5f;
+    gl.Color3f(grey, grey, grey);
+    DrawLineTable(ctx, range, false);
+    gl.Disable(Cap::CullFace);
     gl.Color3f(1, 0, 0);
     gl.Begin(Prim::Triangles);
-    gl.Vertex2f(0, 0);
-    gl.Vertex2f(0, 100);
-    gl.Vertex2f(100, 0);
+    gl.Vertex3f(0, 0, 0);
+    gl.Vertex3f(0, 50, 0);
+    gl.Vertex3f(50, 0, 0);
+    gl.Vertex3f(0, 0, 0);
+    gl.Vertex3f(0, 50, 0);
+    gl.Vertex3f(0, 0, -50);
     gl.End();
-    if (vp.RulerDrag) {
-        vp.RulerOriginX = static_cast<std::int32_t>(ws_.Match.CursorX);
-        vp.RulerOriginY = static_cast<std::int32_t>(ws_.Match.CursorZ);
-    }
-    DrawSteelArc(ctx, true);
-    if (vp.RulerOn) DrawRulers(ctx, range, step);
 }
 
-void SceneRenderer::DrawRulers(RenderContext& ctx, const Range& range, float step) {
+void DrawRulers(RenderContext& ctx, const Range& range, float step) {
     Gl& gl = ctx.gl;
     const ViewPoint& vp = ctx.viewPoint();
     ctx.anyPrint() ? gl.Color3f(0, 0, 0) : gl.Color3f(0, 1, 0);
@@ -386,14 +303,112 @@ void SceneRenderer::DrawRulers(RenderContext& ctx, const Range& range, float ste
     }
 }
 
-void BindByName(PropCatalogue& catalogue, std::string_view name, DrawRoutine draw) {
-    for (int i = 0; i < std::min(catalogue.Count, kTypeSlots); ++i)
-        if (catalogue.Types[i].InUse && catalogue.Types[i].Name == name) catalogue.Types[i].Draw = draw;
+void DrawRangePlan(RenderContext& ctx, const Range& range, float step) {
+    Gl& gl = ctx.gl;
+    DrawLineTable(ctx, range, true);
+    gl.Color3f(1, 0, 0);
+    gl.Begin(Prim::Triangles);
+    gl.Vertex2f(0, 0);
+    gl.Vertex2f(0, 100);
+    gl.Vertex2f(100, 0);
+    gl.End();
+    DrawSteelArc(ctx, true);
+    if (ctx.viewPoint().RulerOn) DrawRulers(ctx, range, step);
 }
 
-void BindDrawRoutines(PropCatalogue& catalogue) {
-    BindPaperTargets(catalogue);
-    BindSteelTargets(catalogue);
+// mode 0 for the 3D view, 1 for the plan.
+void DrawRange(RenderContext& ctx, int rangeIndex, int mode) {
+    if (rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
+    Gl& gl = ctx.gl;
+    const Range& range = ctx.scene.Ranges.Main[rangeIndex];
+    gl.LoadName(-1);
+    const float step = ctx.options().Imperial ? kImperialStep : kMetricStep;
+    const bool printed = ctx.options().Monochrome || ctx.anyPrint();
+    if (printed) {
+        gl.Enable(Cap::LineStipple);
+        gl.LineStipple(1, 0x1111);
+    }
+    if (ctx.lighting()) gl.Normal3f(0, 1, 0);
+    if (mode == 0)
+        DrawRange3D(ctx, range);
+    else
+        DrawRangePlan(ctx, range, step);
+    if (printed) gl.Disable(Cap::LineStipple);
+}
+
+// The prop families, each registering its routines in its own file.
+constexpr std::span<const NamedRoutine> (*kFamilies[])() = {PaperTargetRoutines, SteelTargetRoutines};
+
+} // namespace
+
+std::vector<NamedRoutine> RegisteredRoutines() {
+    std::vector<NamedRoutine> all;
+    for (const auto family : kFamilies)
+        for (const NamedRoutine& r : family()) all.push_back(r);
+    return all;
+}
+
+DrawTable BuildDrawTable(const PropCatalogue& catalogue) {
+    DrawTable table{};
+    for (const NamedRoutine& r : RegisteredRoutines())
+        for (int i = 0; i < std::min(catalogue.Count, kTypeSlots); ++i)
+            if (catalogue.Types[i].InUse && catalogue.Types[i].Name == r.Type) table[i] = r.Draw;
+    return table;
+}
+
+SceneRenderer::SceneRenderer(const PropCatalogue& catalogue)
+    : catalogue_(catalogue), routines_(BuildDrawTable(catalogue)) {}
+
+void SceneRenderer::DrawScene(Gl& gl, const Scene& scene, SceneCaches& caches) const {
+    RenderContext ctx{gl, scene, catalogue_, caches};
+    if (scene.Match.StageReady) {
+        DrawRange(ctx, ctx.stage().RangeIndex, 0);
+    } else {
+        gl.Color3ub(255, 255, 255);
+        gl.PushMatrix();
+        gl.ListBase(caches.RealFontListBase);
+        gl.Translatef(-100, 150, -2000);
+        gl.Scalef(120, 120, 0);
+        gl.CallLists(kNoStageText);
+        gl.PopMatrix();
+    }
+    if (scene.Options.ShootMode && !caches.RealPrintMode) {
+        const int count = std::clamp(scene.Shots.Count, 0, kShotSlots);
+        gl.Color3ub(255, 0, 0);
+        gl.Begin(Prim::Lines);
+        for (int i = 0; i < count; ++i) {
+            const ShotSegment& s = scene.Shots.Segments[i];
+            gl.Vertex3f(s.Start[0], s.Start[1], s.Start[2]);
+            gl.Vertex3f(s.End[0], s.End[1], s.End[2]);
+        }
+        gl.End();
+    }
+    DrawProps(ctx, false);
+}
+
+void SceneRenderer::DrawPlanObjects(Gl& gl, const Scene& scene, SceneCaches& caches) const {
+    RenderContext ctx{gl, scene, catalogue_, caches};
+    // Without a stage the table still holds the range of the stage last shown.
+    if (scene.Match.StageReady) DrawRange(ctx, ctx.stage().RangeIndex, 1);
+    DrawProps(ctx, true);
+}
+
+void SceneRenderer::DrawProps(RenderContext& ctx, bool plan) const {
+    const Stage& st = ctx.stage();
+    for (int slot = 0; slot < kPropSlots; ++slot) {
+        const Prop& p = st.Props[slot];
+        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) continue;
+        if (const DrawRoutine draw = routines_[p.TypeIndex]) draw(ctx, slot, plan);
+    }
+}
+
+void PrepareRangeGeometry(RangeGeometry& geometry, Range& range, float step, bool& stale, bool keep,
+                          const Vec3& eye) {
+    if (stale) {
+        BuildRangeLines(geometry, range, step);
+        stale = !keep;
+    }
+    UpdateFacing(geometry, eye);
 }
 
 } // namespace mervanto

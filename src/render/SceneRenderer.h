@@ -2,29 +2,90 @@
 // both modes, the shots, and the helpers and conventions each prop's draw routine follows.
 #pragma once
 
-#include "app/Workspace.h"
 #include "model/Kit.h"
+#include "model/Model.h"
+#include "model/PropCatalogue.h"
+#include "persist/RangeLibrary.h"
 #include "render/Gl.h"
 #include "render/RangeGeometry.h"
+#include "render/RayShooting.h"
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace mervanto {
 
-// What a draw routine works with: the target of the drawing, the document and the range geometry.
+// How the picture is drawn, beside the stage's own camera switches (wire frame, lighting).
+struct DisplayOptions {
+    bool Monochrome = false;    // every prop black, for printed plans
+    bool ShowWalls = true;      // the global switch beside each range's own
+    bool Imperial = false;      // ruler steps and height tags in feet and inches
+    double PrinterDarken = 1;   // colour factor of 3D print pictures
+    bool ShootMode = false;     // the shots shown and the blue cursor hidden
+    bool CursorTracking = true; // the cursor's colour: tracking or frozen
+};
+
+// What one picture draws, all of it read-only: the match (its current stage, the cursor), the
+// ranges, the shots and the display options.
+struct Scene {
+    const mervanto::Match& Match;
+    const RangeLibrary& Ranges;
+    const ShotTable& Shots;
+    DisplayOptions Options;
+};
+
+// What the drawing keeps between pictures and between the two views.
+struct SceneCaches {
+    RangeGeometry Geometry;        // the current range's lines and surfaces, with the walls' facing
+    unsigned RealFontListBase = 0; // glyph lists in the 3D view's context
+    unsigned PlanFontListBase = 0; // and in the plan view's
+    bool RealPrintMode = false;    // a white-background picture of a view is being taken
+    bool PlanPrintMode = false;
+    int DetailSegments = 8; // circle detail, with its "near" flag
+    bool DetailNear = true;
+    // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
+    std::array<std::uint8_t, kPropSlots> WallStale{};
+    SoilMesh Soil; // the mound the soil-pile routine draws
+};
+
+// What a draw routine works with: the target of the drawing, the scene, the catalogue and the caches.
 struct RenderContext {
     Gl& gl;
-    Workspace& ws;
-    RangeGeometry& geometry;
+    const Scene& scene;
+    const PropCatalogue& catalogue;
+    SceneCaches& caches;
 
-    Stage& stage() { return ws.Match.Current(); }
-    ViewPoint& viewPoint() { return stage().View; }
-    Prop& prop(int slot) { return stage().Props[slot]; }
-    const PropType& type(int slot) { return ws.Catalogue.Types[prop(slot).TypeIndex]; }
-    bool lighting() { return viewPoint().Lighting != 0; }
-    bool realPrint() const { return ws.View.RealPrintMode; }
-    bool anyPrint() const { return ws.View.RealPrintMode || ws.View.PlanPrintMode; }
+    const Stage& stage() const { return scene.Match.Current(); }
+    const ViewPoint& viewPoint() const { return stage().View; }
+    const Prop& prop(int slot) const { return stage().Props[slot]; }
+    const PropType& type(int slot) const { return catalogue.Types[prop(slot).TypeIndex]; }
+    const DisplayOptions& options() const { return scene.Options; }
+    bool lighting() const { return viewPoint().Lighting != 0; }
+    bool realPrint() const { return caches.RealPrintMode; }
+    bool anyPrint() const { return caches.RealPrintMode || caches.PlanPrintMode; }
 };
+
+// Draws one prop of the current stage, in 3D or on the plan.
+using DrawRoutine = void (*)(RenderContext&, int slot, bool planMode);
+
+// A draw routine with the name of the catalogue type it draws.
+struct NamedRoutine {
+    std::string_view Type;
+    DrawRoutine Draw;
+};
+
+// Each prop family's file registers its routines here; SceneRenderer.cpp lists the families.
+std::span<const NamedRoutine> PaperTargetRoutines();
+std::span<const NamedRoutine> SteelTargetRoutines();
+// Every family's routines in one list.
+std::vector<NamedRoutine> RegisteredRoutines();
+
+// The routines by type index; null for a type no family draws.
+using DrawTable = std::array<DrawRoutine, kTypeSlots>;
+DrawTable BuildDrawTable(const PropCatalogue& catalogue);
 
 // Sets the prop's colour: black while printing in monochrome, darkened in 3D print mode, red when
 // selected, else the type's own colour.
@@ -64,37 +125,29 @@ struct Turn {
     explicit Turn(float degrees);
 };
 
+// Draws scenes of one catalogue's types; painting writes nothing but the caches.
 class SceneRenderer {
 public:
-    explicit SceneRenderer(Workspace& ws) : ws_(ws) {}
+    explicit SceneRenderer(const PropCatalogue& catalogue);
 
-    // The 3D view's picture: the range (or the "no stage" text), the shots, every prop.
-    void DrawScene(Gl& gl);
+    // The 3D view's picture: the range (or the "no stage" text), the shots, every prop. The range
+    // geometry in the caches is expected current (PrepareRangeGeometry).
+    void DrawScene(Gl& gl, const Scene& scene, SceneCaches& caches) const;
     // The plan view's objects that come from the renderer: the range in plan mode and every prop.
-    void DrawPlanObjects(Gl& gl);
-    // mode 0 for the 3D view, 1 for the plan.
-    void DrawRange(Gl& gl, int rangeIndex, int mode);
+    void DrawPlanObjects(Gl& gl, const Scene& scene, SceneCaches& caches) const;
 
-    RangeGeometry& geometry() { return geometry_; }
+    const DrawTable& Routines() const { return routines_; }
 
 private:
-    void DrawRange3D(RenderContext& ctx, Range& range, int rangeIndex, float step);
-    void DrawRangePlan(RenderContext& ctx, const Range& range, float step);
-    void DrawLineTable(RenderContext& ctx, const Range& range, bool plan);
-    void DrawSteelArc(RenderContext& ctx, bool plan);
-    void DrawRulers(RenderContext& ctx, const Range& range, float step);
-    void DrawProps(RenderContext& ctx, bool plan);
+    void DrawProps(RenderContext& ctx, bool plan) const;
 
-    Workspace& ws_;
-    RangeGeometry geometry_;
+    const PropCatalogue& catalogue_;
+    DrawTable routines_;
 };
 
-// Sets PropType::Draw for every type this layer can draw, looked up by name.
-void BindDrawRoutines(PropCatalogue& catalogue);
-
-// Shared by the families' files.
-void BindByName(PropCatalogue& catalogue, std::string_view name, DrawRoutine draw);
-void BindPaperTargets(PropCatalogue& catalogue);
-void BindSteelTargets(PropCatalogue& catalogue);
+// The step before a 3D draw: a stale geometry is rebuilt from the range (which raises tiny wall
+// angles in the range itself) and stays stale until keep is set; the walls' facing follows the eye.
+void PrepareRangeGeometry(RangeGeometry& geometry, Range& range, float step, bool& stale, bool keep,
+                          const Vec3& eye);
 
 } // namespace mervanto

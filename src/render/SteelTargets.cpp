@@ -164,16 +164,13 @@ void ClassicPopperMini(RenderContext& c, int s, bool plan) {
 
 } // namespace
 
-void BindSteelTargets(PropCatalogue& catalogue) {
-    static constexpr struct {
-        const char* name;
-        DrawRoutine draw;
-    } kRoutines[] = {
+std::span<const NamedRoutine> SteelTargetRoutines() {
+    static constexpr NamedRoutine kRoutines[] = {
         {"Popper Full Size", PopperFull},   {"Popper Mini Size", PopperMini},
         {"Popper; Classic", ClassicPopper}, {"Popper; Classic Mini", ClassicPopperMini},
         {"IPSC Plate", DrawRoundPlate},     {"IPSC Plate; Square", DrawSquarePlate},
     };
-    for (const auto& r : kRoutines) BindByName(catalogue, r.name, r.draw);
+    return kRoutines;
 }
 
 } // namespace mervanto

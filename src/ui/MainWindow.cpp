@@ -177,8 +177,7 @@ void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
 TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store, QWidget* parent,
                      const std::function<void(int)>& mark)
     : QMainWindow(parent), workspace_(std::move(workspace)), store_(store),
-      prompter_(std::make_unique<QtPrompter>(this)), prompt_(prompter_.get()),
-      views_(std::make_unique<QtViews>(*this)) {
+      prompter_(std::make_unique<QtPrompter>(this)), prompt_(prompter_.get()) {
     setObjectName("Mervanto");
     setWindowTitle("Mervanto");
     workspace_->View.ViewDepth = 10000;
@@ -189,7 +188,6 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     progress(0);
     progress(1);
     cartoons_.Build(workspace_->Catalogue);
-    BindDrawRoutines(workspace_->Catalogue);
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
     progress(2);
     progress(3);
@@ -221,9 +219,11 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     buildMenu();
     buildControls();
     setFixedSize(250, 506);
-    // The views and dialogs are told to repaint from here on; the view windows pass what belongs to
-    // the main window on to it.
-    viewWindows_ = std::make_unique<ViewWindows>(*realView_, *planView_, views_.get());
+    // The views and dialogs are told to repaint from here on.
+    viewWindows_ = std::make_unique<ViewWindows>(
+        *realView_, *planView_,
+        MainWindowHooks{[this] { RefreshFromPanel(); }, [this] { RefreshStageDetails(); },
+                        [this](bool visible) { ShowStageDetails(visible); }});
     workspace_->Views = viewWindows_.get();
 }
 

@@ -25,7 +25,6 @@ class QTreeWidgetItem;
 namespace mervanto {
 
 class QtPrompter;
-class QtViews;
 class SettingsStore;
 class TInstructions;
 class THelpWindow;
@@ -134,7 +133,6 @@ private:
     SettingsStore& store_;
     std::unique_ptr<QtPrompter> prompter_;
     Prompter* prompt_;
-    std::unique_ptr<QtViews> views_;
     TRealView* realView_ = nullptr;
     TPlanView* planView_ = nullptr;
     std::unique_ptr<ViewWindows> viewWindows_;

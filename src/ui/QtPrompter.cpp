@@ -67,25 +67,4 @@ bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
 }
 
-void QtViews::RefreshMainWindow() {
-    main_.RefreshFromPanel();
-}
-
-void QtViews::RepaintStageDetails() {
-    main_.RefreshStageDetails();
-}
-
-void QtViews::ShowStageDetails(bool visible) {
-    main_.ShowStageDetails(visible);
-}
-
-void QtViews::Beep() {
-    QApplication::beep();
-}
-
-// User input waits, so a click cannot start another command in the middle of this one.
-void QtViews::ProcessPendingEvents() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace mervanto

@@ -1,5 +1,5 @@
-// The window layer's side of the core's two talking interfaces: message boxes and dialogs for the
-// Prompter, repaints of the main window, the stage details window and the views for Views.
+// The window layer's Prompter: message boxes and dialogs. The Views hooks are the view windows'
+// (ui/views/ViewWindows.h).
 #pragma once
 
 #include "app/Prompter.h"
@@ -8,7 +8,6 @@ class QWidget;
 
 namespace mervanto {
 
-class TMervanto;
 
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
 class QtPrompter : public Prompter {
@@ -29,24 +28,6 @@ public:
 
 private:
     QWidget* parent_;
-};
-
-// Views for the main window; the view windows' own forwarder handles the 3D and plan view hooks.
-class QtViews : public Views {
-public:
-    explicit QtViews(TMervanto& main) : main_(main) {}
-    void RepaintRealView() override {}
-    void RepaintPlanView() override {}
-    void SyncToolbars() override {}
-    void ApplyLighting() override {}
-    void RefreshMainWindow() override;
-    void RepaintStageDetails() override;
-    void ShowStageDetails(bool visible) override;
-    void Beep() override;
-    void ProcessPendingEvents() override;
-
-private:
-    TMervanto& main_;
 };
 
 } // namespace mervanto

@@ -115,12 +115,12 @@ TEST_F(StageCommands, SwitchingTakesTheFirstStageInUseOfThatName) {
     add("Classic Target");
     prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
     NewStage(*ws, prompter);
-    ws->View.ShotCount = 4;
+    ws->Shots.Count = 4;
     EXPECT_EQ(StageNames(*ws), (std::vector<std::string>{"Stage A", "Stage B"}));
     EXPECT_TRUE(SwitchStage(*ws, "Stage A"));
     EXPECT_EQ(ws->Match.CurrentStage, 0);
     EXPECT_EQ(ws->Match.StageFileName, "Stage A");
-    EXPECT_EQ(ws->View.ShotCount, 0);
+    EXPECT_EQ(ws->Shots.Count, 0);
     EXPECT_FALSE(hasSelection());
     EXPECT_EQ(stage().Props[0].Selected, 0);
     EXPECT_FALSE(SwitchStage(*ws, ""));

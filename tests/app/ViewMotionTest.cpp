@@ -1,8 +1,8 @@
 // The views' movement rules without a display: the motion filter, the walk, fly and plan clamps,
 // the press-and-hold cursor freeze, undo and jump, toolbar syncing, picking and the benchmark text.
 #include "app/ViewMotion.h"
-#include "support/FakePrompter.h"
 #include "app/BenchMark.h"
+#include "support/FakePrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +152,27 @@ TEST_F(ViewMotionTest, ZoomButtonsStopAtTheirLimits) {
     EXPECT_EQ(vp().PlanHeight, 10000);
 }
 
+TEST_F(ViewMotionTest, DraggedRulerSitsOnTheCursorOnlyWithAStageAndItsRange) {
+    ws->Match.CursorX = 345.9f;
+    ws->Match.CursorZ = 1210.5f;
+    vp().RulerOriginX = vp().RulerOriginY = 7;
+    ws->Match.StageReady = 1;
+    FollowRulerDrag(*ws); // not dragged
+    EXPECT_EQ(vp().RulerOriginX, 7);
+    vp().RulerDrag = 1;
+    ws->Match.StageReady = 0;
+    FollowRulerDrag(*ws);
+    EXPECT_EQ(vp().RulerOriginX, 7);
+    ws->Match.StageReady = 1;
+    ws->Match.Current().RangeIndex = kRangeSlots;
+    FollowRulerDrag(*ws);
+    EXPECT_EQ(vp().RulerOriginX, 7);
+    ws->Match.Current().RangeIndex = 0;
+    FollowRulerDrag(*ws);
+    EXPECT_EQ(vp().RulerOriginX, 345);
+    EXPECT_EQ(vp().RulerOriginY, 1210);
+}
+
 TEST_F(ViewMotionTest, PlanRightDragMovesRulerOrTagAndPanIsClamped) {
     Prop& p = SelectedProp();
     MouseButtons right;
@@ -279,16 +300,16 @@ TEST_F(ViewMotionTest, ToolbarFollowsTheStageCamera) {
 TEST_F(ViewMotionTest, SwitchingBetweenSelectAndShootForgetsShotsAndSelection) {
     Prop& p = SelectedProp();
     p.Selected = 1;
-    ws->View.ShotCount = 12;
+    ws->Shots.Count = 12;
     SetShootMode(*ws, true);
     EXPECT_TRUE(ws->View.ShootMode);
-    EXPECT_EQ(ws->View.ShotCount, 0);
+    EXPECT_EQ(ws->Shots.Count, 0);
     EXPECT_FALSE(vp().SelectionActive);
     EXPECT_FALSE(p.Selected);
-    ws->View.ShotCount = 3;
+    ws->Shots.Count = 3;
     SetShootMode(*ws, false);
     EXPECT_FALSE(ws->View.ShootMode);
-    EXPECT_EQ(ws->View.ShotCount, 0);
+    EXPECT_EQ(ws->Shots.Count, 0);
 }
 
 TEST_F(ViewMotionTest, PickSelectsByNumberAndEmptyFloorDeselects) {

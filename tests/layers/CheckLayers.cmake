@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.22)
 set(rules
     "model|model"
     "persist|model persist"
-    "render|model persist render app"
+    "render|model persist render"
     "app|model persist render app"
     "reports|model persist render app reports"
     "tool|model persist render app reports tool")

@@ -69,7 +69,6 @@ TEST_F(Catalogue, SampleTypesMatchTheirRows) {
         EXPECT_FLOAT_EQ(t.DefaultY, r.defaultY);
         EXPECT_EQ(t.ParamCount, r.paramCount);
         EXPECT_EQ(t.Picture, r.picture);
-        EXPECT_EQ(t.Draw, nullptr);
     }
 }
 
@@ -124,7 +123,6 @@ TEST_F(Catalogue, FreeSlotsAreEmptyAndLookupsStopAtCount) {
         EXPECT_EQ(t.ParamCount, 0);
         EXPECT_EQ(t.PresetCount, 0);
         EXPECT_FLOAT_EQ(t.DefaultY, 0);
-        EXPECT_EQ(t.Draw, nullptr);
         for (int k = 0; k < kParamSlots; ++k) EXPECT_EQ(t.ParamIsLength[k], 1);
     }
     // A name beyond Count is never found, even if something wrote one there.

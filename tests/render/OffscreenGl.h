@@ -66,15 +66,15 @@ public:
     int height() const { return height_; }
 
     // What the 3D view does before DrawScene: clear, projection, camera, lighting, names, culling.
-    void BeginFrame(const ViewState& view, const std::array<double, 3>& eye, const std::array<double, 3>& at,
+    void BeginFrame(const Workspace& ws, const std::array<double, 3>& eye, const std::array<double, 3>& at,
                     bool lighting) {
-        const float clear = view.RealPrintMode ? 1.0f : 0.0f;
+        const float clear = ws.Caches.RealPrintMode ? 1.0f : 0.0f;
         glClearColor(clear, clear, clear, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(45, double(width_) / height_, 10, view.ViewDepth);
+        gluPerspective(45, double(width_) / height_, 10, ws.View.ViewDepth);
         glMatrixMode(GL_MODELVIEW);
         LoadCamera(eye, at);
         if (lighting) {

@@ -27,8 +27,8 @@ struct PixelProbe : ::testing::Test {
     }
     void Paint(bool lighting = false) {
         f.stage().View.Lighting = lighting;
-        gl.BeginFrame(f.ws->View, eye, centre, lighting);
-        f.renderer.DrawScene(backend);
+        gl.BeginFrame(*f.ws, eye, centre, lighting);
+        f.DrawScene(backend);
     }
     std::array<int, 3> Centre() { return gl.Pixel(kSize / 2, kSize / 2); }
 };
@@ -39,7 +39,7 @@ TEST_F(PixelProbe, TargetFaceColourAtItsCentre) {
     f.Select(target);
     Paint();
     EXPECT_EQ(Centre(), (std::array<int, 3>{255, 0, 0}));
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Paint();
     EXPECT_EQ(Centre(), (std::array<int, 3>{64, 48, 20}));
     // The white print background around the target.
@@ -71,7 +71,7 @@ TEST_F(PixelProbe, PickingReportsThePropNumberAndNothingOverBareFloor) {
         OffscreenGl::LoadCamera(eye, centre);
         backend.InitNames();
         backend.PushName(0);
-        f.renderer.DrawScene(backend);
+        f.DrawScene(backend);
     };
     EXPECT_EQ(PickInSelectionMode(pick, scene), f.stage().Props[target].Number);
     PickRequest sky = pick;
@@ -86,12 +86,12 @@ TEST_F(PixelProbe, PickingTheOriginMarkerReportsTheRange) {
         OffscreenGl::LoadCamera(from, to);
         backend.InitNames();
         backend.PushName(0);
-        f.renderer.DrawScene(backend);
+        f.DrawScene(backend);
     };
     EXPECT_EQ(PickInSelectionMode(pick, scene), -1);
     // The same spot painted is the marker's red, so the pick above did hit the range.
-    gl.BeginFrame(f.ws->View, from, to, false);
-    f.renderer.DrawScene(backend);
+    gl.BeginFrame(*f.ws, from, to, false);
+    f.DrawScene(backend);
     EXPECT_EQ(Centre(), (std::array<int, 3>{255, 0, 0}));
 }
 
@@ -101,8 +101,8 @@ TEST_F(PixelProbe, GlyphListsDrawTheLabel) {
         glyphs[c].Contours = {{{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}};
         glyphs[c].Advance = 1;
     }
-    f.ws->View.RealFontListBase = BuildGlyphLists(glyphs);
-    ASSERT_NE(f.ws->View.RealFontListBase, 0u);
+    f.ws->Caches.RealFontListBase = BuildGlyphLists(glyphs);
+    ASSERT_NE(f.ws->Caches.RealFontListBase, 0u);
     f.stage().View.WalkMode = 1;
     f.stage().View.WalkHeading = 0;
     Paint();
@@ -111,7 +111,7 @@ TEST_F(PixelProbe, GlyphListsDrawTheLabel) {
     EXPECT_EQ(gl.Pixel(int(inLabel[0]), int(inLabel[1])), (std::array<int, 3>{214, 163, 69}));
     const auto gap = gl.Project(515, 206, -1000);
     EXPECT_EQ(gl.Pixel(int(gap[0]), int(gap[1])), (std::array<int, 3>{0, 0, 0}));
-    glDeleteLists(f.ws->View.RealFontListBase, kGlyphCount);
+    glDeleteLists(f.ws->Caches.RealFontListBase, kGlyphCount);
 }
 
 TEST(HitRecords, NearestNameWinsAndOverflowIsNoHit) {

@@ -19,7 +19,7 @@ Vec3 V(const std::array<float, 3>& a) {
 
 struct Shooting : ::testing::Test {
     std::unique_ptr<Workspace> ws = Workspace::Create();
-    ViewState& view = ws->View;
+    ShotTable& shots = ws->Shots;
     Range range = RectangularRange(1000, 2000); // walls 200 high
     RangeGeometry g;
 
@@ -29,14 +29,14 @@ struct Shooting : ::testing::Test {
     }
     Vec3 eye{500, 150, -200};
     ShotHit Fire(const Vec3& towards) {
-        return FireShot(view, g, range, eye, eye + Normalised(towards) * 10000);
+        return FireShot(shots, g, range, eye, eye + Normalised(towards) * 10000);
     }
-    const ShotSegment& Segment(int i) { return view.ShotTable[i]; }
+    const ShotSegment& Segment(int i) { return shots.Segments[i]; }
 };
 
 TEST_F(Shooting, FloorShotEndsOnTheFloorAndCountsOne) {
     EXPECT_EQ(Fire({0, -1, -1}), ShotHit::Floor);
-    EXPECT_EQ(view.ShotCount, 1);
+    EXPECT_EQ(shots.Count, 1);
     EXPECT_NEAR(Segment(0).End[1], 0, 1e-3);
     EXPECT_NEAR(Segment(0).End[2], -350, 1e-2);
     EXPECT_EQ(V(Segment(0).Start), eye);
@@ -45,7 +45,7 @@ TEST_F(Shooting, FloorShotEndsOnTheFloorAndCountsOne) {
 TEST_F(Shooting, SkyShotKeepsItsFarEnd) {
     // Upwards over the back wall: the floor plane lies behind the shooter and must not count.
     EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
-    EXPECT_EQ(view.ShotCount, 1);
+    EXPECT_EQ(shots.Count, 1);
     EXPECT_NEAR(Length(V(Segment(0).End) - eye), 10000, 0.5);
 }
 
@@ -59,11 +59,11 @@ TEST_F(Shooting, WallsStopShotsOnTheirSide) {
         {{-1, 0.3f, 0}, ShotHit::Nothing}, // over the left wall
     };
     for (const Case& c : cases) {
-        view.ShotCount = 0;
+        shots.Count = 0;
         EXPECT_EQ(Fire(c.dir), c.hit) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
-        EXPECT_EQ(view.ShotCount, 1);
+        EXPECT_EQ(shots.Count, 1);
     }
-    view.ShotCount = 0;
+    shots.Count = 0;
     Fire({1, 0, 0});
     EXPECT_NEAR(Segment(0).End[0], 1000, 1e-3);
 }
@@ -71,7 +71,7 @@ TEST_F(Shooting, WallsStopShotsOnTheirSide) {
 TEST_F(Shooting, DelicateBackWallAddsFiveSplashLinesInItsPlane) {
     range.BackDelicate = 1;
     EXPECT_EQ(Fire({0.2f, -0.02f, -1}), ShotHit::BackWall);
-    ASSERT_EQ(view.ShotCount, 6);
+    ASSERT_EQ(shots.Count, 6);
     const Vec3 hit = V(Segment(0).End);
     EXPECT_NEAR(hit.z, -2000, 1e-2);
     const float lengths[] = {100, 70, 70, 40, 40};
@@ -94,32 +94,32 @@ TEST_F(Shooting, DelicateBackWallAddsFiveSplashLinesInItsPlane) {
 TEST_F(Shooting, SquareOnHitStillSplashesFullLength) {
     range.BackDelicate = 1;
     Fire({0, 0, -1});
-    ASSERT_EQ(view.ShotCount, 6);
+    ASSERT_EQ(shots.Count, 6);
     EXPECT_NEAR(Length(V(Segment(1).End) - V(Segment(1).Start)), 100, 1e-2);
 }
 
 TEST_F(Shooting, CounterWrapsAt256ForShotsAnd5000ForFloorAndSplash) {
-    view.ShotCount = 255;
+    shots.Count = 255;
     EXPECT_EQ(Fire({0, 0, -1}), ShotHit::BackWall);
-    EXPECT_EQ(view.ShotCount, 0);
+    EXPECT_EQ(shots.Count, 0);
     EXPECT_NEAR(Segment(255).End[2], -2000, 1e-2); // kept in the table, no longer drawn
 
     range.BackDelicate = 1;
-    view.ShotCount = 255;
+    shots.Count = 255;
     Fire({0.1f, 0, -1});
-    EXPECT_EQ(view.ShotCount, 5); // only the splash lines, in slots 0-4
+    EXPECT_EQ(shots.Count, 5); // only the splash lines, in slots 0-4
     EXPECT_EQ(V(Segment(0).Start), V(Segment(255).End));
 
-    view.ShotCount = 255;
+    shots.Count = 255;
     EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
-    EXPECT_EQ(view.ShotCount, 0);
+    EXPECT_EQ(shots.Count, 0);
 
-    view.ShotCount = 300;
+    shots.Count = 300;
     EXPECT_EQ(Fire({0, -1, -1}), ShotHit::Floor);
-    EXPECT_EQ(view.ShotCount, 301);
-    view.ShotCount = 4999;
+    EXPECT_EQ(shots.Count, 301);
+    shots.Count = 4999;
     Fire({0, -1, -1});
-    EXPECT_EQ(view.ShotCount, 0);
+    EXPECT_EQ(shots.Count, 0);
 }
 
 TEST_F(Shooting, WallFacingAwayIsNotHit) {
@@ -134,22 +134,6 @@ TEST_F(Shooting, WallFacingAwayIsNotHit) {
     UpdateFacing(g, eye);
     ASSERT_TRUE(g.FacingAway[LeftWall]);
     EXPECT_EQ(Fire({1, 0, 0}), ShotHit::RightWall);
-}
-
-TEST_F(Shooting, ShootFromViewUsesTheStagesEyeAndRange) {
-    Stage& st = ws->Match.Current();
-    ws->Ranges.Main[0] = range;
-    st.RangeIndex = 0;
-    st.View.WalkMode = 1;
-    st.View.WalkX = 500;
-    st.View.EyeHeight = 150;
-    st.View.WalkZ = -200;
-    ws->View.ViewDepth = 5000;
-    EXPECT_EQ(ShootFromView(*ws, g, {500, 150, -300}), ShotHit::BackWall);
-    EXPECT_EQ(V(Segment(0).Start), (Vec3{500, 150, -200}));
-    view.ShotCount = 0;
-    EXPECT_EQ(ShootFromView(*ws, g, {500, 160, -300}), ShotHit::Nothing);
-    EXPECT_NEAR(Length(V(Segment(0).End) - V(Segment(0).Start)), 5000, 0.1);
 }
 
 TEST(ShotGeometry, RotationMatchesGlRotateAndSideTest) {

@@ -2,6 +2,7 @@
 // facing walls, print rules, markers, the steel arc and the ruler numbers.
 #include "Recorded.h"
 #include "StageFixture.h"
+#include "app/ViewMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ struct RangeDrawing : ::testing::Test {
     void Eye(float x, float y, float z) { f.ws->View.CurrentEye = {x, y, z}; }
     void Draw3D() {
         gl.Clear();
-        f.renderer.DrawScene(gl);
+        f.DrawScene(gl);
     }
     void DrawPlan() {
         gl.Clear();
-        f.renderer.DrawPlanObjects(gl);
+        f.DrawPlan(gl);
     }
 };
 
@@ -75,7 +76,7 @@ TEST_F(RangeDrawing, WallsHiddenUnlessShownOrPrinted) {
     EXPECT_TRUE(WallLines(gl, 0).empty());
     EXPECT_EQ(Select(gl, [](const RecordedPrimitive& p) { return p.Kind == Prim::Polygon; }).size(), 1u);
 
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Draw3D();
     const auto lines = WallLines(gl, 0);
     ASSERT_EQ(lines.size(), 1u);
@@ -195,7 +196,7 @@ TEST_F(RangeDrawing, RulerNumbersAreWholeMetresFromOne) {
     ViewPoint& vp = f.stage().View;
     vp.RulerOn = 1;
     vp.PlanHeight = 3700;
-    f.ws->View.PlanFontListBase = 1000;
+    f.ws->Caches.PlanFontListBase = 1000;
     DrawPlan();
     const auto across = RulerTexts(gl, true);
     ASSERT_EQ(across.size(), 10u);
@@ -209,7 +210,7 @@ TEST_F(RangeDrawing, RulerNumbersAreWholeMetresFromOne) {
     EXPECT_EQ(first.Colour, (Rgb{0, 1, 0}));
 
     f.ws->Settings.Imperial = true;
-    f.ws->View.PlanPrintMode = true;
+    f.ws->Caches.PlanPrintMode = true;
     DrawPlan();
     const auto yards = RulerTexts(gl, true);
     ASSERT_GE(yards.size(), 7u);
@@ -225,6 +226,10 @@ TEST_F(RangeDrawing, RulerFromTheCursorStartsAtItsWholeMetre) {
     vp.RulerDrag = 1;
     f.ws->Match.CursorX = 345.9f;
     f.ws->Match.CursorZ = 1210.5f;
+    // Drawing leaves the origin where it is; the plan view moves it onto the cursor first.
+    DrawPlan();
+    EXPECT_EQ(vp.RulerOriginX, 0);
+    FollowRulerDrag(*f.ws);
     DrawPlan();
     EXPECT_EQ(vp.RulerOriginX, 345);
     EXPECT_EQ(vp.RulerOriginY, 1210);
@@ -239,7 +244,7 @@ TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
     const int t = f.Add("Classic Target", 500, 1000);
     Draw3D(); // the range table of the stage that is then closed
     f.ws->Match.StageReady = 0;
-    f.ws->View.RealFontListBase = 7;
+    f.ws->Caches.RealFontListBase = 7;
     Draw3D();
     ASSERT_FALSE(gl.Texts.empty());
     EXPECT_EQ(gl.Texts[0].Text, "No Stage / Range loaded");
@@ -258,10 +263,11 @@ TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
 
 TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {
     ViewState& v = f.ws->View;
-    v.ShotTable[0] = {{0, 150, 0}, {500, 0, -1000}};
-    v.ShotTable[1] = {{0, 150, 0}, {600, 0, -1000}};
-    v.ShotTable[2] = {{0, 150, 0}, {700, 0, -1000}};
-    v.ShotCount = 2;
+    ShotTable& table = f.ws->Shots;
+    table.Segments[0] = {{0, 150, 0}, {500, 0, -1000}};
+    table.Segments[1] = {{0, 150, 0}, {600, 0, -1000}};
+    table.Segments[2] = {{0, 150, 0}, {700, 0, -1000}};
+    table.Count = 2;
     auto shots = [&] {
         return Select(gl, [](const RecordedPrimitive& p) {
             return p.Kind == Prim::Lines && p.Colour == Rgb{1, 0, 0};
@@ -273,7 +279,7 @@ TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {
     Draw3D();
     ASSERT_EQ(shots().size(), 1u);
     EXPECT_EQ(shots()[0]->Vertices.size(), 4u);
-    v.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Draw3D();
     EXPECT_TRUE(shots().empty());
 }
@@ -281,22 +287,22 @@ TEST_F(RangeDrawing, ShotsOnlyInShootModeAndNeverInPrint) {
 TEST_F(RangeDrawing, TableIsKeptOnlyOnceTheViewHasPainted) {
     Draw3D();
     EXPECT_TRUE(f.ws->Ranges.LinesStale);
-    f.ws->View.RealPainted = true;
+    f.realPainted = true;
     Draw3D();
     EXPECT_FALSE(f.ws->Ranges.LinesStale);
     // A stale table is rebuilt from the new range on the next 3D draw.
     f.ws->Ranges.Main[0].LeftHeight = 300;
     Draw3D();
-    EXPECT_NEAR(f.renderer.geometry().Quads[LeftWall].Corners[1].y, 200, 1e-3);
+    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].y, 200, 1e-3);
     f.ws->Ranges.LinesStale = true;
     Draw3D();
-    EXPECT_NEAR(f.renderer.geometry().Quads[LeftWall].Corners[1].y, 300, 1e-3);
+    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].y, 300, 1e-3);
 }
 
 TEST(CircleDetail, SegmentsByDistanceFromTheEye) {
     StageFixture f;
     RecordingGl gl;
-    RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
+    RenderContext ctx = f.Context(gl);
     ViewPoint& vp = f.stage().View;
     vp.WalkMode = 1;
     vp.WalkX = 0, vp.EyeHeight = 0, vp.WalkZ = 0;
@@ -308,13 +314,13 @@ TEST(CircleDetail, SegmentsByDistanceFromTheEye) {
                  {1000, 5, true}, {1000.5f, 4, false}, {5000, 4, false}};
     for (const Case& c : cases) {
         ChooseCircleDetail(ctx, 0, 0, -c.dist);
-        EXPECT_EQ(f.ws->View.DetailSegments, c.detail) << c.dist;
-        EXPECT_EQ(f.ws->View.DetailNear, c.near) << c.dist;
+        EXPECT_EQ(f.ws->Caches.DetailSegments, c.detail) << c.dist;
+        EXPECT_EQ(f.ws->Caches.DetailNear, c.near) << c.dist;
     }
     vp.WalkMode = 0;
     vp.FlyEye = {0, 0, -5000};
     ChooseCircleDetail(ctx, 0, 0, -5100);
-    EXPECT_EQ(f.ws->View.DetailSegments, 10);
+    EXPECT_EQ(f.ws->Caches.DetailSegments, 10);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// A workspace with the built-in catalogue, bound draw routines and a rectangular bay on stage 0,
+// A workspace with the built-in catalogue, a renderer of its types and a rectangular bay on stage 0,
 // for the render tests and the redraw benchmark.
 #pragma once
 
+#include "app/ViewScene.h"
 #include "app/Workspace.h"
 #include "render/SceneRenderer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mervanto::testing {
@@ -41,10 +43,10 @@ inline Range RectangularRange(float width, float length, float wallHeight = 200,
 
 struct StageFixture {
     std::unique_ptr<Workspace> ws = Workspace::Create();
-    SceneRenderer renderer{*ws};
+    SceneRenderer renderer{ws->Catalogue};
+    bool realPainted = false; // as the 3D view's flag: the range table is kept once it is set
 
     explicit StageFixture(const Range& range = RectangularRange(1000, 2000)) {
-        BindDrawRoutines(ws->Catalogue);
         ws->Ranges.Main[0] = range;
         ws->Ranges.RangeCount = 1;
         ws->Ranges.LinesStale = true;
@@ -57,6 +59,20 @@ struct StageFixture {
     }
 
     Stage& stage() { return ws->Match.Current(); }
+
+    // The 3D picture as the view draws it, the range geometry brought up to date first.
+    void DrawScene(Gl& gl) {
+        PrepareRealPaint(*ws, realPainted);
+        renderer.DrawScene(gl, SceneOf(*ws), ws->Caches);
+    }
+    void DrawPlan(Gl& gl) { renderer.DrawPlanObjects(gl, SceneOf(*ws), ws->Caches); }
+
+    // A draw routine's context over the workspace as it is now.
+    RenderContext Context(Gl& gl) {
+        scene.emplace(SceneOf(*ws));
+        return {gl, *scene, ws->Catalogue, ws->Caches};
+    }
+    DrawRoutine Routine(int slot) { return renderer.Routines()[stage().Props[slot].TypeIndex]; }
 
     // Adds a prop of the named type at (x, z), not selected.
     int Add(const std::string& name, float x, float z, float r = 0) {
@@ -75,6 +91,9 @@ struct StageFixture {
         stage().SelectedProp = slot;
         stage().View.SelectionActive = 1;
     }
+
+private:
+    std::optional<Scene> scene;
 };
 
 } // namespace mervanto::testing

@@ -25,8 +25,8 @@ struct Targets : ::testing::Test {
     int name(int slot) { return prop(slot).Number; }
     void Draw(int slot, bool plan = false) {
         gl.Clear();
-        RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
-        f.ws->Catalogue.Types[prop(slot).TypeIndex].Draw(ctx, slot, plan);
+        RenderContext ctx = f.Context(gl);
+        f.Routine(slot)(ctx, slot, plan);
     }
     const RecordedText* Label() { return gl.Texts.empty() ? nullptr : &gl.Texts.back(); }
 };
@@ -38,13 +38,13 @@ TEST(TargetContract, EveryTargetTypeKeepsTheDrawContractInBothModes) {
         const int slot = f.Add(type, 500, 1000, 30);
         f.Select(slot);
         const Prop& prop = f.stage().Props[slot];
-        const DrawRoutine draw = f.ws->Catalogue.Types[prop.TypeIndex].Draw;
+        const DrawRoutine draw = f.Routine(slot);
         ASSERT_NE(draw, nullptr) << type;
         for (bool plan : {false, true})
             for (bool wire : {false, true}) {
                 f.stage().View.WireFrame = wire;
                 gl.Clear();
-                RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
+                RenderContext ctx = f.Context(gl);
                 draw(ctx, slot, plan);
                 ASSERT_FALSE(gl.Primitives.empty()) << type;
                 for (const auto& p : gl.Primitives) {
@@ -108,7 +108,7 @@ TEST_F(Targets, SelectedIsRedButPrintComesFirstAndMonochromeIsBlack) {
     EXPECT_TRUE(VerticesIn(gl, name(t), kFace).empty());
     EXPECT_EQ(Label()->Colour, kRed);
 
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     f.ws->Settings.PrinterDarken = 0.3;
     Draw(t);
     // trunc(214 * 0.3), trunc(163 * 0.3), trunc(69 * 0.3)
@@ -116,7 +116,7 @@ TEST_F(Targets, SelectedIsRedButPrintComesFirstAndMonochromeIsBlack) {
     EXPECT_TRUE(VerticesIn(gl, name(t), kRed).empty());
     EXPECT_EQ(Label()->Colour, kBlack);
 
-    f.ws->View.RealPrintMode = false;
+    f.ws->Caches.RealPrintMode = false;
     f.ws->View.Monochrome = true;
     Draw(t, true);
     ASSERT_EQ(gl.Primitives.size(), 1u);
@@ -249,12 +249,12 @@ TEST_F(Targets, OneHardcoverAtAnAngleCutsAlongTheCoverLine) {
 TEST_F(Targets, HardcoverColoursIgnoreDarkening) {
     const int t = f.Add("Classic; One Hardcover", 500, 1000);
     prop(t).P[1] = 0;
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     f.ws->Settings.PrinterDarken = 0.9;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(16, 16, 16)).empty());
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(71, 54, 23)).empty());
-    f.ws->View.RealPrintMode = false;
+    f.ws->Caches.RealPrintMode = false;
     f.Select(t);
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(155, 0, 0)).empty());
@@ -330,7 +330,7 @@ TEST_F(Targets, PopperCapIsSymmetricAndOutlinedInBlack) {
     EXPECT_EQ(outline[0]->Vertices.size(), 20u);
     EXPECT_NEAR(outline[0]->Vertices[0].Z, -1000 + 0.5, 1e-4);
 
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(60, 60, 66)).empty());
     EXPECT_EQ(Label()->Colour, kBlack);
@@ -361,7 +361,7 @@ TEST_F(Targets, RoundPlateIsADiscOfItsDiameter) {
     const auto& line = gl.Primitives.at(0).Vertices;
     EXPECT_NEAR(std::hypot(line[1].X - line[0].X, line[1].Y - line[0].Y), 20, 1e-3);
 
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Draw(t);
     EXPECT_EQ(Fills(gl, name(t))[0]->Colour, kBlack);
 }
@@ -377,7 +377,7 @@ TEST_F(Targets, SquarePlateIsABoxBehindItsFace) {
     EXPECT_NEAR(e.MaxZ, -1000, 1e-4);
     EXPECT_NEAR(e.MinZ, -1001, 1e-4);
     EXPECT_TRUE(gl.Texts.empty());
-    f.ws->View.RealPrintMode = true;
+    f.ws->Caches.RealPrintMode = true;
     Draw(t);
     EXPECT_FALSE(VerticesIn(gl, name(t), RgbUb(60, 60, 66)).empty());
     Draw(t, true);
@@ -387,7 +387,7 @@ TEST_F(Targets, SquarePlateIsABoxBehindItsFace) {
 }
 
 TEST_F(Targets, BoxSidesFaceOutwards) {
-    RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
+    RenderContext ctx = f.Context(gl);
     f.stage().View.Lighting = 1;
     DrawBox(ctx, false, -10, 10, -10, -10, 10, -10, 10, 10, 0, 0, 0, 5, 0);
     EXPECT_TRUE(gl.IsEnabled(Cap::CullFace));
@@ -405,7 +405,7 @@ TEST_F(Targets, BoxSidesFaceOutwards) {
 }
 
 TEST_F(Targets, PanelIsTheFrontFaceOnlyDrawnFromBothSides) {
-    RenderContext ctx{gl, *f.ws, f.renderer.geometry()};
+    RenderContext ctx = f.Context(gl);
     DrawPanel(ctx, 0, 0, 0, -5, 100, -5, 100, 0, 200, 10, -300, 150, 90);
     ASSERT_EQ(gl.Primitives.size(), 1u);
     const auto& face = gl.Primitives[0];

@@ -58,10 +58,10 @@ private:
     bool fresh_ = false; // the framebuffer already holds the latest picture
 };
 
-// A view's toolbar buttons by design name, for the window's handlers and the tests.
+// A view's toolbar buttons by object name, for the window's handlers and the tests.
 class ViewActions {
 public:
-    // A text button with its hint; the button widget takes the design name too.
+    // A text button with its hint; the button widget takes the object name too.
     QAction* Add(QToolBar* bar, const char* objectName, const char* text, const char* hint, bool checkable);
     QAction* Find(const QString& objectName) const;
 

@@ -1,26 +1,21 @@
 // The plan view window: a camera looking down on the plan plane, the renderer's plan drawing plus
 // the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection.
 #include "ui/views/PlanView.h"
-#include "model/Kit.h"
 
 #include "app/Settings.h"
 #include "app/Prompter.h"
+#include "app/ViewScene.h"
+#include "model/Kit.h"
 #include "ui/views/GlyphLists.h"
-#include "ui/views/RealView.h"
 
 #include <QActionGroup>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace mervanto {
 
 namespace {
 
-constexpr int kHoldMilliseconds = 150;
 constexpr double kFovY = 70, kNearPlane = 100, kFarPlane = 20000;
 
 void ResetPlanViewPoints(Match& m) {
@@ -38,50 +33,20 @@ void ResetPlanViewPoints(Match& m) {
 
 } // namespace
 
-TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, TRealView& realView,
+TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, GlViewWindow& realView,
                      QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ws_(ws), prompter_(prompter),
-      real_(&realView) {
+    : GlViewWindow(ws, prompter,
+                   {ws.Caches.PlanPrintMode, ws.View.PlanViewClientWidth, ws.View.PlanViewClientHeight},
+                   parent) {
     setObjectName(QStringLiteral("PlanView"));
     setWindowTitle(QStringLiteral("Plan View"));
     setProperty("HelpContext", 11);
-    hold_ = HoldState{};
-    ws_.View.PlanPainted = false;
-    ws_.View.PlanPrintMode = false;
+    ws_.Caches.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
-    mouseTimer_.setSingleShot(true);
-    mouseTimer_.setInterval(kHoldMilliseconds);
-    connect(&mouseTimer_, &QTimer::timeout, this, [this] {
-        HoldTimerFired(hold_);
-        mouseTimer_.stop();
-    });
-
-    const WindowPlace place = ReadPlanViewPlace(store);
-    move(place.Left, place.Top);
-    resize(place.Width, place.Height);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     buildToolbar();
-    layout->addWidget(toolbar_);
-    canvas_ = new GlCanvas(*this, this);
-    layout->addWidget(canvas_, 1);
-
+    buildWindow(ReadPlanViewPlace(store), {toolbar_});
     ResetPlanViewPoints(ws_.Match);
-    realView.setPlanView(this);
-}
-
-TPlanView::~TPlanView() {
-    if (real_) real_->setPlanView(nullptr);
-}
-
-QAction* TPlanView::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
-    return actions_.Add(toolbar_, objectName, text, hint, checkable);
-}
-
-QAction* TPlanView::action(const QString& objectName) const {
-    return actions_.Find(objectName);
+    followPaintsOf(realView);
 }
 
 void TPlanView::buildToolbar() {
@@ -124,39 +89,23 @@ void TPlanView::SyncRulerButtons() {
     action(QStringLiteral("RulerButton2"))->setChecked(b.Cursor);
 }
 
-void TPlanView::FormPaint() {
-    if (!contextReady_ || !canvas_->isVisible()) return;
-    if (painting_)
-        canvas_->schedule();
-    else
-        canvas_->renderNow();
-}
-
-void TPlanView::repaintBoth() {
-    if (real_ && ws_.View.RealPainted && real_->hasContext() && real_->isVisible())
-        real_->FormPaint();
-    else
-        FormPaint(); // without a 3D picture this view still follows the mouse
-}
-
-void TPlanView::recordClientSize() {
-    ws_.View.PlanViewClientWidth = canvas_->width();
-    ws_.View.PlanViewClientHeight = canvas_->height();
-}
-
 void TPlanView::canvasInit() {
-    QOpenGLContext* context = canvas_->context();
-    if (!context || !context->isValid()) {
-        prompter_.Error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
-        return;
-    }
-    ws_.View.PlanFontListBase = BuildViewGlyphLists();
+    if (!contextUsable(false)) return;
+    ws_.Caches.PlanFontListBase = BuildViewGlyphLists();
     InitViewState(false);
     contextReady_ = true;
 }
 
-void TPlanView::canvasResize(int, int) {
-    recordClientSize();
+GlViewWindow::Lens TPlanView::lens() const {
+    return {kFovY, kNearPlane, kFarPlane, 10};
+}
+
+int TPlanView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const {
+    return PlanPickedName(buffer.data(), kSelectionWords, hits);
+}
+
+void TPlanView::beforePaint() {
+    if (ws_.Match.Current().View.Lighting) DisableLighting();
 }
 
 void TPlanView::drawCursorAndCamera() {
@@ -203,80 +152,27 @@ void TPlanView::drawFrame(bool picking) {
     const ViewPoint& s = ws_.Match.Current().View;
     LoadIdentityModelview();
     LookAt({s.PlanCentreX, s.PlanCentreY, s.PlanHeight}, {s.PlanCentreX, s.PlanCentreY, 0});
-    if (ws_.View.PlanPrintMode) ws_.View.Monochrome = true;
+    if (ws_.Caches.PlanPrintMode) ws_.View.Monochrome = true;
     if (!picking) saved_ = CaptureView();
     gl_.InitNames();
     gl_.PushName(0);
-    if (real_) real_->renderer().DrawPlanObjects(gl_);
+    FollowRulerDrag(ws_);
+    renderer_.DrawPlanObjects(gl_, SceneOf(ws_), ws_.Caches);
     drawCursorAndCamera();
     ws_.View.Monochrome = false;
-}
-
-void TPlanView::canvasPaint() {
-    if (!contextReady_) return;
-    painting_ = true;
-    if (ws_.Match.Current().View.Lighting) DisableLighting();
-    const double ratio = canvas_->devicePixelRatioF();
-    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), kFovY, kNearPlane,
-                   kFarPlane);
-    ClearView(ws_.View.PlanPrintMode);
-    drawFrame(false);
-    FinishFrame();
-    ws_.View.PlanPainted = true;
-    painting_ = false;
-}
-
-void TPlanView::canvasPress(QMouseEvent*) {
-    ButtonPressed(hold_);
-    mouseTimer_.start();
-}
-
-void TPlanView::canvasRelease(QMouseEvent*) {
-    const bool fired = hold_.TimerFired;
-    ButtonReleased(ws_, hold_);
-    if (fired) repaintBoth();
 }
 
 void TPlanView::canvasMove(QMouseEvent* event) {
     mouse_ = canvas_->pixelPos(event);
     filter_.Feed(2.0 * mouse_.x(), -2.0 * mouse_.y(), false);
-    const double y = saved_.Viewport[3] - mouse_.y();
-    nearPoint_ = UnProject(saved_, mouse_.x(), y, 0);
-    farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
+    unprojectMouse();
     Vec3 ground;
     if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground)) {
         ws_.Match.CursorX = ground.x;
         ws_.Match.CursorZ = ground.y;
     }
     if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
-    repaintBoth();
-}
-
-void TPlanView::canvasDoubleClick(QMouseEvent* event) {
-    canvasPress(event);
-    DoubleClickAt(canvas_->pixelPos(event));
-}
-
-int TPlanView::PickName(QPoint pixel) {
-    if (!contextReady_) return -1;
-    canvas_->makeCurrent();
-    const double ratio = canvas_->devicePixelRatioF();
-    const int w = int(canvas_->width() * ratio), h = std::max(1, int(canvas_->height() * ratio));
-    PickRequest request;
-    request.Viewport = {0, 0, w, h};
-    request.X = pixel.x();
-    request.Y = h - pixel.y();
-    request.RegionWidth = request.RegionHeight = 10;
-    request.FovY = kFovY;
-    request.Aspect = double(w) / h;
-    request.Near = kNearPlane;
-    request.Far = kFarPlane;
-    std::array<std::uint32_t, kSelectionWords> buffer{};
-    const int hits = SelectionPass(
-        request, [this] { drawFrame(true); }, buffer);
-    const int picked = PlanPickedName(buffer.data(), kSelectionWords, hits);
-    canvas_->doneCurrent();
-    return picked;
+    repaintAfterInput();
 }
 
 void TPlanView::DoubleClickAt(QPoint pixel) {
@@ -286,30 +182,6 @@ void TPlanView::DoubleClickAt(QPoint pixel) {
     FormPaint();
     ws_.View.CursorTracking = true;
     mouseTimer_.stop();
-}
-
-QImage TPlanView::PrintModeImage() {
-    if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, ws_.View.PlanPrintMode);
-    recordClientSize();
-    FormPaint();
-    return image;
-}
-
-void TPlanView::CopyToClipboard() {
-    const QImage image = PrintModeImage();
-    if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
-}
-
-void TPlanView::keyPressEvent(QKeyEvent* event) {
-    const Key key = ViewKeyOf(event);
-    const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, true);
-    if (key == Key::Left || key == Key::Right) repaintBoth();
-    consumed ? event->accept() : QWidget::keyPressEvent(event);
-}
-
-void TPlanView::closeEvent(QCloseEvent* event) {
-    RefuseUserClose(*this, event);
 }
 
 } // namespace mervanto

@@ -1,28 +1,23 @@
 // The 3D view window: toolbar, camera set-up around the renderer's scene, mouse navigation with the
 // press-and-hold cursor freeze, selection and shooting by double click, and the clipboard copy.
 #include "ui/views/RealView.h"
-#include "model/Kit.h"
 
-#include "app/Settings.h"
 #include "app/Prompter.h"
-#include "render/RayShooting.h"
 #include "app/BenchMark.h"
+#include "app/Settings.h"
+#include "app/ViewScene.h"
+#include "model/Kit.h"
+#include "app/Prompter.h"
 #include "ui/views/GlyphLists.h"
-#include "ui/views/PlanView.h"
 
 #include <QActionGroup>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace mervanto {
 
 namespace {
 
-constexpr int kHoldMilliseconds = 150;
 constexpr double kFovY = 45, kNearPlane = 10;
 
 // The 3D fields of every stage's camera record back to their start values; the plan fields stay.
@@ -46,48 +41,17 @@ void ResetRealViewPoints(Match& m) {
 } // namespace
 
 TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ws_(ws), prompter_(prompter),
-      renderer_(ws) {
+    : GlViewWindow(ws, prompter,
+                   {ws.Caches.RealPrintMode, ws.View.RealViewClientWidth, ws.View.RealViewClientHeight},
+                   parent) {
     setObjectName(QStringLiteral("RealView"));
     setWindowTitle(QStringLiteral("Real View"));
     setProperty("HelpContext", 12);
-    hold_ = HoldState{};
     ws_.View.CursorTracking = true;
-    ws_.View.RealPainted = false;
     mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
-    mouseTimer_.setSingleShot(true);
-    mouseTimer_.setInterval(kHoldMilliseconds);
-    connect(&mouseTimer_, &QTimer::timeout, this, [this] {
-        HoldTimerFired(hold_);
-        mouseTimer_.stop();
-        FormPaint();
-    });
-
-    const WindowPlace place = ReadRealViewPlace(store);
-    move(place.Left, place.Top);
-    resize(place.Width, place.Height);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     buildToolbar();
-    for (QToolBar* row : toolbarRows_) layout->addWidget(row);
-    canvas_ = new GlCanvas(*this, this);
-    layout->addWidget(canvas_, 1);
-
+    buildWindow(ReadRealViewPlace(store), {toolbarRows_[0], toolbarRows_[1]});
     ResetRealViewPoints(ws_.Match);
-}
-
-TRealView::~TRealView() {
-    if (plan_) plan_->setRealView(nullptr);
-}
-
-QAction* TRealView::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
-    return actions_.Add(toolbar_, objectName, text, hint, checkable);
-}
-
-QAction* TRealView::action(const QString& objectName) const {
-    return actions_.Find(objectName);
 }
 
 void TRealView::buildToolbar() {
@@ -228,39 +192,25 @@ void TRealView::ApplyLighting() {
     RecountRounds(ws_);
 }
 
-void TRealView::FormPaint() {
-    if (!contextReady_ || !canvas_->isVisible()) return;
-    if (painting_)
-        canvas_->schedule();
-    else
-        canvas_->renderNow();
-}
-
 void TRealView::FormResize() {
-    ws_.View.RealViewClientWidth = canvas_->width();
-    ws_.View.RealViewClientHeight = canvas_->height();
+    recordClientSize();
     FormPaint();
 }
 
 void TRealView::canvasInit() {
-    QOpenGLContext* context = canvas_->context();
-    if (!context || !context->isValid()) {
-        prompter_.Error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
-        return;
-    }
-    if (context->format().depthBufferSize() <= 0) {
-        prompter_.Error("SetPixelFormat() Failed: Cannot set format specified");
-        return;
-    }
-    ws_.View.RealFontListBase = BuildViewGlyphLists();
+    if (!contextUsable(true)) return;
+    ws_.Caches.RealFontListBase = BuildViewGlyphLists();
     InitViewState(true);
     SetLighting(ws_.Match.Current().View.Lighting != 0);
     contextReady_ = true;
 }
 
-void TRealView::canvasResize(int, int) {
-    ws_.View.RealViewClientWidth = canvas_->width();
-    ws_.View.RealViewClientHeight = canvas_->height();
+GlViewWindow::Lens TRealView::lens() const {
+    return {kFovY, kNearPlane, ws_.View.ViewDepth, 2};
+}
+
+int TRealView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const {
+    return NearestHitName(buffer.data(), kSelectionWords, hits);
 }
 
 void TRealView::drawFrame(bool picking) {
@@ -278,45 +228,16 @@ void TRealView::drawFrame(bool picking) {
     gl_.PushName(0);
     gl_.Enable(Cap::CullFace);
     if (!picking) saved_ = CaptureView();
-    renderer_.DrawScene(gl_);
+    PrepareRealPaint(ws_, painted());
+    renderer_.DrawScene(gl_, SceneOf(ws_), ws_.Caches);
     ws_.View.Monochrome = false;
-}
-
-void TRealView::canvasPaint() {
-    if (!contextReady_) return;
-    painting_ = true;
-    const double ratio = canvas_->devicePixelRatioF();
-    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), kFovY, kNearPlane,
-                   ws_.View.ViewDepth);
-    ClearView(ws_.View.RealPrintMode);
-    drawFrame(false);
-    FinishFrame();
-    ws_.View.RealPainted = true;
-    if (plan_ && ws_.View.PlanPainted) {
-        plan_->FormPaint();
-        canvas_->makeCurrent();
-    }
-    painting_ = false;
-}
-
-void TRealView::canvasPress(QMouseEvent*) {
-    ButtonPressed(hold_);
-    mouseTimer_.start();
-}
-
-void TRealView::canvasRelease(QMouseEvent*) {
-    const bool fired = hold_.TimerFired;
-    ButtonReleased(ws_, hold_);
-    if (fired) FormPaint();
 }
 
 void TRealView::canvasMove(QMouseEvent* event) {
     mouse_ = canvas_->pixelPos(event);
     if (!filter_.Feed(mouse_.x(), -mouse_.y(), true)) return;
-    const double y = saved_.Viewport[3] - mouse_.y();
-    nearPoint_ = UnProject(saved_, mouse_.x(), y, 0);
-    farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
-    const WallQuad& floor = renderer_.geometry().Quads[FloorSurface];
+    unprojectMouse();
+    const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
     Vec3 ground;
     if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, ground)) {
         ws_.Match.CursorX = ground.x;
@@ -324,11 +245,6 @@ void TRealView::canvasMove(QMouseEvent* event) {
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     FormPaint();
-}
-
-void TRealView::canvasDoubleClick(QMouseEvent* event) {
-    canvasPress(event);
-    DoubleClickAt(canvas_->pixelPos(event));
 }
 
 void TRealView::DoubleClickAt(QPoint pixel) {
@@ -340,27 +256,6 @@ void TRealView::DoubleClickAt(QPoint pixel) {
         selectAt(pixel);
 }
 
-int TRealView::PickName(QPoint pixel) {
-    if (!contextReady_) return -1;
-    canvas_->makeCurrent();
-    const double ratio = canvas_->devicePixelRatioF();
-    const int w = int(canvas_->width() * ratio), h = std::max(1, int(canvas_->height() * ratio));
-    ws_.View.RealViewClientWidth = canvas_->width();
-    ws_.View.RealViewClientHeight = canvas_->height();
-    PickRequest request;
-    request.Viewport = {0, 0, w, h};
-    request.X = pixel.x();
-    request.Y = h - pixel.y();
-    request.RegionWidth = request.RegionHeight = 2;
-    request.FovY = kFovY;
-    request.Aspect = double(w) / h;
-    request.Near = kNearPlane;
-    request.Far = ws_.View.ViewDepth;
-    const int picked = PickInSelectionMode(request, [this] { drawFrame(true); });
-    canvas_->doneCurrent();
-    return picked;
-}
-
 void TRealView::selectAt(QPoint pixel) {
     const int picked = PickName(pixel);
     ApplyPick(ws_, picked);
@@ -369,21 +264,7 @@ void TRealView::selectAt(QPoint pixel) {
 
 void TRealView::shootAt(QPoint pixel) {
     const Vec3 pointFar = UnProject(saved_, pixel.x(), saved_.Viewport[3] - pixel.y(), 0.9999999);
-    ShootFromView(ws_, renderer_.geometry(), pointFar);
-}
-
-QImage TRealView::PrintModeImage() {
-    if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, ws_.View.RealPrintMode);
-    ws_.View.RealViewClientWidth = canvas_->width();
-    ws_.View.RealViewClientHeight = canvas_->height();
-    FormPaint();
-    return image;
-}
-
-void TRealView::CopyToClipboard() {
-    const QImage image = PrintModeImage();
-    if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
+    ShootFromView(ws_, pointFar);
 }
 
 std::string TRealView::RunBenchMark() {
@@ -396,17 +277,6 @@ std::string TRealView::OpenGlInfo(int which) {
     std::string text = GlInfo(which);
     canvas_->doneCurrent();
     return text;
-}
-
-void TRealView::keyPressEvent(QKeyEvent* event) {
-    const Key key = ViewKeyOf(event);
-    const bool consumed = ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, false);
-    if (key == Key::Left || key == Key::Right) FormPaint();
-    consumed ? event->accept() : QWidget::keyPressEvent(event);
-}
-
-void TRealView::closeEvent(QCloseEvent* event) {
-    RefuseUserClose(*this, event);
 }
 
 } // namespace mervanto

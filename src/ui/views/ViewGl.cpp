@@ -85,28 +85,6 @@ Vec3 UnProject(const SavedView& view, double x, double y, double depth) {
     return {float(px), float(py), float(pz)};
 }
 
-int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
-                  std::array<std::uint32_t, kSelectionWords>& buffer) {
-    buffer.fill(0);
-    glSelectBuffer(kSelectionWords, buffer.data());
-    const GLint viewport[4] = {request.Viewport[0], request.Viewport[1], request.Viewport[2],
-                               request.Viewport[3]};
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glRenderMode(GL_SELECT);
-    glLoadIdentity();
-    gluPickMatrix(request.X, request.Y, request.RegionWidth, request.RegionHeight,
-                  const_cast<GLint*>(viewport));
-    gluPerspective(request.FovY, request.Aspect, request.Near, request.Far);
-    glMatrixMode(GL_MODELVIEW);
-    drawScene();
-    const GLint hits = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    return hits;
-}
-
 void FinishFrame() {
     glFinish();
 }

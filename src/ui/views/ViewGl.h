@@ -6,8 +6,6 @@
 #include "render/RangeGeometry.h"
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace mervanto {
@@ -35,11 +33,6 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
-// Renders drawScene (which loads its own camera) in selection mode through a pick matrix around the
-// request's point into buffer; returns the hit count, negative when the buffer overflowed. The
-// projection is left as it was and the modelview matrix is current afterwards.
-int SelectionPass(const PickRequest& request, const std::function<void()>& drawScene,
-                  std::array<std::uint32_t, kSelectionWords>& buffer);
 
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);

@@ -1,9 +1,11 @@
-// Forwards the core's refresh hooks: view repaints, toolbar syncs and lighting to the view windows,
-// the rest to the main window.
+// The core's refresh hooks: view repaints, toolbar syncs and lighting on the view windows, the
+// boxes and the stage details on the main window, the beep and the event pass on the application.
 #include "ui/views/ViewWindows.h"
 
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
+
+#include <QApplication>
 
 namespace mervanto {
 
@@ -17,7 +19,6 @@ void ViewWindows::RepaintPlanView() {
 void ViewWindows::SyncToolbars() {
     real_.SyncToolbar();
     plan_.SyncRulerButtons();
-    if (main_) main_->SyncToolbars();
 }
 
 void ViewWindows::ApplyLighting() {
@@ -25,19 +26,21 @@ void ViewWindows::ApplyLighting() {
 }
 
 void ViewWindows::RefreshMainWindow() {
-    if (main_) main_->RefreshMainWindow();
+    if (main_.Refresh) main_.Refresh();
 }
 void ViewWindows::RepaintStageDetails() {
-    if (main_) main_->RepaintStageDetails();
+    if (main_.RepaintStageDetails) main_.RepaintStageDetails();
 }
 void ViewWindows::ShowStageDetails(bool visible) {
-    if (main_) main_->ShowStageDetails(visible);
+    if (main_.ShowStageDetails) main_.ShowStageDetails(visible);
 }
+
 void ViewWindows::Beep() {
-    if (main_) main_->Beep();
+    QApplication::beep();
 }
+
 void ViewWindows::ProcessPendingEvents() {
-    if (main_) main_->ProcessPendingEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace mervanto

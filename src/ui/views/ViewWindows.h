@@ -1,22 +1,31 @@
-// The Views hooks the core commands call, forwarded to the two view windows; anything that belongs
-// to the main window goes on to the main window's own implementation.
+// The one Views implementation: the core's refresh hooks carried out on the 3D and plan view
+// windows, on the main window through the hooks it hands over, and on the application.
 #pragma once
 
 #include "app/Prompter.h"
+
+#include <functional>
 
 namespace mervanto {
 
 class TRealView;
 class TPlanView;
 
-// The main window makes the views and hands the core this forwarder:
+// What the main window does for the core's hooks; an empty hook does nothing.
+struct MainWindowHooks {
+    std::function<void()> Refresh;             // copy the core's panel into the controls
+    std::function<void()> RepaintStageDetails; // the stage details window
+    std::function<void(bool)> ShowStageDetails;
+};
+
+// The main window makes the views and hands the core one of these:
 //   auto* real = new TRealView(ws, store, prompter, this);
 //   auto* plan = new TPlanView(ws, store, prompter, *real, this);
-//   views_ = std::make_unique<ViewWindows>(*real, *plan, &mainWindowViews); ws.Views = views_.get();
+//   views_ = std::make_unique<ViewWindows>(*real, *plan, hooks); ws.Views = views_.get();
 class ViewWindows : public Views {
 public:
-    ViewWindows(TRealView& real, TPlanView& plan, Views* mainWindow = nullptr)
-        : real_(real), plan_(plan), main_(mainWindow) {}
+    ViewWindows(TRealView& real, TPlanView& plan, MainWindowHooks mainWindow = {})
+        : real_(real), plan_(plan), main_(std::move(mainWindow)) {}
 
     void RepaintRealView() override;
     void RepaintPlanView() override;
@@ -26,12 +35,13 @@ public:
     void RepaintStageDetails() override;
     void ShowStageDetails(bool visible) override;
     void Beep() override;
+    // User input waits, so a click cannot start another command in the middle of this one.
     void ProcessPendingEvents() override;
 
 private:
     TRealView& real_;
     TPlanView& plan_;
-    Views* main_;
+    MainWindowHooks main_;
 };
 
 } // namespace mervanto

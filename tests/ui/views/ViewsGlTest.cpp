@@ -1,5 +1,6 @@
 // The view windows in a real OpenGL context (run under Xvfb): selection-mode picks in both views,
 // a shot from the 3D view, and pixel probes of a painted and a print-mode picture.
+#include "app/BenchMark.h"
 #include "render/StageFixture.h"
 #include "support/FakePrompter.h"
 #include "ui/views/GlCanvas.h"
@@ -51,7 +52,7 @@ protected:
         st.PropCount = 0;
         st.View = DefaultViewPoint();
         fixture->ws->View.ShootMode = false;
-        fixture->ws->View.ShotCount = 0;
+        fixture->ws->Shots.Count = 0;
         popper = fixture->Add("Popper Full Size", 500, 1000);
         target = fixture->Add("Classic Target", 250, 650);
         fixture->ws->Ranges.LinesStale = true;
@@ -135,7 +136,7 @@ TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
     EXPECT_EQ(printed.width() % 4, 0);
     EXPECT_EQ(printed.width(), real->canvas()->width() / 4 * 4);
     EXPECT_EQ(printed.pixelColor(1, 1), QColor(255, 255, 255));
-    EXPECT_FALSE(fixture->ws->View.RealPrintMode);
+    EXPECT_FALSE(fixture->ws->Caches.RealPrintMode);
 }
 
 TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
@@ -146,8 +147,8 @@ TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     fixture->ws->View.ShootMode = true;
     real->FormPaint();
     real->DoubleClickAt(Centre(real->canvas()));
-    ASSERT_EQ(fixture->ws->View.ShotCount, 1);
-    const ShotSegment& shot = fixture->ws->View.ShotTable[0];
+    ASSERT_EQ(fixture->ws->Shots.Count, 1);
+    const ShotSegment& shot = fixture->ws->Shots.Segments[0];
     EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
     EXPECT_NEAR(shot.End[2], -2000, 1);
     EXPECT_NEAR(shot.End[0], 500, 5);
@@ -215,10 +216,20 @@ TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     EXPECT_EQ(vp().WalkZ, -z);
 }
 
+TEST_F(ViewsGlTest, EveryRealViewPaintRepaintsThePlanButNotTheOtherWayRound) {
+    const auto plans = plan->paintCount(), reals = real->paintCount();
+    real->FormPaint();
+    EXPECT_EQ(real->paintCount(), reals + 1);
+    EXPECT_EQ(plan->paintCount(), plans + 1);
+    plan->FormPaint();
+    EXPECT_EQ(plan->paintCount(), plans + 2);
+    EXPECT_EQ(real->paintCount(), reals + 1);
+}
+
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
-    fixture->ws->View.RealPainted = false;
+    const auto before = real->paintCount();
     const std::string text = real->RunBenchMark();
-    EXPECT_TRUE(fixture->ws->View.RealPainted);
+    EXPECT_GE(real->paintCount(), before + kBenchMarkPaints);
     ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
     EXPECT_GT(std::stod(text.substr(30)), 0) << text;
     EXPECT_FALSE(real->OpenGlInfo(2).empty());

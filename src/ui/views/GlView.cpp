@@ -1,0 +1,188 @@
+// The view windows' shared frame: layout, the paint and selection passes in the view's lens, the
+// repaint order between the two views, the mouse-button timer and the picture for copies.
+#include "ui/views/GlView.h"
+
+#include "app/Settings.h"
+#include "app/Prompter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace mervanto {
+
+namespace {
+constexpr int kHoldMilliseconds = 150;
+}
+
+GlViewWindow::GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ws_(ws), prompter_(prompter),
+      renderer_(ws.Catalogue), records_(records) {
+    hold_ = HoldState{};
+    mouseTimer_.setSingleShot(true);
+    mouseTimer_.setInterval(kHoldMilliseconds);
+    connect(&mouseTimer_, &QTimer::timeout, this, [this] {
+        HoldTimerFired(hold_);
+        mouseTimer_.stop();
+        afterHold();
+    });
+}
+
+GlViewWindow::~GlViewWindow() {
+    if (leader_) leader_->follower_ = nullptr;
+    if (follower_) follower_->leader_ = nullptr;
+}
+
+void GlViewWindow::buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows) {
+    move(place.Left, place.Top);
+    resize(place.Width, place.Height);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolBar* row : toolbarRows) layout->addWidget(row);
+    canvas_ = new GlCanvas(*this, this);
+    layout->addWidget(canvas_, 1);
+}
+
+QAction* GlViewWindow::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
+    return actions_.Add(toolbar_, objectName, text, hint, checkable);
+}
+
+QAction* GlViewWindow::action(const QString& objectName) const {
+    return actions_.Find(objectName);
+}
+
+void GlViewWindow::followPaintsOf(GlViewWindow& leader) {
+    leader_ = &leader;
+    leader.follower_ = this;
+}
+
+void GlViewWindow::FormPaint() {
+    if (!contextReady_ || !canvas_->isVisible()) return;
+    if (painting_)
+        canvas_->schedule();
+    else
+        canvas_->renderNow();
+}
+
+void GlViewWindow::repaintAfterInput() {
+    if (leader_ && leader_->painted() && leader_->hasContext() && leader_->isVisible())
+        leader_->FormPaint();
+    else
+        FormPaint(); // without the leader's picture this view still follows the mouse
+}
+
+bool GlViewWindow::contextUsable(bool needsDepth) {
+    QOpenGLContext* context = canvas_->context();
+    if (!context || !context->isValid()) {
+        prompter_.Error("ChoosePixelFormat() Failed: Cannot find a suitable pixel format");
+        return false;
+    }
+    if (needsDepth && context->format().depthBufferSize() <= 0) {
+        prompter_.Error("SetPixelFormat() Failed: Cannot set format specified");
+        return false;
+    }
+    return true;
+}
+
+void GlViewWindow::recordClientSize() {
+    records_.ClientWidth = canvas_->width();
+    records_.ClientHeight = canvas_->height();
+}
+
+void GlViewWindow::unprojectMouse() {
+    const double y = saved_.Viewport[3] - mouse_.y();
+    nearPoint_ = UnProject(saved_, mouse_.x(), y, 0);
+    farPoint_ = UnProject(saved_, mouse_.x(), y, 1);
+}
+
+void GlViewWindow::canvasResize(int, int) {
+    recordClientSize();
+}
+
+void GlViewWindow::canvasPaint() {
+    if (!contextReady_) return;
+    painting_ = true;
+    beforePaint();
+    const Lens l = lens();
+    const double ratio = canvas_->devicePixelRatioF();
+    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), l.FovY, l.Near, l.Far);
+    ClearView(records_.PrintMode);
+    drawFrame(false);
+    FinishFrame();
+    ++paints_;
+    if (follower_ && follower_->painted()) {
+        follower_->FormPaint();
+        canvas_->makeCurrent();
+    }
+    painting_ = false;
+}
+
+int GlViewWindow::PickName(QPoint pixel) {
+    if (!contextReady_) return -1;
+    canvas_->makeCurrent();
+    const double ratio = canvas_->devicePixelRatioF();
+    const int w = int(canvas_->width() * ratio), h = std::max(1, int(canvas_->height() * ratio));
+    recordClientSize();
+    const Lens l = lens();
+    PickRequest request;
+    request.Viewport = {0, 0, w, h};
+    request.X = pixel.x();
+    request.Y = h - pixel.y();
+    request.RegionWidth = request.RegionHeight = l.PickRegion;
+    request.FovY = l.FovY;
+    request.Aspect = double(w) / h;
+    request.Near = l.Near;
+    request.Far = l.Far;
+    std::array<std::uint32_t, kSelectionWords> buffer{};
+    const int hits = SelectionPass(
+        request, [this] { drawFrame(true); }, buffer);
+    const int picked = pickedName(buffer, hits);
+    canvas_->doneCurrent();
+    return picked;
+}
+
+void GlViewWindow::canvasPress(QMouseEvent*) {
+    ButtonPressed(hold_);
+    mouseTimer_.start();
+}
+
+void GlViewWindow::canvasRelease(QMouseEvent*) {
+    const bool fired = hold_.TimerFired;
+    ButtonReleased(ws_, hold_);
+    if (fired) repaintAfterInput();
+}
+
+void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
+    canvasPress(event);
+    DoubleClickAt(canvas_->pixelPos(event));
+}
+
+QImage GlViewWindow::PrintModeImage() {
+    if (!contextReady_) return {};
+    const QImage image = PrintModePicture(*canvas_, records_.PrintMode);
+    recordClientSize();
+    FormPaint();
+    return image;
+}
+
+void GlViewWindow::CopyToClipboard() {
+    const QImage image = PrintModeImage();
+    if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
+}
+
+void GlViewWindow::keyPressEvent(QKeyEvent* event) {
+    const Key key = ViewKeyOf(event);
+    const bool consumed =
+        ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, isPlanView());
+    if (key == Key::Left || key == Key::Right) repaintAfterInput();
+    consumed ? event->accept() : QWidget::keyPressEvent(event);
+}
+
+void GlViewWindow::closeEvent(QCloseEvent* event) {
+    RefuseUserClose(*this, event);
+}
+
+} // namespace mervanto

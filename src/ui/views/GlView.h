@@ -1,0 +1,127 @@
+// What the 3D and plan view windows share: the toolbar rows above the GL canvas, the paint and
+// pick passes around each view's own camera, the press-and-hold timer, the print-mode picture,
+// the clipboard copy and the close rule.
+#pragma once
+
+#include "app/ViewMotion.h"
+#include "app/Workspace.h"
+#include "render/OpenGlBackend.h"
+#include "render/SceneRenderer.h"
+#include "ui/views/GlCanvas.h"
+#include "ui/views/ViewGl.h"
+
+#include <QAction>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+class QToolBar;
+
+namespace mervanto {
+
+class Prompter;
+struct WindowPlace;
+
+class GlViewWindow : public QWidget, protected CanvasClient {
+    Q_OBJECT
+public:
+    ~GlViewWindow() override;
+
+    // Synchronous repaint of the picture (and of a following view once it has painted).
+    void FormPaint();
+    // "Copy this Window to the Clipboard".
+    void CopyToClipboard();
+    // The view drawn in print mode, its width cut down to a multiple of 4, for copies and booklets.
+    QImage PrintModeImage();
+    // Pick name under a framebuffer pixel (y down) by a selection-mode pass; -1 for none.
+    int PickName(QPoint pixel);
+    // The double click's action at a framebuffer pixel.
+    virtual void DoubleClickAt(QPoint pixel) = 0;
+
+    GlCanvas* canvas() { return canvas_; }
+    QAction* action(const QString& objectName) const;
+    bool hasContext() const { return contextReady_; }
+    // Paints so far; a view that has painted once keeps its range table.
+    std::uint64_t paintCount() const { return paints_; }
+    bool painted() const { return paints_ > 0; }
+    const SavedView& savedView() const { return saved_; }
+    QPoint currentMouse() const { return mouse_; }
+
+protected:
+    // The camera's projection and the pick region around the pointer, in framebuffer pixels.
+    struct Lens {
+        double FovY, Near, Far;
+        int PickRegion;
+    };
+    // Where the view keeps its print switch and records its client size.
+    struct Records {
+        bool& PrintMode;
+        int& ClientWidth;
+        int& ClientHeight;
+    };
+
+    GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent);
+
+    // Places the window, lays out the toolbar rows above a new canvas.
+    void buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows);
+    // A text button on the row being filled.
+    QAction* addButton(const char* objectName, const char* text, const char* hint, bool checkable);
+    // This view repaints after every paint of leader, and mouse changes here repaint through it.
+    void followPaintsOf(GlViewWindow& leader);
+    // The repaint after a key or mouse change: through the leading view once it shows a picture.
+    void repaintAfterInput();
+    // False, after telling the user, when the context cannot draw the view.
+    bool contextUsable(bool needsDepth);
+    void recordClientSize();
+    // The pointer's ray through the last paint's matrices, from mouse_ into nearPoint_ and farPoint_.
+    void unprojectMouse();
+
+    virtual Lens lens() const = 0;
+    // Loads the camera and draws the scene; picking passes leave the saved matrices alone.
+    virtual void drawFrame(bool picking) = 0;
+    // The pick among the selection pass's hit records.
+    virtual int pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const = 0;
+    // Before the projection is loaded for a paint.
+    virtual void beforePaint() {}
+    // After the press-and-hold timer has fired.
+    virtual void afterHold() {}
+
+    void canvasResize(int width, int height) override;
+    void canvasPaint() override;
+    void canvasPress(QMouseEvent* event) override;
+    void canvasRelease(QMouseEvent* event) override;
+    void canvasDoubleClick(QMouseEvent* event) override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    // A view owned by the main window lives as long as it; window managers may still offer a close box.
+    void closeEvent(QCloseEvent* event) override;
+    virtual bool isPlanView() const = 0;
+
+    Workspace& ws_;
+    Prompter& prompter_;
+    SceneRenderer renderer_;
+    OpenGlBackend gl_;
+    GlCanvas* canvas_ = nullptr;
+    QToolBar* toolbar_ = nullptr; // the row buttons are being added to
+    ViewActions actions_;
+    QTimer mouseTimer_;
+
+    MotionFilter filter_;
+    HoldState hold_;
+    QPoint mouse_;
+    SavedView saved_;
+    Vec3 nearPoint_, farPoint_;
+    bool contextReady_ = false;
+
+private:
+    Records records_;
+    GlViewWindow* leader_ = nullptr;
+    GlViewWindow* follower_ = nullptr;
+    std::uint64_t paints_ = 0;
+    bool painting_ = false;
+};
+
+} // namespace mervanto

@@ -1,0 +1,37 @@
+// The workspace's side of the pictures: the shot of a double click from the current stage's eye
+// against its range, as the 3D view fires it.
+#include "app/ViewScene.h"
+#include "render/StageFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+Vec3 V(const std::array<float, 3>& a) {
+    return {a[0], a[1], a[2]};
+}
+
+TEST(ViewScene, ShootFromViewUsesTheStagesEyeAndRange) {
+    std::unique_ptr<Workspace> ws = Workspace::Create();
+    const Range range = testing::RectangularRange(1000, 2000); // walls 200 high
+    ws->Ranges.Main[0] = range;
+    BuildRangeLines(ws->Caches.Geometry, ws->Ranges.Main[0], kMetricStep);
+    UpdateFacing(ws->Caches.Geometry, {500, 150, -200});
+    Stage& st = ws->Match.Current();
+    st.RangeIndex = 0;
+    st.View.WalkMode = 1;
+    st.View.WalkX = 500;
+    st.View.EyeHeight = 150;
+    st.View.WalkZ = -200;
+    ws->View.ViewDepth = 5000;
+    const ShotSegment& first = ws->Shots.Segments[0];
+    EXPECT_EQ(ShootFromView(*ws, {500, 150, -300}), ShotHit::BackWall);
+    EXPECT_EQ(V(first.Start), (Vec3{500, 150, -200}));
+    ws->Shots.Count = 0;
+    EXPECT_EQ(ShootFromView(*ws, {500, 160, -300}), ShotHit::Nothing);
+    EXPECT_NEAR(Length(V(first.End) - V(first.Start)), 5000, 0.1);
+}
+
+} // namespace
+} // namespace mervanto
