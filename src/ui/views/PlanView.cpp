@@ -40,7 +40,6 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, Gl
                    parent) {
     setObjectName(QStringLiteral("PlanView"));
     setWindowTitle(QStringLiteral("Plan View"));
-    setProperty("HelpContext", 11);
     ws_.Caches.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
     buildToolbar();

@@ -46,7 +46,6 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
                    parent) {
     setObjectName(QStringLiteral("RealView"));
     setWindowTitle(QStringLiteral("Real View"));
-    setProperty("HelpContext", 12);
     ws_.View.CursorTracking = true;
     mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
     buildToolbar();
