@@ -45,8 +45,24 @@ std::string CurrentDirectoryWithDelimiter() {
     return dir;
 }
 
-void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir) {
-    s.InstallDirectory = ReadFolder(store, "InstallDirectory", currentDir);
+std::string InstalledDataDirectory(const std::filesystem::path& executable) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path data = executable.parent_path().parent_path() / "share" / "mervanto";
+    if (!fs::is_regular_file(data / "Ranges.dat", ec)) return {};
+    const fs::path folder = fs::canonical(data, ec);
+    return ec ? std::string() : folder.string() + "/";
+}
+
+std::string InstalledDataDirectory() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : InstalledDataDirectory(self);
+}
+
+void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir,
+                  const std::string& installDefault) {
+    s.InstallDirectory = ReadFolder(store, "InstallDirectory", installDefault.empty() ? currentDir : installDefault);
     s.WorkingDirectory = ReadFolder(store, "WorkingDirectory", currentDir);
     s.HelpFile = s.InstallDirectory + "Mervanto.hlp";
     match.LocalRules = store.ReadStringSetting("LocalRules");

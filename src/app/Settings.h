@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
@@ -77,8 +78,10 @@ inline constexpr double kDefaultPrinterDarken = 0.3;
 std::string DefaultAssumptionKey(int index);
 
 // Reads every start-up setting into memory in the fixed order; empty folders become currentDir
-// (given with its trailing '/') and are written back at once. Sets the decimal separator.
-void LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir);
+// (given with its trailing '/'), or installDefault for the install folder when given, and are
+// written back at once. Sets the decimal separator.
+void LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir,
+                  const std::string& installDefault = {});
 
 // A window's stored place, already checked against its own default rule.
 struct WindowPlace {
@@ -100,5 +103,11 @@ void WriteWindowPlaces(SettingsStore& store, const WindowPlaces& places);
 
 // The current directory with a trailing '/'.
 std::string CurrentDirectoryWithDelimiter();
+
+// The data folder an installed program ships, "<prefix>/share/mervanto/" beside "<prefix>/bin" of
+// the executable, when it holds "Ranges.dat"; "" when the program runs from its build folder.
+std::string InstalledDataDirectory(const std::filesystem::path& executable);
+// The same for the running program.
+std::string InstalledDataDirectory();
 
 } // namespace mervanto

@@ -18,7 +18,8 @@ std::unique_ptr<Workspace> Workspace::Create() {
     return ws;
 }
 
-void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir) {
+void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
+                    const std::string& installDefault) {
     Match& m = ws.Match;
     // Drawing code relies on divisions by zero giving infinities, never traps.
     std::fesetenv(FE_DFL_ENV);
@@ -58,7 +59,7 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
     ws.Settings.Imperial = false;
     ws.View.Monochrome = false;
 
-    LoadSettings(ws.Settings, m, store, currentDir);
+    LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
     if (LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory))
         ws.View.ViewDepth = ViewDepthFor(ws.Ranges);

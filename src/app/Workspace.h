@@ -69,7 +69,9 @@ struct Workspace {
 
 // The start-up reset: clears the document and editing state, reads the settings and the range
 // library, and ends with a Deselect (which marks the workspace changed).
-void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir);
+// installDefault, when given, is the install folder a first start takes instead of currentDir.
+void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
+                    const std::string& installDefault = {});
 
 // Clears every selection of the current stage and the move history, and blanks and disables the
 // position boxes and the parameter panel; the views then track the cursor.

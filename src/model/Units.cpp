@@ -4,10 +4,13 @@
 #include "model/Kit.h"
 
 #include <cerrno>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <vector>
 
 namespace mervanto {
@@ -32,7 +35,8 @@ bool IsDigit(char c) {
 // Returns the integer digits and the fraction digits.
 std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // to_chars ignores the C library's locale, which the window layer sets to the user's.
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = 0;
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -70,6 +74,24 @@ std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
     const auto nz = integer.find_first_not_of('0');
     integer = nz == std::string::npos ? "0" : integer.substr(nz);
     return {integer, fraction};
+}
+
+// The number in plain C form ("-12.5e3"), whatever the C library's locale says. Values too small for
+// a double become 0, as strtod makes them; values too large are refused.
+double ConvertNumber(const std::string& normal, std::string_view text) {
+    const char* first = normal.c_str();
+    if (*first == '+') ++first; // from_chars takes no plus sign
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, normal.c_str() + normal.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        errno = 0;
+        v = strtod_l(normal.c_str(), nullptr, c);
+        if (errno == ERANGE && std::isinf(v)) FailFloat(text);
+    } else if (ec != std::errc() || end != normal.c_str() + normal.size()) {
+        FailFloat(text);
+    }
+    return v;
 }
 
 } // namespace
@@ -111,10 +133,7 @@ double ParseNumber(std::string_view text) {
         if (!expDigits) FailFloat(text);
     }
     if (i != s.size()) FailFloat(text);
-    errno = 0;
-    const double v = std::strtod(normal.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(v)) FailFloat(text);
-    return v;
+    return ConvertNumber(normal, text);
 }
 
 std::int32_t ParseInteger(std::string_view text) {

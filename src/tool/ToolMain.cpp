@@ -2,6 +2,8 @@
 // Its output is an interface; keep it stable.
 #include "app/FileCommands.h"
 #include "app/Version.h"
+#include "persist/AtomicFile.h"
+#include "reports/StockCount.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kUsage = "usage: mervanto-tool dump [--install-dir DIR] FILE...\n"
                                "       mervanto-tool resave [--install-dir DIR] IN OUT\n"
+                               "       mervanto-tool stock [--install-dir DIR] FILE...\n"
                                "       mervanto-tool --version\n";
 
 // Answers like a user who presses Cancel at every question and dialog, except that it opens and
@@ -210,6 +213,7 @@ struct Session {
     ToolPrompter prompter;
 
     explicit Session(std::string installDir) {
+        if (installDir.empty()) installDir = InstalledDataDirectory();
         if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
         if (installDir.back() != '/') installDir += '/';
         ResetWorkspace(*ws, store, installDir);
@@ -227,6 +231,22 @@ struct Session {
 int Usage() {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// The stock take as the program's grid shows it: a count per stage in use, 0 for an empty cell.
+int StockCommand(const std::string& installDir, const std::vector<std::string>& files) {
+    if (files.empty()) return Usage();
+    for (const auto& f : files)
+        if (KindOf(f) == Kind::Other) return Usage();
+    Session session(installDir);
+    bool complete = true;
+    for (const auto& f : files) complete = session.Open(f) && complete;
+    const StockTake take = BuildStockTake(session.ws->Match, session.ws->Catalogue);
+    Json rows = Json::array();
+    for (const StockTakeRow& row : take.Rows)
+        rows.push_back({{"Name", row.Name}, {"counts", row.Counts}, {"Totals", row.Total}});
+    Print(Json{{"stages", take.StageNames}, {"rows", rows}});
+    return complete ? 0 : 1;
 }
 
 int Run(std::vector<std::string> args) {
@@ -269,6 +289,7 @@ int Run(std::vector<std::string> args) {
         Print(Json{{"messages", session.prompter.messages}});
         return complete ? 0 : 1;
     }
+    if (command == "stock") return StockCommand(installDir, args);
     return Usage();
 }
 
@@ -276,5 +297,6 @@ int Run(std::vector<std::string> args) {
 } // namespace mervanto
 
 int main(int argc, char** argv) {
+    mervanto::RemoveTemporaryOnSignals();
     return mervanto::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -257,8 +257,8 @@ void TMervanto::UsePrompter(Prompter& prompter) {
     prompt_ = &prompter;
 }
 
-void TMervanto::Reset(const std::string& currentDir) {
-    ResetWorkspace(*workspace_, store_, currentDir);
+void TMervanto::Reset(const std::string& currentDir, const std::string& installDefault) {
+    ResetWorkspace(*workspace_, store_, currentDir, installDefault);
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
     help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);

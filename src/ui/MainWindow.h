@@ -92,7 +92,7 @@ public:
     // Talks to the user through another prompter from now on (a scripted one in tests).
     void UsePrompter(Prompter& prompter);
     // Start-up: the workspace reset, the main window's place and the first Deselect.
-    void Reset(const std::string& currentDir);
+    void Reset(const std::string& currentDir, const std::string& installDefault = {});
 
     // Copies what the core's panel holds into the controls without running their handlers.
     void RefreshFromPanel();

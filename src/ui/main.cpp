@@ -1,9 +1,10 @@
 // Program entry: the splash first, then the main window with its workspace and dialogs, the
 // start-up reset and the message loop; what reaches the loop is shown and the program goes on.
+#include "app/Version.h"
+#include "persist/AtomicFile.h"
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/SplashWindow.h"
-#include "app/Version.h"
 #include "ui/views/GlCanvas.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    mervanto::RemoveTemporaryOnSignals();
     QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
     MervantoApplication app(argc, argv);
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     try {
         window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store, nullptr,
                                                        [&splash](int k) { splash.Mark(k); });
-        window->Reset(mervanto::CurrentDirectoryWithDelimiter());
+        // An installed program finds its sample data under <prefix>/share/mervanto on a first start.
+        window->Reset(mervanto::CurrentDirectoryWithDelimiter(), mervanto::InstalledDataDirectory());
     } catch (const std::exception& e) {
         ShowError(e.what());
     }

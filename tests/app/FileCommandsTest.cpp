@@ -1,6 +1,7 @@
 // Save Stage, Open Stage, Save Match and Open Match through a scripted prompter and real files:
 // the dialogs they ask for, their questions and messages, the slots they take, and saves that fail.
 #include "app/FileCommands.h"
+#include "support/FileFaults.h"
 
 #include "app/AppFixture.h"
 #include "persist/MatchFile.h"
@@ -98,10 +99,11 @@ TEST_F(FileCommandsTest, FailedSavesWarnAndKeepTheFileThatWasThere) {
     const std::string file = saveStage("keep.mvs");
     const std::string before = ReadAll(file);
     stage().StageName = "Changed since";
-    // The temporary beside the file cannot be created: a folder stands in its way.
-    fs::create_directory(file + ".tmp-" + std::to_string(::getpid()));
     prompter.saveFiles.push_back(file);
-    EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Failed);
+    {
+        test::FileSizeLimit full(16); // the disk fills up part-way through the save
+        EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Failed);
+    }
     EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + file));
     EXPECT_EQ(ReadAll(file), before);
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace mervanto {
 namespace {
@@ -106,6 +109,27 @@ TEST(WindowPlaces, WrittenAndReadBack) {
     EXPECT_EQ(ReadMainWindowPlace(store).Left, 200);
     EXPECT_EQ(ReadPlanViewPlace(store).Width, 80);
     EXPECT_EQ(store.ReadIntSetting("InstructionsWidth"), 4);
+}
+
+// An installed program takes <prefix>/share/mervanto on a first start; one run from its build folder
+// (no such folder beside it) keeps the current folder.
+TEST_F(SettingsLoad, AFirstStartOfAnInstalledProgramTakesItsSharedData) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / ("mervanto-prefix-" + std::to_string(::getpid()));
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "mervanto");
+    EXPECT_EQ(InstalledDataDirectory(prefix / "bin" / "mervanto"), "");
+    std::ofstream(prefix / "share" / "mervanto" / "Ranges.dat") << "";
+    const std::string shared = fs::canonical(prefix).string() + "/share/mervanto/";
+    EXPECT_EQ(InstalledDataDirectory(prefix / "bin" / "mervanto"), shared);
+
+    LoadSettings(settings, *match, store, "/home/user/", shared);
+    EXPECT_EQ(settings.InstallDirectory, shared);
+    EXPECT_EQ(settings.WorkingDirectory, "/home/user/");
+    // What a first start stored wins on the next.
+    LoadSettings(settings, *match, store, "/elsewhere/", "/other/share/");
+    EXPECT_EQ(settings.InstallDirectory, shared);
+    fs::remove_all(prefix);
 }
 
 } // namespace

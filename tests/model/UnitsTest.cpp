@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 namespace mervanto {
@@ -134,6 +136,30 @@ TEST_F(Units, FormatNumberPatterns) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+}
+
+// The window layer switches the C library to the user's locale; only the "Comma" setting may decide
+// how numbers read and show. Run under a comma locale by the comma_locale test, skipped elsewhere.
+TEST(CommaLocale, NumbersIgnoreTheCLibraryLocale) {
+    const char* wanted = std::getenv("MERVANTO_COMMA_LOCALE");
+    if (!wanted) GTEST_SKIP() << "no comma locale given";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, wanted), nullptr) << wanted;
+    EXPECT_EQ(std::localeconv()->decimal_point[0], ',');
+    {
+        DecimalSeparatorScope scope{'.'};
+        EXPECT_EQ(ParseNumber("159.5"), 159.5);
+        EXPECT_EQ(ParseNumber("2.5e1"), 25);
+        EXPECT_EQ(ParseNumber("1e-400"), 0);
+        EXPECT_EQ(FormatNumber(159.5, "##0.00"), "159.50");
+        EXPECT_EQ(FormatLength(159.5f, false), "1.60");
+    }
+    {
+        DecimalSeparatorScope scope{','};
+        EXPECT_EQ(ParseNumber("2,5"), 2.5);
+        EXPECT_EQ(FormatNumber(0.125, "##0.00"), "0,13");
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(DecimalSeparatorScope, RestoresOnEveryPath) {

@@ -3,6 +3,7 @@
 #include "persist/RangeLibrary.h"
 
 #include "model/Units.h"
+#include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -314,11 +315,13 @@ TEST_F(RangeFiles, FailedSaveReportsAndChangesNothing) {
     library.WorkingTakenOver = 2;
     WriteAll(File(), "old\n");
     WriteAll(dir / "plain", "");
-    // The temporary beside the file cannot be created when a folder holds its name.
-    fs::create_directory(dir / ("Ranges.dat.tmp-" + std::to_string(::getpid())));
+    // A missing folder, a file where the folder should be, and a disk that fills up.
     const fs::path blocked[] = {dir / "missing" / "", dir / "plain" / "", dir};
     for (const auto& folder : blocked) {
-        EXPECT_FALSE(SaveRangeLibrary(library, folder)) << folder;
+        {
+            test::FileSizeLimit full(folder == dir ? 16 : RLIM_INFINITY);
+            EXPECT_FALSE(SaveRangeLibrary(library, folder)) << folder;
+        }
         EXPECT_EQ(library.Working[0].Length, 200);
         EXPECT_EQ(library.WorkingTakenOver, 2);
         EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B"}));
