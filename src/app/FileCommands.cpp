@@ -2,8 +2,8 @@
 // writers from persist, and what the program runs after an open.
 #include "app/FileCommands.h"
 
-#include "app/Version.h"
 #include "app/Prompter.h"
+#include "app/Version.h"
 #include "persist/AtomicFile.h"
 
 #include <ctime>

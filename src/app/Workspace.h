@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/MainPanel.h"
+#include "app/Prompter.h"
 #include "app/Settings.h"
 #include "model/Model.h"
-#include "app/Prompter.h"
 #include "model/PropCatalogue.h"
 #include "persist/RangeLibrary.h"
 

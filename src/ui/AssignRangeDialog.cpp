@@ -141,7 +141,8 @@ TAssignRange::TAssignRange(QWidget* parent)
     setFixedSize(354, 382);
 
     connect(moveRightBox, &QLineEdit::textEdited, this, [this] { OffsetTyped(moveRightBox, choice_.MoveX); });
-    connect(moveDownrangeBox, &QLineEdit::textEdited, this, [this] { OffsetTyped(moveDownrangeBox, choice_.MoveZ); });
+    connect(moveDownrangeBox, &QLineEdit::textEdited, this,
+            [this] { OffsetTyped(moveDownrangeBox, choice_.MoveZ); });
     connect(moveRightBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveRightBox); });
     connect(moveDownrangeBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveDownrangeBox); });
     connect(moveRightSpin, &TSpinButton::upClicked, this, [this] { StepOffset(choice_.MoveX, +1); });
@@ -160,7 +161,7 @@ TAssignRange::TAssignRange(QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAssignRange::Load(const AssignRangeData& data) {
+void TAssignRange::load(const AssignRangeData& data) {
     stage_ = data.ForStage;
     ranges_ = data.Ranges;
     imperial_ = data.Imperial;
@@ -173,7 +174,7 @@ void TAssignRange::Load(const AssignRangeData& data) {
     Repaint(true);
 }
 
-void TAssignRange::Store(AssignRangeData& data) const {
+void TAssignRange::store(AssignRangeData& data) const {
     data.Choice = choice_;
 }
 
@@ -232,10 +233,10 @@ bool RunAssignRange(QWidget* parent, AssignRangeData& data) {
     // Nothing to choose from: the reader falls back to its placeholder range.
     if (!data.ForStage || !data.Ranges || data.Ranges->RangeCount <= 0) return false;
     TAssignRange dialog(parent);
-    dialog.Load(data);
+    dialog.load(data);
     CentreOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.Store(data);
+    dialog.store(data);
     return true;
 }
 

@@ -32,6 +32,7 @@ private:
     AssignPicture picture_;
 };
 
+// TAssignRange: the "Assign Range" dialog over an AssignRangeData.
 class TAssignRange : public QDialog {
     Q_OBJECT
 public:
@@ -39,10 +40,10 @@ public:
 
     // Shows the data's stage on its library, starting from data.Choice. The stage and the library
     // must outlive the showing.
-    void Load(const AssignRangeData& data);
+    void load(const AssignRangeData& data);
     // The range and offsets as the controls hold them, into data.Choice.
-    void Store(AssignRangeData& data) const;
-    const RangeAssignment& Choice() const { return choice_; }
+    void store(AssignRangeData& data) const;
+    const RangeAssignment& choice() const { return choice_; }
 
     TAssignPicture* outlinePicture; // the range's outline and the props' hull
     QLineEdit* moveRightBox;

@@ -51,7 +51,7 @@ bool TChooseRange::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TChooseRange::Load(const RangeChoice& choice) {
+void TChooseRange::load(const RangeChoice& choice) {
     rangeCombo->clear();
     for (const std::string& name : choice.RangeNames) rangeCombo->addItem(QString::fromStdString(name));
     const int shown = rangeCombo->findText(QString::fromStdString(choice.RangeName));
@@ -64,7 +64,7 @@ void TChooseRange::Load(const RangeChoice& choice) {
     stageNameBox->setFocus();
 }
 
-void TChooseRange::Store(RangeChoice& choice) const {
+void TChooseRange::store(RangeChoice& choice) const {
     choice.StageName = stageNameBox->text().toStdString();
     choice.StageNumber = stageNumberBox->text().toStdString();
     choice.RangeName = rangeCombo->currentText().toStdString();
@@ -72,10 +72,10 @@ void TChooseRange::Store(RangeChoice& choice) const {
 
 bool RunChooseRange(QWidget* parent, RangeChoice& choice) {
     TChooseRange dialog(parent);
-    dialog.Load(choice);
+    dialog.load(choice);
     CentreOnDesktop(dialog);
     dialog.exec();
-    dialog.Store(choice);
+    dialog.store(choice);
     return true;
 }
 

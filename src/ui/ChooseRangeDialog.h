@@ -12,14 +12,15 @@ class QPushButton;
 
 namespace mervanto {
 
+// TChooseRange: the "Choose Range" dialog over a RangeChoice.
 class TChooseRange : public QDialog {
     Q_OBJECT
 public:
     explicit TChooseRange(QWidget* parent = nullptr);
     // Shows the texts, the range picked from choice.RangeNames.
-    void Load(const RangeChoice& choice);
+    void load(const RangeChoice& choice);
     // The three texts as the boxes hold them.
-    void Store(RangeChoice& choice) const;
+    void store(RangeChoice& choice) const;
 
     QComboBox* rangeCombo;
     QLineEdit* stageNameBox;

@@ -103,7 +103,7 @@ TFileDialog::TFileDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
 }
 
-void TFileDialog::Load(const FileDialogRequest& request) {
+void TFileDialog::load(const FileDialogRequest& request) {
     setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
@@ -117,7 +117,7 @@ void TFileDialog::Load(const FileDialogRequest& request) {
     resize(sizeHint().expandedTo(kRoomyDialog));
 }
 
-bool TFileDialog::Store(FileDialogRequest& request) const {
+bool TFileDialog::store(FileDialogRequest& request) const {
     const QStringList files = selectedFiles();
     if (files.isEmpty()) return false;
     request.ChosenPath = files.first().toStdString();
@@ -126,14 +126,14 @@ bool TFileDialog::Store(FileDialogRequest& request) const {
 
 TFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request) {
     auto* dialog = new TFileDialog(parent);
-    dialog->Load(request);
+    dialog->load(request);
     return dialog;
 }
 
 bool RunFileDialog(QWidget* parent, FileDialogRequest& request) {
     const std::unique_ptr<TFileDialog> dialog(MakeFileDialog(parent, request));
     if (dialog->exec() != QDialog::Accepted) return false;
-    return dialog->Store(request);
+    return dialog->store(request);
 }
 
 } // namespace mervanto

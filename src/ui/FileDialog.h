@@ -17,15 +17,16 @@ namespace mervanto {
 // ones Qt matches, so "*.*" becomes "*": here a name needs no dot to be a file.
 QStringList NameFilters(const std::string& filter);
 
+// TFileDialog: the stage and match open and save dialog over a FileDialogRequest.
 class TFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     explicit TFileDialog(QWidget* parent = nullptr);
     // Mode, caption, filters, folder and proposed name as the request says; the preview box, called
     // "PreviewMemo", when it has a Preview.
-    void Load(const FileDialogRequest& request);
+    void load(const FileDialogRequest& request);
     // The chosen path into request.ChosenPath; false when none was chosen.
-    bool Store(FileDialogRequest& request) const;
+    bool store(FileDialogRequest& request) const;
 };
 
 // The dialog the request describes, not yet shown.

@@ -1,5 +1,6 @@
-// One help window for the whole program; windows reach it through ShowHelp with their topic number.
-// Links between pages stay inside the browser, links to the web open nowhere.
+// One help window for the whole program, owned by the main window, which opens it at the topic of
+// the window that has the help key. Links between pages stay inside the browser, links to the web
+// open nowhere.
 #include "ui/HelpWindow.h"
 
 #include "app/Startup.h"
@@ -11,10 +12,6 @@
 
 namespace mervanto {
 
-namespace {
-THelpWindow* g_help = nullptr;
-}
-
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
     setObjectName("Help");
     setWindowTitle("Mervanto Help");
@@ -24,11 +21,6 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
-    g_help = this;
-}
-
-THelpWindow::~THelpWindow() {
-    if (g_help == this) g_help = nullptr;
 }
 
 void THelpWindow::ShowTopic(int topic) {
@@ -42,10 +34,6 @@ void THelpWindow::ShowTopic(int topic) {
     show();
     raise();
     activateWindow();
-}
-
-void ShowHelp(int topic) {
-    if (g_help) g_help->ShowTopic(topic);
 }
 
 } // namespace mervanto

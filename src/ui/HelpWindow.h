@@ -9,11 +9,11 @@ class QTextBrowser;
 
 namespace mervanto {
 
+// THelpWindow: the program's one help window.
 class THelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit THelpWindow(QWidget* parent = nullptr);
-    ~THelpWindow() override;
     void SetInstallDirectory(const std::string& folder) { installDirectory_ = folder; }
     // Shows the topic's page, or a short note when the page is missing.
     void ShowTopic(int topic);
@@ -23,8 +23,5 @@ private:
     QTextBrowser* browser_;
     std::string installDirectory_;
 };
-
-// Opens the program's help window at a topic; does nothing before the main window made it.
-void ShowHelp(int topic);
 
 } // namespace mervanto

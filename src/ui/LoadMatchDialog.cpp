@@ -57,7 +57,7 @@ TLoadMatch::TLoadMatch(QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TLoadMatch::Load(const StagePickerList& list) {
+void TLoadMatch::load(const StagePickerList& list) {
     stageList->clear();
     for (int i = 0; i < NameCount(list); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(list.Names[i]), stageList);
@@ -67,7 +67,7 @@ void TLoadMatch::Load(const StagePickerList& list) {
     if (stageList->count() > 0) stageList->setCurrentRow(0);
 }
 
-void TLoadMatch::Store(StagePickerList& list) const {
+void TLoadMatch::store(StagePickerList& list) const {
     for (int i = 0; i < NameCount(list); ++i) {
         const QListWidgetItem* item = stageList->item(i);
         list.Ticked[i] = item && item->checkState() == Qt::Checked ? 1 : 0;
@@ -89,10 +89,10 @@ void TLoadMatch::SetAllTicks(bool ticked) {
 
 bool RunLoadMatch(QWidget* parent, StagePickerList& list) {
     TLoadMatch dialog(parent);
-    dialog.Load(list);
+    dialog.load(list);
     CentreOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.Store(list);
+    dialog.store(list);
     return true;
 }
 

@@ -11,15 +11,16 @@ class QWidget;
 
 namespace mervanto {
 
+// TLoadMatch: the Open Match stage picker over a StagePickerList.
 class TLoadMatch : public QDialog {
     Q_OBJECT
 public:
     explicit TLoadMatch(QWidget* parent = nullptr);
 
     // Lists the names in file order, every box ticked whatever the flags say.
-    void Load(const StagePickerList& list);
+    void load(const StagePickerList& list);
     // Each box's state into the tick flag of the same index.
-    void Store(StagePickerList& list) const;
+    void store(StagePickerList& list) const;
     void TickAllClick();
     void TickNoneClick();
 

@@ -1,17 +1,18 @@
-// The main window's controls under their design names, laid out at fixed places in the 250 x 506
-// tool window. Every handler forwards to a core command and then copies the core's panel back.
+// The main window's controls, under the object names the tests and help pages use, laid out at
+// fixed places in the 250 x 506 tool window. Every handler forwards to a core command and then
+// copies the core's panel back.
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
-#include "ui/HelpWindow.h"
 #include "app/ParameterPanel.h"
-#include "ui/QtPrompter.h"
-#include "ui/DialogKit.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
 #include "model/Units.h"
-#include "ui/StageDetailsWindow.h"
 #include "render/SceneRenderer.h"
+#include "ui/DialogKit.h"
+#include "ui/HelpWindow.h"
+#include "ui/QtPrompter.h"
+#include "ui/StageDetailsWindow.h"
 #include "ui/views/GlCanvas.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
@@ -214,7 +215,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, [this] {
-        if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) ShowHelp(topic);
+        if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) help_->ShowTopic(topic);
     });
 
     buildMenu();
@@ -308,7 +309,7 @@ void TMervanto::buildMenu() {
     later(tools, "Make RTF Construction Book");
 
     QMenu* help = menuBar()->addMenu("Help");
-    add(help, "Help", [] { ShowHelp(kHelpContents); });
+    add(help, "Help", [this] { help_->ShowTopic(kHelpContents); });
     later(help, "About");
     later(help, "Color Picker");
     add(help, "BenchMark", [this] { run([this] { prompt_->Information(realView_->RunBenchMark()); }); });

@@ -2,9 +2,9 @@
 // the core's panel holds and forwards every control, menu item and key to the core commands.
 #pragma once
 
-#include "ui/Cartoons.h"
 #include "app/EditCommands.h"
 #include "app/Workspace.h"
+#include "ui/Cartoons.h"
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -79,6 +79,7 @@ private:
     const PropType* type_ = nullptr;
 };
 
+// TMervanto: the main tool window.
 class TMervanto : public QMainWindow {
     Q_OBJECT
 public:

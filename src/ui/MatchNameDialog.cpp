@@ -10,7 +10,8 @@
 namespace mervanto {
 
 TGetMatchName::TGetMatchName(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), nameBox(new QLineEdit(this)),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      nameBox(new QLineEdit(this)),
       okButton(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)) {
     setObjectName("GetMatchName");
     setWindowTitle("Enter Match Name");
@@ -25,22 +26,22 @@ TGetMatchName::TGetMatchName(QWidget* parent)
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TGetMatchName::Load(const MatchNameData& data) {
+void TGetMatchName::load(const MatchNameData& data) {
     nameBox->setText(QString::fromStdString(data.Name));
     nameBox->selectAll();
     nameBox->setFocus();
 }
 
-void TGetMatchName::Store(MatchNameData& data) const {
+void TGetMatchName::store(MatchNameData& data) const {
     data.Name = nameBox->text().toStdString();
 }
 
 bool RunMatchName(QWidget* parent, MatchNameData& data) {
     TGetMatchName dialog(parent);
-    dialog.Load(data);
+    dialog.load(data);
     CentreOnDesktop(dialog);
     dialog.exec();
-    dialog.Store(data);
+    dialog.store(data);
     return true;
 }
 

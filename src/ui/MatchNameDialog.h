@@ -10,14 +10,15 @@ class QPushButton;
 
 namespace mervanto {
 
+// TGetMatchName: the "Enter Match Name" dialog over a MatchNameData.
 class TGetMatchName : public QDialog {
     Q_OBJECT
 public:
     explicit TGetMatchName(QWidget* parent = nullptr);
     // Shows the name, all of it selected.
-    void Load(const MatchNameData& data);
+    void load(const MatchNameData& data);
     // The name as typed.
-    void Store(MatchNameData& data) const;
+    void store(MatchNameData& data) const;
 
     QLineEdit* nameBox;
     QPushButton* okButton;

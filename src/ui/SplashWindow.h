@@ -9,6 +9,7 @@ class QLabel;
 
 namespace mervanto {
 
+// TSplash: the start-up splash window.
 class TSplash : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 
 namespace mervanto {
 
+// TInstructions: the "Stage Details" window.
 class TInstructions : public QWidget {
     Q_OBJECT
 public:

@@ -116,7 +116,8 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
 
 TEST_F(StageFileTest, ExtremeNumbersAreWrittenSoTheyReadBack) {
     makeStage(0, "Extremes");
-    Prop& p = addProp(0, "Fault Line", std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN());
+    Prop& p =
+        addProp(0, "Fault Line", std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN());
     p.Y = -std::numeric_limits<float>::max();
     p.R = std::numeric_limits<float>::infinity();
     p.Tx = 1e-30f;
@@ -332,10 +333,14 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
 
 TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
     std::vector<ReadStep> steps;
-    ReadContext ctx{ws->Match,        ws->Catalogue,
-                    ws->Ranges,       ws->Settings.AuthorsName,
-                    ws->Settings.AuthorsClub, ws->Settings.ReadOnly,
-                    {},               [&steps](ReadStep s) { steps.push_back(s); }};
+    ReadContext ctx{ws->Match,
+                    ws->Catalogue,
+                    ws->Ranges,
+                    ws->Settings.AuthorsName,
+                    ws->Settings.AuthorsClub,
+                    ws->Settings.ReadOnly,
+                    {},
+                    [&steps](ReadStep s) { steps.push_back(s); }};
     std::istringstream missing("Stage: S,Number=1\nRange: Nowhere\n");
     EXPECT_EQ(ReadStageFile(missing, ctx, 5).End, ReadEnd::Complete);
     EXPECT_EQ(stage(5).RangeName, "Dummy Range"); // no MissingRange: the placeholder

@@ -52,7 +52,7 @@ struct AssignRangeDialog : ::testing::Test {
 };
 
 TEST_F(AssignRangeDialog, EveryOpeningStartsAtTheFirstRangeWithNoOffsets) {
-    dialog.Load(Data(false));
+    dialog.load(Data(false));
     EXPECT_EQ(dialog.windowTitle(), "Assign Range");
     EXPECT_EQ(dialog.rangeCombo->count(), 3);
     EXPECT_EQ(dialog.rangeCombo->currentText(), "Bay 1");
@@ -64,30 +64,30 @@ TEST_F(AssignRangeDialog, EveryOpeningStartsAtTheFirstRangeWithNoOffsets) {
     Up(dialog.moveRightSpin);
     Up(dialog.rangeSpin);
     AssignRangeData stored = Data(false);
-    dialog.Store(stored);
+    dialog.store(stored);
     EXPECT_EQ(stored.Choice.ChosenRange, 1);
-    dialog.Load(Data(false));
-    EXPECT_EQ(dialog.Choice().ChosenRange, 0);
-    EXPECT_EQ(dialog.Choice().MoveX, 0);
+    dialog.load(Data(false));
+    EXPECT_EQ(dialog.choice().ChosenRange, 0);
+    EXPECT_EQ(dialog.choice().MoveX, 0);
     EXPECT_EQ(dialog.moveRightBox->text(), "0.00");
     EXPECT_EQ(dialog.rangeCombo->currentIndex(), 0);
 }
 
 TEST_F(AssignRangeDialog, OffsetSpinsStepAMetreOrAYardAndMoveTheHull) {
-    dialog.Load(Data(false));
+    dialog.load(Data(false));
     const int left = HullLeft();
     Up(dialog.moveRightSpin);
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveX, 100);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 100);
     EXPECT_EQ(dialog.moveRightBox->text(), "1.00");
     EXPECT_EQ(HullLeft(), left + 12); // 2000 cm over 240 pixels
     Down(dialog.moveDownrangeSpin);
     Down(dialog.moveDownrangeSpin);
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveZ, -200);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveZ, -200);
     EXPECT_EQ(dialog.moveDownrangeBox->text(), "-2.00");
 
-    dialog.Load(Data(true));
+    dialog.load(Data(true));
     Up(dialog.moveRightSpin);
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveX, 91.44f);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 91.44f);
     EXPECT_EQ(dialog.moveRightBox->text(), "3'");
     // "3'" does not read back in feet and inches; leaving the box must not complain about the
     // dialog's own text.
@@ -105,37 +105,37 @@ TEST_F(AssignRangeDialog, OffsetSpinsStepAMetreOrAYardAndMoveTheHull) {
 }
 
 TEST_F(AssignRangeDialog, RangeSpinAndComboStayInTheLibrary) {
-    dialog.Load(Data(false));
+    dialog.load(Data(false));
     Down(dialog.rangeSpin);
-    EXPECT_EQ(dialog.Choice().ChosenRange, 0);
+    EXPECT_EQ(dialog.choice().ChosenRange, 0);
     Up(dialog.rangeSpin);
-    EXPECT_EQ(dialog.Choice().ChosenRange, 1);
+    EXPECT_EQ(dialog.choice().ChosenRange, 1);
     EXPECT_EQ(dialog.rangeCombo->currentText(), "Long Bay");
     // The longer range draws at a smaller scale: its back edge is still 6 pixels from the top.
     EXPECT_EQ(dialog.outlinePicture->Shown().Outline[1].Y, 6);
     Up(dialog.rangeSpin);
     Up(dialog.rangeSpin);
-    EXPECT_EQ(dialog.Choice().ChosenRange, 2);
+    EXPECT_EQ(dialog.choice().ChosenRange, 2);
 
     // Picking a name that two ranges share takes the last of them.
     dialog.rangeCombo->setCurrentIndex(1);
-    EXPECT_EQ(dialog.Choice().ChosenRange, 1);
+    EXPECT_EQ(dialog.choice().ChosenRange, 1);
     dialog.rangeCombo->setCurrentIndex(0);
-    EXPECT_EQ(dialog.Choice().ChosenRange, 2);
+    EXPECT_EQ(dialog.choice().ChosenRange, 2);
     EXPECT_EQ(dialog.rangeCombo->currentIndex(), 2);
 }
 
 TEST_F(AssignRangeDialog, TypedOffsetsFollowAtOnceAndABadOneComplainsOnLeaving) {
-    dialog.Load(Data(false));
+    dialog.load(Data(false));
     dialog.moveRightBox->clear();
     QTest::keyClicks(dialog.moveRightBox, "2.5");
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveX, 250);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
     EXPECT_EQ(dialog.moveRightBox->text(), "2.5"); // not reformatted under the typing
     EXPECT_EQ(HullLeft(), 30 + 30);
 
     dialog.moveRightBox->clear();
     QTest::keyClicks(dialog.moveRightBox, "-"); // half typed: no box yet, offset kept
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveX, 250);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
     QString complaint;
     test::WhenModal([&](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w)) complaint = box->text();
@@ -144,7 +144,7 @@ TEST_F(AssignRangeDialog, TypedOffsetsFollowAtOnceAndABadOneComplainsOnLeaving) 
     QTest::keyClicks(dialog.moveRightBox, "x");
     QTest::keyClick(dialog.moveRightBox, Qt::Key_Return);
     EXPECT_EQ(complaint, "'-x' is not a valid floating point value");
-    EXPECT_FLOAT_EQ(dialog.Choice().MoveX, 250);
+    EXPECT_FLOAT_EQ(dialog.choice().MoveX, 250);
     EXPECT_EQ(dialog.moveRightBox->text(), "2.50");
 
     // Return finishes the number; it does not take the range.

@@ -24,8 +24,7 @@ StagePickerList Picker(std::initializer_list<const char*> names) {
 
 std::vector<Qt::CheckState> States(const TLoadMatch& d) {
     std::vector<Qt::CheckState> s;
-    for (int i = 0; i < d.stageList->count(); ++i)
-        s.push_back(d.stageList->item(i)->checkState());
+    for (int i = 0; i < d.stageList->count(); ++i) s.push_back(d.stageList->item(i)->checkState());
     return s;
 }
 
@@ -38,8 +37,7 @@ TEST(LoadMatch, OpensAllTickedAndHandsBackTheBoxesOnOk) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Open Match");
         onOpening = States(*d);
-        for (int i = 0; i < d->stageList->count(); ++i)
-            shown.push_back(d->stageList->item(i)->text());
+        for (int i = 0; i < d->stageList->count(); ++i) shown.push_back(d->stageList->item(i)->text());
         d->stageList->item(1)->setCheckState(Qt::Unchecked);
         QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
@@ -73,7 +71,7 @@ TEST(LoadMatch, CancelReturnsFalseAndLeavesTheFlags) {
 
 TEST(LoadMatch, TickButtonsAndTheListBounds) {
     TLoadMatch d;
-    d.Load(Picker({"A", "B", "C"}));
+    d.load(Picker({"A", "B", "C"}));
     QTest::mouseClick(d.tickNoneButton, Qt::LeftButton);
     EXPECT_EQ(States(d), std::vector<Qt::CheckState>(3, Qt::Unchecked));
     QTest::mouseClick(d.tickAllButton, Qt::LeftButton);
@@ -83,11 +81,11 @@ TEST(LoadMatch, TickButtonsAndTheListBounds) {
 
     StagePickerList wild;
     wild.Count = 40;
-    d.Load(wild);
+    d.load(wild);
     EXPECT_EQ(d.stageList->count(), kStageSlots);
-    d.Store(wild);
+    d.store(wild);
     wild.Count = -3;
-    d.Load(wild);
+    d.load(wild);
     EXPECT_EQ(d.stageList->count(), 0);
 }
 

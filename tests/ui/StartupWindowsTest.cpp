@@ -1,7 +1,7 @@
 // The splash window's marks and version label, and the help window opening a topic's page.
+#include "app/Startup.h"
 #include "ui/HelpWindow.h"
 #include "ui/SplashWindow.h"
-#include "app/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +27,13 @@ TEST(Splash, MarksPaintDotsAndVersionDropsItsLastPart) {
 TEST(Help, OpensTheTopicPageOrSaysItIsMissing) {
     THelpWindow help;
     help.SetInstallDirectory(std::string(MERVANTO_DATA_DIR) + "/");
-    ShowHelp(kHelpMainWindow);
+    help.ShowTopic(kHelpMainWindow);
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.browser()->documentTitle(), "The main window");
-    ShowHelp(kHelpContents);
+    help.ShowTopic(kHelpContents);
     EXPECT_EQ(help.browser()->documentTitle(), "Mervanto Help");
     help.SetInstallDirectory("/nonexistent/");
-    ShowHelp(kHelpStageDetails);
+    help.ShowTopic(kHelpStageDetails);
     EXPECT_TRUE(help.browser()->toPlainText().contains("Help not found"));
 }
 
