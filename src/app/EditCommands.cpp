@@ -15,8 +15,10 @@ constexpr float kMetricHeightStep = 10.0f;
 constexpr float kImperialHeightStep = 15.24f; // six inches
 constexpr float kRotationStep = 3.0f;
 
+// A selection flag with no slot behind it is no selection: the commands below index by SelectedProp.
 bool HasSelection(const Workspace& ws) {
-    return ws.Match.Current().View.SelectionActive == 1;
+    const Stage& st = ws.Match.Current();
+    return st.View.SelectionActive == 1 && st.SelectedProp >= 0 && st.SelectedProp < kPropSlots;
 }
 
 Prop& SelectedProp(Workspace& ws) {

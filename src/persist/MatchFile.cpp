@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kMatchVersionLine = "Mervanto Match file written with version ";
 constexpr std::size_t kNameMax = 100;
+constexpr std::size_t kLongLine = 4000;
 
 void LocalRules(FileReader& r, std::string_view s) {
     r.ctx.match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
@@ -71,6 +72,12 @@ constexpr LineTest kMatchTests[] = {
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = std::string(From(s, 7, kNameMax)); }},
     {"MatchDate:", false,
      [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimBlanks(From(s, 12, 4000)); }},
+    {"MatchCompiler:", false,
+     [](FileReader& r, std::string_view s) {
+         r.ctx.match.MatchCompiler = TrimBlanks(From(s, 16, kLongLine));
+     }},
+    {"MatchVenue:", false,
+     [](FileReader& r, std::string_view s) { r.ctx.match.MatchVenue = TrimBlanks(From(s, 13, kLongLine)); }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
          r.ctx.match.MatchName = From(s, 12, kNameMax);

@@ -427,6 +427,8 @@ void RangeName(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     Stage& st = *r.stage;
     st.RangeName = From(r.fields[0], 8, kNameMax);
+    // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
+    r.rangeFound = false;
     const RangeLibrary& lib = r.ctx.ranges;
     for (int k = 0; k < lib.RangeCount && k < kRangeSlots; ++k) {
         if (lib.Main[k].Name != st.RangeName) continue;
@@ -463,6 +465,9 @@ void ViewPointItems(FileReader& r, std::string_view s) {
         else if (k < kViewItems)
             *f.flags[k - kViewFloats - kViewInts] = LowBitOrZero(value);
     }
+    // A file never carries a selection (writers put 0): its prop slots are renumbered as it is read,
+    // and a read that stops early must not leave one pointing nowhere.
+    r.stage->View.SelectionActive = 0;
 }
 
 void PropLine(FileReader& r, std::string_view s) {
@@ -515,10 +520,6 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
     Stage* st = r.stage;
     if (!st) return;
     r.stage = nullptr;
-    ViewPoint& v = st->View;
-    if (v.SelectionActive &&
-        (st->SelectedProp < 0 || st->SelectedProp >= kPropSlots || !st->Props[st->SelectedProp].InUse))
-        v.SelectionActive = 0;
     if (r.rangeFound) return;
     ReadContext& ctx = r.ctx;
     const std::optional<RangeAssignment> a = ctx.MissingRange ? ctx.MissingRange(*st) : std::nullopt;

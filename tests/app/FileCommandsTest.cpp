@@ -182,6 +182,17 @@ TEST_F(FileCommandsTest, OpenStageCancelledOrUnreadable) {
     EXPECT_EQ(ws->Match.CurrentStage, 1);
 }
 
+TEST_F(FileCommandsTest, AStoppedReadLeavesNoSelectionForDeleteToFollow) {
+    const std::string file = path("stopped.mvs");
+    std::ofstream(file) << "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=abc,\n";
+    ws->Match.Stages[1].SelectedProp = -1; // as a Delete in that slot left it
+    EXPECT_EQ(openStage(file), FileOutcome::Failed);
+    ASSERT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(stage().View.SelectionActive, 0);
+    DeleteSelected(*ws); // would write Props[-1]
+    EXPECT_EQ(ws->Match.Stages[0].Props[0].InUse, 1);
+}
+
 TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
     ws->Match.MatchName = "Cup";
     ws->Match.LocalRules = "Rule 1\nRule 2";

@@ -95,9 +95,24 @@ TEST_F(MatchFileTest, StagesInSlotsZeroThreeSevenComeBackInZeroOneTwo) {
     EXPECT_EQ(match().MatchName, "Winter Cup");
     EXPECT_EQ(match().MatchDate, "12 Feb");
     EXPECT_EQ(match().MatchFileName, "Winter Cup");
-    EXPECT_EQ(match().MatchCompiler, "Before"); // written, not read
-    EXPECT_EQ(match().MatchVenue, "Before");
+    EXPECT_EQ(match().MatchCompiler, "Carl Compiler"); // a match saves as it was opened
+    EXPECT_EQ(match().MatchVenue, "North Range");
     EXPECT_EQ(ws->Settings.AuthorsClub, "Own Club"); // our files carry no "Club" line
+}
+
+TEST_F(MatchFileTest, CompilerAndVenueComeBackAndFilesWithoutThemKeepTheOldOnes) {
+    match().MatchVenue = "Bay Club, north gate";
+    const std::string text = writeMatch();
+    match().MatchCompiler = match().MatchVenue = "Before";
+    ASSERT_EQ(readMatch(text), ReadEnd::Complete);
+    EXPECT_EQ(match().MatchCompiler, "Carl Compiler");
+    EXPECT_EQ(match().MatchVenue, "Bay Club, north gate");
+    EXPECT_EQ(writeMatch(), text);
+
+    match().MatchCompiler = match().MatchVenue = "Before";
+    ASSERT_EQ(readMatch(matchOf({"A"})), ReadEnd::Complete);
+    EXPECT_EQ(match().MatchCompiler, "Before");
+    EXPECT_EQ(match().MatchVenue, "Before");
 }
 
 TEST_F(MatchFileTest, UntickedStagesLeaveNothingBehind) {

@@ -11,6 +11,8 @@
 namespace mervanto::test {
 namespace {
 
+using namespace std::string_literals;
+
 class StageFileTest : public FileTest {};
 
 TEST_F(StageFileTest, EmptyStageWritesFifteenLinesAndReadsBackTheSame) {
@@ -331,6 +333,33 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
     EXPECT_EQ(stage(5).RangeName, "Dummy Range");
 }
 
+TEST_F(StageFileTest, TheLastRangeLineDecidesWhetherTheRangeWasFound) {
+    // Otherwise the stage would name "Nowhere" and draw Bay 2.
+    readStage("Range: Bay 2 Narrow\nRange: Nowhere\n");
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"information", kNoMatchingRange}}));
+    EXPECT_EQ(stage(5).RangeName, "Dummy Range");
+    EXPECT_EQ(stage(5).RangeIndex, 0);
+    prompter.messages.clear();
+    readStage("Range: Nowhere\nRange: Bay 2 Narrow\n");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(stage(5).RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(stage(5).RangeIndex, 1);
+}
+
+TEST_F(StageFileTest, NoReadLeavesASelection) {
+    // A selection flag from the file would point at a slot the read renumbered, or at none.
+    const std::string cases[] = {
+        "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=1,\n",
+        "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=abc,\n",
+        "Mervanto Stage file written with version 1.5\nViewPoint,P22=1\nHeader Checksum: 0\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        readStage(text);
+        EXPECT_EQ(stage(5).View.SelectionActive, 0);
+    }
+}
+
 TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
     std::vector<ReadStep> steps;
     ReadContext ctx{ws->Match,
@@ -365,7 +394,7 @@ TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {
         "Windows\r\nline ends\r\n",
         "  blanks at both ends  ",
         "back\\slash \\n not a break, \\x41 not an escape",
-        std::string("control\x01\x7F and NUL \0 and tab\t", 31) + "\xE9\xFF high bytes",
+        "control\x01\x7F and NUL \0 and tab\t"s + "\xE9\xFF high bytes",
         std::string(4500, 'x'),
         [] {
             std::string s;
@@ -425,11 +454,11 @@ TEST_F(StageFileTest, PlainMultiLineFilesReadTheFirstLineAndTestTheRest) {
 }
 
 TEST_F(StageFileTest, AnyBytesReadWithoutHarm) {
-    std::string nasty = std::string("Stage: \0\xFF,Number=\x80\n", 21) + std::string(12000, 'Q') + "\n" +
+    std::string nasty = "Stage: \0\xFF,Number=\x80\n"s + std::string(12000, 'Q') + "\n" +
                         "ObjectName=" + std::string(6000, 'N') + ",X=1,\n" + "ViewPoint," +
                         std::string(70, ',') + "P,P0,P00,P31=1,P99=1,\n" + "+Instructions:\\x4\\\n" +
                         "+Start Position:" + std::string(5000, '\\') + "\n" + "ObjectName=Fault Line," +
-                        std::string(200, 'X') + "=1\n" + "\r\r\n\n\0\0\0";
+                        std::string(200, 'X') + "=1\n" + "\r\r\n\n\0\0\0"s;
     readStage(nasty);
     readStage(std::string(100000, '\n'));
     readStage("");
