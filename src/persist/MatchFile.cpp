@@ -34,6 +34,7 @@ void Assumption(FileReader& r, std::string_view s) {
 }
 
 void StageLine(FileReader& r, std::string_view s) {
+    CountBlockLosses(r);
     FinishStageBlock(r, "Temp. Range");
     SplitFields(s, r.fields);
     const std::string name(From(r.fields[0], 8, kNameMax));
@@ -44,6 +45,8 @@ void StageLine(FileReader& r, std::string_view s) {
         entry = i;
         break;
     }
+    // The picker lists the first 32 names of the file; another name is a stage beyond them.
+    if (entry < 0 && picker.Count >= kStageSlots) ++r.stagesBeyondLimit;
     if (entry < 0 || !picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
@@ -139,10 +142,15 @@ StagePickerList ScanStageNames(std::istream& in) {
 ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerList& picker) {
     FileReader r(ctx);
     r.picker = &picker;
-    const ReadResult result = RunLineTests(in, r, kMatchTests);
+    ReadResult result = RunLineTests(in, r, kMatchTests);
+    CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete || result.End == ReadEnd::TooManyStages)
         FinishStageBlock(r, "Temp. Range");
     return result;
+}
+
+bool IsMatchFileText(std::string_view text) {
+    return AnyLineTested(text, kMatchTests);
 }
 
 std::string MatchPreviewText(const std::filesystem::path& path) {

@@ -302,11 +302,42 @@ TEST_F(StageFileTest, ConversionErrorsStopTheReadAndKeepWhatWasRead) {
 TEST_F(StageFileTest, UnknownPropsAreDroppedAndTheTwoHundredFiftySeventhIsIgnored) {
     std::string text = "Range: Bay 1\nObjectName=Flying Saucer,X=1,\nObjectName=Fault Line,X=2,\n";
     for (int i = 0; i < 300; ++i) text += "ObjectName=Fault Line,X=" + std::to_string(i + 3) + ",\n";
+    text += "ObjectName=Laser Gate,\nObjectName=Flying Saucer,\n";
     ASSERT_EQ(readStage(text), ReadEnd::Complete);
     const Stage& st = stage(5);
     EXPECT_EQ(st.Props[0].X, 2);
     EXPECT_EQ(st.Props[255].X, 257);
     EXPECT_EQ(st.PropCount, 256);
+    // What was left out is said, not lost in silence.
+    EXPECT_EQ(lastRead.Lost, (std::vector<std::string>{
+                                 "Too many Props (Limit: 256): 45 more were not read",
+                                 "3 props of unknown types were not read: Flying Saucer, Laser Gate",
+                             }));
+    readStage("Range: Bay 1\nObjectName=Flying Saucer,\n");
+    EXPECT_EQ(lastRead.Lost,
+              std::vector<std::string>{"1 prop of an unknown type was not read: Flying Saucer"});
+    readStage(writeStage(0));
+    EXPECT_TRUE(lastRead.Lost.empty());
+}
+
+TEST_F(StageFileTest, OnlyFilesWithSomeLineOfAStageFileAreStageFiles) {
+    EXPECT_TRUE(IsStageFileText(writeStage(0)));
+    EXPECT_TRUE(IsStageFileText("\n\n  ObjectName=Fault Line,X=1,\n"));
+    EXPECT_TRUE(IsStageFileText("junk\rStage: CR only\r"));
+    for (const std::string& text : {""s, "\0\0\0\0"s, "\x89PNG\r\n\x1a\n"s, "{\"stages\": []}\n"s,
+                                    "MatchName: a match line\n"s, std::string(70000, 'x')})
+        EXPECT_FALSE(IsStageFileText(text)) << text.substr(0, 20);
+}
+
+TEST_F(StageFileTest, CarriageReturnsAloneEndLines) {
+    makeStage(0, "Old Mac");
+    addProp(0, "Classic Target", 10, 20);
+    std::string text = writeStage(0);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    ASSERT_EQ(readStage(text), ReadEnd::Complete); // the checksum is over LF lines all the same
+    EXPECT_EQ(stage(5).StageName, "Old Mac");
+    EXPECT_EQ(stage(5).PropCount, 1);
+    EXPECT_EQ(stage(5).DesignersName, "Dee Signer");
 }
 
 TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
