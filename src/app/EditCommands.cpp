@@ -80,6 +80,12 @@ void WriteBox(Workspace& ws, PositionBox box) {
     }
 }
 
+// New Match leaves no stage in use while StageReady is set: a prop placed then would land in a slot
+// that Save Match does not write.
+bool StageToPlaceIn(const Workspace& ws) {
+    return ws.Match.StageReady && ws.Match.Current().InUse;
+}
+
 // Steps 2 to 5 of Add with a resolved type name.
 void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
     Match& m = ws.Match;
@@ -133,7 +139,7 @@ void ShowSelection(Workspace& ws) {
 }
 
 void Add(Workspace& ws, Prompter& prompter) {
-    if (!ws.Match.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }
@@ -144,7 +150,7 @@ void Add(Workspace& ws, Prompter& prompter) {
 // Refuses without a stage like Add: otherwise the prop would land in a free stage slot that nothing
 // shows or saves.
 void QuickAdd(Workspace& ws, Prompter& prompter, const std::string& typeName) {
-    if (!ws.Match.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }
@@ -181,7 +187,7 @@ void Paste(Workspace& ws, Prompter& prompter) {
         prompter.Warning("Nothing in Clipboard, Select and Copy a prop first");
         return;
     }
-    if (!m.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }
