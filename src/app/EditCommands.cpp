@@ -15,8 +15,10 @@ constexpr float kMetricHeightStep = 10.0f;
 constexpr float kImperialHeightStep = 15.24f; // six inches
 constexpr float kRotationStep = 3.0f;
 
+// A selection flag with no slot behind it is no selection: the commands below index by SelectedProp.
 bool HasSelection(const Workspace& ws) {
-    return ws.Match.Current().View.SelectionActive == 1;
+    const Stage& st = ws.Match.Current();
+    return st.View.SelectionActive == 1 && st.SelectedProp >= 0 && st.SelectedProp < kPropSlots;
 }
 
 Prop& SelectedProp(Workspace& ws) {
@@ -78,6 +80,12 @@ void WriteBox(Workspace& ws, PositionBox box) {
     }
 }
 
+// New Match leaves no stage in use while StageReady is set: a prop placed then would land in a slot
+// that Save Match does not write.
+bool StageToPlaceIn(const Workspace& ws) {
+    return ws.Match.StageReady && ws.Match.Current().InUse;
+}
+
 // Steps 2 to 5 of Add with a resolved type name.
 void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
     Match& m = ws.Match;
@@ -131,7 +139,7 @@ void ShowSelection(Workspace& ws) {
 }
 
 void Add(Workspace& ws, Prompter& prompter) {
-    if (!ws.Match.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }
@@ -142,7 +150,7 @@ void Add(Workspace& ws, Prompter& prompter) {
 // Refuses without a stage like Add: otherwise the prop would land in a free stage slot that nothing
 // shows or saves.
 void QuickAdd(Workspace& ws, Prompter& prompter, const std::string& typeName) {
-    if (!ws.Match.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }
@@ -179,7 +187,7 @@ void Paste(Workspace& ws, Prompter& prompter) {
         prompter.Warning("Nothing in Clipboard, Select and Copy a prop first");
         return;
     }
-    if (!m.StageReady) {
+    if (!StageToPlaceIn(ws)) {
         prompter.Warning(kNoRange);
         return;
     }

@@ -5,9 +5,11 @@
 #include "app/Prompter.h"
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
+#include "persist/FileText.h"
 
 #include <ctime>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace mervanto {
 
@@ -24,12 +26,41 @@ FileHeader HeaderOf(Workspace& ws) {
             LocalDateTime(std::time(nullptr))};
 }
 
-// A folder opens as a stream on Linux but is no file to read.
-bool OpenForReading(std::ifstream& in, const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    in.open(path, std::ios::binary);
-    return static_cast<bool>(in);
+// The file's text, or the warning that says why there is none.
+struct OpenedFile {
+    FileTextEnd End;
+    std::string Text;
+};
+
+OpenedFile ReadWhole(const std::string& path) {
+    OpenedFile f;
+    f.End = ReadFileText(path, f.Text, kMaxFileBytes);
+    return f;
+}
+
+std::string CannotRead(const std::string& path) {
+    return "File [" + path + "] cannot be read";
+}
+
+// The refusals that come before anything changes: a file that is not a stage or match file at all.
+std::optional<std::string> Refusal(const OpenedFile& f, const std::string& path,
+                                   bool (*isKind)(std::string_view), const char* kind) {
+    switch (f.End) {
+    case FileTextEnd::NotRegular:
+        return "File [" + path + "] is not a regular file and cannot be read";
+    case FileTextEnd::TooLarge:
+        return "File [" + path + "] is too large to be a Mervanto " + kind + " file";
+    case FileTextEnd::Read:
+        if (!isKind(f.Text)) return "File [" + path + "] is not a Mervanto " + kind + " file";
+        return std::nullopt;
+    case FileTextEnd::CannotOpen:
+        break;
+    }
+    return std::nullopt;
+}
+
+FileOutcome OutcomeOf(const ReadResult& read) {
+    return read.Lost.empty() ? FileOutcome::Done : FileOutcome::Incomplete;
 }
 
 // The 3D view's ApplyLighting: the model half here, the GL half in the window.
@@ -61,11 +92,17 @@ FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, 
     if (!prompter.ChooseFile(request)) return FileOutcome::Cancelled;
     const std::string& path = request.ChosenPath;
     const FileHeader header = HeaderOf(ws);
-    if (!WriteFileAtomically(path, [&](std::ostream& out) { write(out, header); })) {
-        prompter.Warning("Cannot create file: " + path);
+    switch (WriteFileSafely(path, [&](std::ostream& out) { write(out, header); })) {
+    case WriteOutcome::Written:
+        return FileOutcome::Done;
+    case WriteOutcome::ReadOnly:
+        prompter.Warning("File [" + path + "] is read-only, save it under another name");
         return FileOutcome::Failed;
+    case WriteOutcome::Failed:
+        break;
     }
-    return FileOutcome::Done;
+    prompter.Warning("Cannot create file: " + path);
+    return FileOutcome::Failed;
 }
 
 } // namespace
@@ -106,11 +143,17 @@ ReadContext ReadContextOf(Workspace& ws, Prompter& prompter) {
 }
 
 void ReportReadEnd(Prompter& prompter, const ReadResult& result) {
-    if (result.End == ReadEnd::Complete) return;
     if (result.End == ReadEnd::DamagedHeader)
         prompter.Warning(result.Message);
-    else
+    else if (result.End != ReadEnd::Complete)
         prompter.Error(result.Message);
+    if (!result.Lost.empty()) prompter.Warning(JoinedLines(result.Lost));
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    return text;
 }
 
 std::string ProgramVersionText() {
@@ -179,22 +222,27 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
         return FileOutcome::Cancelled;
     }
     const std::string& path = request.ChosenPath;
+    OpenedFile file = ReadWhole(path);
+    if (const auto refusal = Refusal(file, path, IsStageFileText, "stage")) {
+        prompter.Warning(*refusal); // before anything changed
+        return FileOutcome::Failed;
+    }
     m.CurrentStage = target;
     m.StageFileName = path;
     ResetStageForRead(m, target);
     ws.Views->RepaintStageDetails();
 
-    std::ifstream in;
-    if (!OpenForReading(in, path)) {
-        prompter.Warning("File [" + path + "] cannot be read");
+    if (file.End != FileTextEnd::Read) {
+        prompter.Warning(CannotRead(path));
         return FileOutcome::Failed;
     }
+    std::istringstream in(std::move(file.Text));
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadStageFile(in, ctx, target);
     ReportReadEnd(prompter, read);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
     AfterOpen(ws);
-    return FileOutcome::Done;
+    return OutcomeOf(read);
 }
 
 FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
@@ -218,27 +266,32 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
         return FileOutcome::Cancelled;
     }
     const std::string& path = request.ChosenPath;
+    OpenedFile file = ReadWhole(path);
+    if (const auto refusal = Refusal(file, path, IsMatchFileText, "match")) {
+        prompter.Warning(*refusal); // before anything changed
+        return FileOutcome::Failed;
+    }
     StagePickerList picker;
-    {
-        std::ifstream scan;
-        if (OpenForReading(scan, path)) picker = ScanStageNames(scan);
+    if (file.End == FileTextEnd::Read) {
+        std::istringstream scan(file.Text);
+        picker = ScanStageNames(scan);
     }
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ResetStagesForMatchRead(m);
 
-    std::ifstream in;
-    if (!OpenForReading(in, path)) {
-        prompter.Warning("File [" + path + "] cannot be read");
+    if (file.End != FileTextEnd::Read) {
+        prompter.Warning(CannotRead(path));
         return FileOutcome::Failed;
     }
     m.MatchFileName = path;
+    std::istringstream in(std::move(file.Text));
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(in, ctx, picker);
     ReportReadEnd(prompter, read);
     const ReadEnd end = read.End;
     if (end == ReadEnd::DamagedHeader || end == ReadEnd::ConversionError) return FileOutcome::Failed;
     AfterOpen(ws);
-    return end == ReadEnd::Complete ? FileOutcome::Done : FileOutcome::Failed;
+    return end == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
 }
 
 } // namespace mervanto

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 
@@ -30,9 +31,10 @@ inline constexpr const char* kNoMatchingRange =
     "Cannot find a matching range, choose the range that you wish to use, optionally move the props to fit";
 
 enum class FileOutcome {
-    Done,      // written, or read to its end
-    Cancelled, // the user stopped it at a question or a dialog
-    Failed,    // a file could not be created or opened, or an error stopped the read
+    Done,       // written, or read to its end
+    Incomplete, // read to its end, but some of it did not fit or was not known; a warning said what
+    Cancelled,  // the user stopped it at a question or a dialog
+    Failed,     // a file could not be created or opened, or an error stopped the read
 };
 
 FileOutcome SaveStage(Workspace& ws, Prompter& prompter);
@@ -44,8 +46,12 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter);
 // information kNoMatchingRange, then (with a non-empty library) "Assign Range"; the windows are
 // refreshed as the read goes.
 ReadContext ReadContextOf(Workspace& ws, Prompter& prompter);
-// Shows why a read stopped, at the point where the reader stopped.
+// Shows why a read stopped, at the point where the reader stopped, then in one warning what it did
+// not read.
 void ReportReadEnd(Prompter& prompter, const ReadResult& result);
+
+// Several messages as one box's text, a line each.
+std::string JoinedLines(const std::vector<std::string>& lines);
 
 // The name a save dialog proposes: the file name's extension (from its last dot) replaced by
 // extension, or extension appended when it has none. Dots in folder names are left alone.

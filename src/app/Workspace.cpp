@@ -18,8 +18,8 @@ std::unique_ptr<Workspace> Workspace::Create() {
     return ws;
 }
 
-void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
-                    const std::string& installDefault) {
+std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
+                                        const std::string& installDefault) {
     Match& m = ws.Match;
     // Drawing code relies on divisions by zero giving infinities, never traps.
     std::fesetenv(FE_DFL_ENV);
@@ -61,10 +61,11 @@ void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& curr
 
     LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
-    if (LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory))
-        ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
+    auto lost = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
+    if (lost) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
+    return lost.value_or(std::vector<std::string>{});
 }
 
 void Deselect(Workspace& ws) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 
@@ -50,10 +51,11 @@ struct Workspace {
 };
 
 // The start-up reset: clears the document and editing state, reads the settings and the range
-// library, and ends with a Deselect (which marks the workspace changed).
+// library, and ends with a Deselect (which marks the workspace changed). Returns what the range
+// library's file held that was not read, for the caller to show.
 // installDefault, when given, is the install folder a first start takes instead of currentDir.
-void ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
-                    const std::string& installDefault = {});
+std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
+                                        const std::string& installDefault = {});
 
 // Clears every selection of the current stage and the move history, and blanks and disables the
 // position boxes and the parameter panel; the views then track the cursor.

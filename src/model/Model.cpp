@@ -183,6 +183,8 @@ void ResetStageForRead(Match& m, int s) {
 void ResetStagesForMatchRead(Match& m) {
     for (Stage& st : m.Stages) {
         st.InUse = 0;
+        // Every slot's props are cleared, so no slot may keep a selection.
+        st.View.SelectionActive = 0;
         st.StageName.clear();
         st.StageNumber.clear();
         st.Instructions.clear();

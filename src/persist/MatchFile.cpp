@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kMatchVersionLine = "Mervanto Match file written with version ";
 constexpr std::size_t kNameMax = 100;
+constexpr std::size_t kLongLine = 4000;
 
 void LocalRules(FileReader& r, std::string_view s) {
     r.ctx.match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
@@ -33,6 +34,7 @@ void Assumption(FileReader& r, std::string_view s) {
 }
 
 void StageLine(FileReader& r, std::string_view s) {
+    CountBlockLosses(r);
     FinishStageBlock(r, "Temp. Range");
     SplitFields(s, r.fields);
     const std::string name(From(r.fields[0], 8, kNameMax));
@@ -43,6 +45,8 @@ void StageLine(FileReader& r, std::string_view s) {
         entry = i;
         break;
     }
+    // The picker lists the first 32 names of the file; another name is a stage beyond them.
+    if (entry < 0 && picker.Count >= kStageSlots) ++r.stagesBeyondLimit;
     if (entry < 0 || !picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
@@ -71,6 +75,12 @@ constexpr LineTest kMatchTests[] = {
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = std::string(From(s, 7, kNameMax)); }},
     {"MatchDate:", false,
      [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimBlanks(From(s, 12, 4000)); }},
+    {"MatchCompiler:", false,
+     [](FileReader& r, std::string_view s) {
+         r.ctx.match.MatchCompiler = TrimBlanks(From(s, 16, kLongLine));
+     }},
+    {"MatchVenue:", false,
+     [](FileReader& r, std::string_view s) { r.ctx.match.MatchVenue = TrimBlanks(From(s, 13, kLongLine)); }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
          r.ctx.match.MatchName = From(s, 12, kNameMax);
@@ -132,10 +142,15 @@ StagePickerList ScanStageNames(std::istream& in) {
 ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerList& picker) {
     FileReader r(ctx);
     r.picker = &picker;
-    const ReadResult result = RunLineTests(in, r, kMatchTests);
+    ReadResult result = RunLineTests(in, r, kMatchTests);
+    CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete || result.End == ReadEnd::TooManyStages)
         FinishStageBlock(r, "Temp. Range");
     return result;
+}
+
+bool IsMatchFileText(std::string_view text) {
+    return AnyLineTested(text, kMatchTests);
 }
 
 std::string MatchPreviewText(const std::filesystem::path& path) {

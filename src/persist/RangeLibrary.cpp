@@ -5,6 +5,7 @@
 
 #include "model/Units.h"
 #include "persist/AtomicFile.h"
+#include "persist/FileText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <istream>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 namespace mervanto {
 
@@ -122,6 +124,15 @@ std::optional<Range> ParseRangeFields(const FieldTable& f, int count) {
     return r;
 }
 
+constexpr int kNamesListed = 10;
+
+bool FitsTheLimit(const Range& r) {
+    for (float v : {r.FrontWidth, r.Length, r.BackLeftX, r.BackLeftY, r.BackWidth, r.BackRightY, r.LeftHeight,
+                    r.RightHeight, r.BackHeight})
+        if (!(std::fabs(v) <= kRangeSizeLimit)) return false;
+    return true;
+}
+
 // Packs the in-use slots of the working copy into the main table, in slot order.
 void RebuildMain(RangeLibrary& library) {
     library.RangeCount = 0;
@@ -199,13 +210,17 @@ bool ReadTextLine(std::istream& in, std::string& line) {
         gotAny = true;
         const char ch = Traits::to_char_type(c);
         if (ch == '\n') break;
+        // CR LF, and a CR on its own as older Mac files end their lines.
+        if (ch == '\r') {
+            if (Traits::eq_int_type(buf->sgetc(), Traits::to_int_type('\n'))) buf->sbumpc();
+            break;
+        }
         line += ch;
         if (line.size() == kMaxLine) {
             SwallowLineEnd(*buf, line);
             return true;
         }
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 
@@ -222,30 +237,53 @@ float RangeLength(const Range& r) {
     return std::max(r.BackLeftY, r.BackRightY);
 }
 
-void LoadRangeLibrary(RangeLibrary& library, std::istream& in) {
+std::string NameList(const std::vector<std::string>& names, int total) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    if (total > static_cast<int>(names.size()))
+        out += " and " + std::to_string(total - static_cast<int>(names.size())) + " more";
+    return out;
+}
+
+std::string MoreNotRead(int count) {
+    return std::to_string(count) + (count == 1 ? " more was not read" : " more were not read");
+}
+
+std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& in) {
     DecimalSeparatorScope dot('.');
     for (auto* table : {&library.Main, &library.Working}) table->fill(Range{});
     library.RangeCount = 0;
 
     FieldTable fields;
     std::string line;
-    int accepted = 0;
-    while (accepted < kRangeSlots && ReadTextLine(in, line)) {
+    int accepted = 0, beyond = 0, tooLarge = 0;
+    std::vector<std::string> largeNames;
+    while (ReadTextLine(in, line)) {
         const auto range = ParseRangeFields(fields, SplitFields(line, fields));
-        if (range) library.Working[accepted++] = *range;
+        if (!range) continue;
+        if (!FitsTheLimit(*range)) {
+            if (tooLarge++ < kNamesListed) largeNames.push_back(range->Name);
+        } else if (accepted < kRangeSlots) {
+            library.Working[accepted++] = *range;
+        } else {
+            ++beyond;
+        }
     }
     RebuildMain(library);
+    std::vector<std::string> lost;
+    if (tooLarge)
+        lost.push_back("Ranges too large (Limit: 10 km) were not read: " + NameList(largeNames, tooLarge));
+    if (beyond) lost.push_back("Too many Ranges (Limit: 50): " + MoreNotRead(beyond));
+    return lost;
 }
 
-bool LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
-    const auto path = installDir / kFileName;
-    std::error_code ec;
-    // A folder opens as a stream on Linux but is no file to read.
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    LoadRangeLibrary(library, in);
-    return true;
+std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
+                                                         const std::filesystem::path& installDir) {
+    std::string text;
+    if (ReadFileText(installDir / kFileName, text, kMaxFileBytes, true) != FileTextEnd::Read)
+        return std::nullopt;
+    std::istringstream in(std::move(text));
+    return LoadRangeLibrary(library, in);
 }
 
 float ViewDepthFor(const RangeLibrary& library) {
@@ -265,7 +303,7 @@ std::string RangeLine(const Range& r) {
     return out;
 }
 
-bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
+WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     // Work on a copy so a failed save changes nothing in memory.
     auto working = library.Working;
     std::string text;
@@ -274,13 +312,13 @@ bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& instal
         r.Length = RangeLength(r);
         text += RangeLine(r);
     }
-    const bool written =
-        WriteFileAtomically(installDir / kFileName, [&text](std::ostream& out) { out << text; });
-    if (!written) return false;
+    const WriteOutcome written =
+        WriteFileSafely(installDir / kFileName, [&text](std::ostream& out) { out << text; });
+    if (written != WriteOutcome::Written) return written;
     library.Working = std::move(working);
     library.WorkingTakenOver = 0;
     RebuildMain(library);
-    return true;
+    return written;
 }
 
 } // namespace mervanto

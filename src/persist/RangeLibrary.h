@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Limits.h"
+#include "persist/AtomicFile.h"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mervanto {
 
@@ -63,19 +65,30 @@ int SplitFields(std::string_view line, FieldTable& fields);
 // that round to the largest float become it, so every value the writers write reads back.
 std::optional<float> NarrowToFloat(double value);
 
-// Reads one line the way the file readers do: at most kLineBuffer - 1 characters, CR LF or LF ends it.
+// Reads one line the way the file readers do: at most kLineBuffer - 1 characters; LF, CR LF or a lone
+// CR ends it.
 // False at end of input.
 bool ReadTextLine(std::istream& in, std::string& line);
 
 // The larger of the two side lengths.
 float RangeLength(const Range& r);
 
-// Fills both tables from "Ranges.dat" text. The decimal separator is '.' while it works and as before
-// afterwards.
-void LoadRangeLibrary(RangeLibrary& library, std::istream& in);
-// From installDir + "Ranges.dat"; a missing or unreadable file leaves the library untouched and
-// returns false.
-bool LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
+// Lengths beyond this (10 km) are no shooting bay, and would make the range drawing loop for ever.
+inline constexpr float kRangeSizeLimit = 1000000.0f;
+
+// Names for a message: the first few, then how many more.
+std::string NameList(const std::vector<std::string>& names, int total);
+// "1 more was not read", "3 more were not read".
+std::string MoreNotRead(int count);
+
+// Fills both tables from "Ranges.dat" text and returns what it did not take: ranges beyond the 50
+// slots and ranges too large to draw, one message each kind. The decimal separator is '.' while it
+// works and as before afterwards.
+std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& in);
+// From installDir + "Ranges.dat", a regular file only; a missing or unreadable file leaves the
+// library untouched and gives nullopt.
+std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
+                                                         const std::filesystem::path& installDir);
 
 // The far clipping distance the loaded ranges need: 1.25 x max(10000, longest side of any slot).
 float ViewDepthFor(const RangeLibrary& library);
@@ -83,9 +96,10 @@ float ViewDepthFor(const RangeLibrary& library);
 // One range in the 18-field form, '.' as separator, with its line break.
 std::string RangeLine(const Range& r);
 inline constexpr const char* kRangesNotSaved = "Cannot create Ranges.dat, disk full ?";
+inline constexpr const char* kRangesReadOnly = "Ranges.dat is read-only, the ranges were not saved";
 // Writes the working copy to installDir + "Ranges.dat" and rebuilds the main table from it. When the
-// file cannot be written nothing changes in memory, the old file stays and it returns false: the
-// caller warns with kRangesNotSaved.
-bool SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
+// file is not written nothing changes in memory and the old file stays: the caller warns with
+// kRangesNotSaved, or kRangesReadOnly for a file that may not be written.
+WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
 
 } // namespace mervanto

@@ -4,6 +4,7 @@
 #include "model/Kit.h"
 
 #include "model/Units.h"
+#include "persist/FileText.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,7 @@ constexpr std::size_t kVersionColumn = 42;
 constexpr std::size_t kNameMax = 100;
 constexpr std::size_t kValueMax = 99;
 constexpr std::size_t kPreviewLines = 6;
+constexpr std::size_t kNamesListed = 10;
 
 // Older course type names the reader still knows, tried before the current ones.
 constexpr std::array<std::pair<const char*, int>, 3> kOlderCourseNames{
@@ -427,6 +429,8 @@ void RangeName(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     Stage& st = *r.stage;
     st.RangeName = From(r.fields[0], 8, kNameMax);
+    // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
+    r.rangeFound = false;
     const RangeLibrary& lib = r.ctx.ranges;
     for (int k = 0; k < lib.RangeCount && k < kRangeSlots; ++k) {
         if (lib.Main[k].Name != st.RangeName) continue;
@@ -463,12 +467,26 @@ void ViewPointItems(FileReader& r, std::string_view s) {
         else if (k < kViewItems)
             *f.flags[k - kViewFloats - kViewInts] = LowBitOrZero(value);
     }
+    // A file never carries a selection (writers put 0): its prop slots are renumbered as it is read,
+    // and a read that stops early must not leave one pointing nowhere.
+    r.stage->View.SelectionActive = 0;
 }
 
 void PropLine(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
-    const int type = r.ctx.catalogue.FindByName(std::string(From(r.fields[0], 12, kValueMax)));
-    if (type < 0 || r.nextProp >= kPropSlots) return;
+    const std::string name(From(r.fields[0], 12, kValueMax));
+    const int type = r.ctx.catalogue.FindByName(name);
+    if (type < 0) {
+        ++r.unknownProps;
+        auto& names = r.unknownNames;
+        if (names.size() < kNamesListed && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+        return;
+    }
+    if (r.nextProp >= kPropSlots) {
+        ++r.propsBeyondLimit;
+        return;
+    }
     Stage& st = *r.stage;
     Prop& p = st.Props[r.nextProp];
     for (int i = 1; i < count; ++i) {
@@ -508,17 +526,50 @@ ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTes
         r.headerRead.Append(line);
         r.headerRead.Append("\n");
     }
-    return {r.stopped.value_or(ReadEnd::Complete), r.message};
+    return {r.stopped.value_or(ReadEnd::Complete), r.message, {}};
+}
+
+void CountBlockLosses(FileReader& r) {
+    if (!r.stage || !r.propsBeyondLimit) return;
+    // A match names the stage; a stage file is the stage.
+    const std::string where = r.picker ? r.stage->StageName + ": " : "";
+    r.lost.push_back(where + "Too many Props (Limit: 256): " + MoreNotRead(r.propsBeyondLimit));
+    r.propsBeyondLimit = 0;
+}
+
+void CountFileLosses(FileReader& r, ReadResult& result) {
+    CountBlockLosses(r);
+    if (r.unknownProps) {
+        const bool one = r.unknownProps == 1;
+        r.lost.push_back(
+            std::to_string(r.unknownProps) +
+            (one ? " prop of an unknown type was not read: " : " props of unknown types were not read: ") +
+            NameList(r.unknownNames, static_cast<int>(r.unknownNames.size())));
+    }
+    if (r.stagesBeyondLimit)
+        r.lost.push_back("Too many Stages (Limit: 32): " + MoreNotRead(r.stagesBeyondLimit));
+    result.Lost = std::move(r.lost);
+}
+
+bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (ReadTextLine(in, line)) {
+        const std::string_view s = TrimBlanks(line);
+        for (const LineTest& t : tests)
+            if (s.starts_with(t.prefix)) return true;
+    }
+    return false;
+}
+
+bool IsStageFileText(std::string_view text) {
+    return AnyLineTested(text, kStageTests);
 }
 
 void FinishStageBlock(FileReader& r, const char* fallbackName) {
     Stage* st = r.stage;
     if (!st) return;
     r.stage = nullptr;
-    ViewPoint& v = st->View;
-    if (v.SelectionActive &&
-        (st->SelectedProp < 0 || st->SelectedProp >= kPropSlots || !st->Props[st->SelectedProp].InUse))
-        v.SelectionActive = 0;
     if (r.rangeFound) return;
     ReadContext& ctx = r.ctx;
     const std::optional<RangeAssignment> a = ctx.MissingRange ? ctx.MissingRange(*st) : std::nullopt;
@@ -534,16 +585,17 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
 ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot) {
     FileReader r(ctx);
     r.stage = &ctx.match.Stages[stageSlot];
-    const ReadResult result = RunLineTests(in, r, kStageTests);
+    ReadResult result = RunLineTests(in, r, kStageTests);
+    CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");
     return result;
 }
 
 std::string PreviewText(const std::filesystem::path& path, bool listStages) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
+    // Selecting a file in the dialog must never wait on a FIFO or read a device without end.
+    std::string head;
+    if (ReadFileText(path, head, kPreviewBytes, true) != FileTextEnd::Read) return "";
+    std::istringstream in(std::move(head));
     std::string text, stages, line;
     std::size_t shown = 0;
     while (ReadTextLine(in, line)) {

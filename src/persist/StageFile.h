@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mervanto {
 
@@ -50,10 +51,12 @@ struct ReadContext {
 enum class ReadEnd { Complete, DamagedHeader, ConversionError, TooManyStages };
 
 // A read's end and, when it stopped, the text the caller shows: in a warning box for DamagedHeader,
-// in the error box otherwise.
+// in the error box otherwise. Lost says what the read left out although it went on (props and
+// stages beyond the limits, props of unknown types), one line per kind, for a warning box.
 struct ReadResult {
     ReadEnd End = ReadEnd::Complete;
     std::string Message;
+    std::vector<std::string> Lost;
 };
 
 // The values of the header lines a writer puts first.
@@ -66,6 +69,11 @@ struct FileHeader {
 };
 
 inline constexpr const char* kDamagedHeader = "Damaged Header, file cannot be read";
+
+// Whether any line of the text begins as a line of a stage or match file does; a file with none is
+// not one (an empty file, another format, random bytes) and is not read at all.
+bool IsStageFileText(std::string_view text);
+bool IsMatchFileText(std::string_view text);
 
 // Local date and time as the header line and the preview panel show them.
 std::string LocalDateTime(std::time_t t);
@@ -150,6 +158,13 @@ struct FileReader {
     bool instructionsExtended = false;
     bool startExtended = false;
 
+    // What was not read although the read went on.
+    int propsBeyondLimit = 0; // in the stage block being loaded
+    int unknownProps = 0;
+    std::vector<std::string> unknownNames; // the first few, each once
+    int stagesBeyondLimit = 0;
+    std::vector<std::string> lost;
+
     // Match files only.
     const StagePickerList* picker = nullptr;
     int nextStageSlot = 0;
@@ -166,6 +181,14 @@ struct LineTest {
 // Reads every line, trims it, runs each matching test in table order and appends the line to the
 // header text read so far. A conversion error stops the read with its text as the message.
 ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests);
+
+// At the end of a stage block, however the read ends: says how many props did not fit.
+void CountBlockLosses(FileReader& r);
+// At the end of the read: says which prop types were not known; the result's Lost from r.
+void CountFileLosses(FileReader& r, ReadResult& result);
+
+// Whether some test of the table begins a line of the text.
+bool AnyLineTested(std::string_view text, std::span<const LineTest> tests);
 
 // At the end of a stage block: calls MissingRange when no range was found, giving the stage the
 // chosen one or fallbackName and slot 0; a stale selection from the file is dropped. No block:

@@ -11,7 +11,6 @@ namespace mervanto {
 
 namespace {
 
-
 struct Plan {
     float x, d; // across, downrange
 };
@@ -130,19 +129,21 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     const float maxD = std::ceil(std::max(LL, RL));
     const std::array<Plan, 2> front{frontLeft, frontRight}, back{backLeft, backRight},
         left{frontLeft, backLeft}, right{backRight, frontRight};
-    for (int i = 0;; ++i) {
+    // Each loop is bounded by the table: a range too large for it (or not finite) would otherwise
+    // count on for ever.
+    for (int i = 0; i <= kRangeLineSlots && g.Count < kRangeLineSlots; ++i) {
         const float x = minX + i * step;
         if (x > maxX) break;
         ClipToFloor(g, {x, -100}, {x, maxD + 100}, {front, back, left, right});
     }
-    for (int i = 0;; ++i) {
+    for (int i = 0; i <= kRangeLineSlots && g.Count < kRangeLineSlots; ++i) {
         const float d = i * step;
         if (d > maxD) break;
         ClipToFloor(g, {minX - 100, d}, {maxX + 100, d}, {left, right, front, back});
     }
 
     for (const Wall& w : walls)
-        for (int i = 1;; ++i) {
+        for (int i = 1; i <= kRangeLineSlots && g.Count < kRangeLineSlots; ++i) {
             const float t = i * step;
             if (t >= w.height) break;
             Append(g, raised(w, w.from, t), raised(w, w.to, t), false, false, w.id);

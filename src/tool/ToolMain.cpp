@@ -211,19 +211,25 @@ struct Session {
     std::unique_ptr<Workspace> ws = Workspace::Create();
     MemorySettingsStore store;
     ToolPrompter prompter;
+    bool complete = true; // every file, "Ranges.dat" included, was read whole
 
     explicit Session(std::string installDir) {
         if (installDir.empty()) installDir = InstalledDataDirectory();
         if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
         if (installDir.back() != '/') installDir += '/';
-        ResetWorkspace(*ws, store, installDir);
+        const std::vector<std::string> lost = ResetWorkspace(*ws, store, installDir);
+        if (!lost.empty()) {
+            prompter.Warning(JoinedLines(lost));
+            complete = false;
+        }
     }
 
-    // True when the file was read to its end.
+    // True when the file was read to its end and nothing of it was left out.
     bool Open(const std::string& path) {
         prompter.openPath = path;
         const FileOutcome outcome =
             KindOf(path) == Kind::Stage ? OpenStage(*ws, prompter) : OpenMatch(*ws, prompter);
+        complete = outcome == FileOutcome::Done && complete;
         return outcome == FileOutcome::Done;
     }
 };
@@ -239,8 +245,8 @@ int StockCommand(const std::string& installDir, const std::vector<std::string>& 
     for (const auto& f : files)
         if (KindOf(f) == Kind::Other) return Usage();
     Session session(installDir);
-    bool complete = true;
-    for (const auto& f : files) complete = session.Open(f) && complete;
+    for (const auto& f : files) session.Open(f);
+    const bool complete = session.complete;
     const StockTake take = BuildStockTake(session.ws->Match, session.ws->Catalogue);
     Json rows = Json::array();
     for (const StockTakeRow& row : take.Rows)
@@ -268,17 +274,16 @@ int Run(std::vector<std::string> args) {
         for (const auto& f : args)
             if (KindOf(f) == Kind::Other) return Usage();
         Session session(installDir);
-        bool complete = true;
-        for (const auto& f : args) complete = session.Open(f) && complete;
+        for (const auto& f : args) session.Open(f);
         Print(DumpJson(*session.ws, session.prompter));
-        return complete ? 0 : 1;
+        return session.complete ? 0 : 1;
     }
     if (command == "resave") {
         if (args.size() != 2 || KindOf(args[0]) == Kind::Other || KindOf(args[1]) == Kind::Other)
             return Usage();
         Session session(installDir);
-        // A read that stopped early would write half a stage or match over OUT.
-        bool complete = session.Open(args[0]);
+        // A read that stopped early or left something out would write less than IN over OUT.
+        bool complete = session.Open(args[0]) && session.complete;
         if (complete) {
             session.prompter.savePath = args[1];
             const FileOutcome saved = KindOf(args[1]) == Kind::Stage

@@ -200,7 +200,7 @@ void TAssignRange::OffsetLeft(QLineEdit* box) {
         ParseLength(text, imperial_);
     } catch (const ConversionError& e) {
         complaining_ = true;
-        QMessageBox::critical(this, QApplication::applicationName(), QString::fromStdString(e.what()));
+        ShowMessageBox(this, QMessageBox::Critical, QString::fromStdString(e.what()));
         complaining_ = false;
         Repaint(true);
     }

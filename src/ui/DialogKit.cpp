@@ -45,4 +45,12 @@ void CentreOnDesktop(QWidget& window) {
         window.move(screen->geometry().center() - window.rect().center());
 }
 
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QStringLiteral("Mervanto"), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setObjectName("MessageBox");
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace mervanto

@@ -2,6 +2,7 @@
 // dialog opens.
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 
 class QToolButton;
@@ -26,6 +27,11 @@ private:
     QToolButton* up_;
     QToolButton* down_;
 };
+
+// Every message box of the program: texts from files are shown as they are, never as rich text
+// (Qt would take a text that looks like HTML for markup). Returns the button pressed.
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // Centred in the free area of the screen the dialog will show on (its parent's, else the primary),
 // as the file commands' dialogs open.

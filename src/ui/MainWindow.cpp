@@ -259,7 +259,7 @@ void TMervanto::UsePrompter(Prompter& prompter) {
 }
 
 void TMervanto::Reset(const std::string& currentDir, const std::string& installDefault) {
-    ResetWorkspace(*workspace_, store_, currentDir, installDefault);
+    const std::vector<std::string> lost = ResetWorkspace(*workspace_, store_, currentDir, installDefault);
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
     help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);
@@ -267,6 +267,7 @@ void TMervanto::Reset(const std::string& currentDir, const std::string& installD
     realView_->FormResize();
     RefreshFromPanel();
     RefreshStageDetails();
+    if (!lost.empty()) prompter().Warning(JoinedLines(lost));
 }
 
 void TMervanto::buildMenu() {

@@ -4,6 +4,7 @@
 
 #include "ui/AssignRangeDialog.h"
 #include "ui/ChooseRangeDialog.h"
+#include "ui/DialogKit.h"
 #include "ui/FileDialog.h"
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
@@ -15,13 +16,9 @@
 namespace mervanto {
 
 namespace {
-const QString kTitle = QStringLiteral("Mervanto");
-
 QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, kTitle, QString::fromStdString(text), buttons, parent);
-    box.setObjectName("MessageBox");
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return ShowMessageBox(parent, icon, QString::fromStdString(text), buttons);
 }
 } // namespace
 

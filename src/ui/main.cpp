@@ -2,6 +2,7 @@
 // start-up reset and the message loop; what reaches the loop is shown and the program goes on.
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
+#include "ui/DialogKit.h"
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/SplashWindow.h"
@@ -16,8 +17,7 @@
 namespace {
 
 void ShowError(const char* text) {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                          QString::fromUtf8(text));
+    mervanto::ShowMessageBox(QApplication::activeWindow(), QMessageBox::Critical, QString::fromUtf8(text));
 }
 
 // Shows what reaches the event loop in the standard error box and carries on.

@@ -48,6 +48,25 @@ TEST_F(EditCommands, EveryAddRefusesWithoutAStage) {
     EXPECT_EQ(stage().PropCount, 0);
 }
 
+TEST_F(EditCommands, AfterNewMatchEveryAddRefusesUntilAStageIsStarted) {
+    add("Classic Target");
+    Copy(*ws, prompter);
+    prompter.messages.clear();
+    NewMatch(*ws, prompter); // leaves StageReady set but no stage in use
+    prompter.messages.clear();
+    ws->Panel.PropComboText = "Classic Target";
+    Add(*ws, prompter);
+    QuickAdd(*ws, prompter, "Classic Target");
+    Paste(*ws, prompter);
+    EXPECT_EQ(prompter.messages,
+              (std::vector<Message>(3, {"warning", "Use File->New Stage to install a range first"})));
+    for (const Prop& p : stage().Props) EXPECT_EQ(p.InUse, 0);
+    prompter.rangeChoices.push_back({"Stage B", "1", "Bay 1"});
+    NewStage(*ws, prompter);
+    add("Classic Target");
+    EXPECT_EQ(stage().PropCount, 1);
+}
+
 TEST_F(EditCommands, AFullStageRefusesAddPasteAndQuickAdd) {
     fillStage();
     Copy(*ws, prompter);

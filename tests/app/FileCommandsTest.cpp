@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mervanto::test {
@@ -180,6 +181,114 @@ TEST_F(FileCommandsTest, OpenStageCancelledOrUnreadable) {
     EXPECT_EQ(prompter.messages, warnings("File [" + missing + "] cannot be read"));
     EXPECT_EQ(ws->Match.Stages[1].InUse, 1); // the target stays cleared and in use
     EXPECT_EQ(ws->Match.CurrentStage, 1);
+}
+
+TEST_F(FileCommandsTest, AStoppedReadLeavesNoSelectionForDeleteToFollow) {
+    const std::string file = path("stopped.mvs");
+    std::ofstream(file) << "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=abc,\n";
+    ws->Match.Stages[1].SelectedProp = -1; // as a Delete in that slot left it
+    EXPECT_EQ(openStage(file), FileOutcome::Failed);
+    ASSERT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(stage().View.SelectionActive, 0);
+    DeleteSelected(*ws); // would write Props[-1]
+    EXPECT_EQ(ws->Match.Stages[0].Props[0].InUse, 1);
+}
+
+TEST_F(FileCommandsTest, WhatIsNoStageOrMatchFileIsRefusedBeforeAnythingChanges) {
+    const std::string stageFile = saveStage("s.mvs");
+    ASSERT_EQ(openStage(stageFile), FileOutcome::Done);
+    ws->Match.MatchName = "Kept";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"nul", std::string(64, '\0')},
+        {"random", "\x9c\xfe\x01\x7f\x80 junk\n\xff"},
+        {"other format", "<?xml version=\"1.0\"?>\n<stage name=\"x\"/>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        std::ofstream(file, std::ios::binary) << c.text;
+        prompter.messages.clear();
+        EXPECT_EQ(openStage(file), FileOutcome::Failed);
+        EXPECT_EQ(prompter.messages, warnings("File [" + file + "] is not a Mervanto stage file"));
+        prompter.messages.clear();
+        EXPECT_EQ(openMatch(file), FileOutcome::Failed);
+        EXPECT_EQ(prompter.messages,
+                  (std::vector<Message>{
+                      {"okCancel", "At least one Stage exists, do you want to overwrite them, or Cancel"},
+                      {"warning", "File [" + file + "] is not a Mervanto match file"}}));
+        EXPECT_TRUE(prompter.pickerShown.empty());
+        EXPECT_EQ(ws->Match.CurrentStage, 1);
+        EXPECT_EQ(ws->Match.StageFileName, stageFile);
+        EXPECT_EQ(ws->Match.Stages[1].StageName, "Stage A");
+        EXPECT_EQ(ws->Match.Stages[0].PropCount, 1);
+        EXPECT_EQ(ws->Match.Stages[2].InUse, 0);
+        EXPECT_EQ(ws->Match.MatchName, "Kept");
+    }
+}
+
+TEST_F(FileCommandsTest, OnlyRegularFilesAreRead) {
+    const std::string fifo = path("pipe.mvs");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = path("zero.mvm");
+    fs::create_symlink("/dev/zero", zero);
+    // Neither returns when read as a file: a FIFO with no writer, and a device without end.
+    for (const std::string& file : {fifo, zero}) {
+        prompter.messages.clear();
+        EXPECT_EQ(openStage(file), FileOutcome::Failed);
+        EXPECT_EQ(prompter.messages,
+                  warnings("File [" + file + "] is not a regular file and cannot be read"));
+        EXPECT_EQ(ws->Match.Stages[1].InUse, 0);
+        prompter.answers = {true};
+        EXPECT_EQ(openMatch(file), FileOutcome::Failed);
+        EXPECT_EQ(prompter.messages.back(),
+                  (Message{"warning", "File [" + file + "] is not a regular file and cannot be read"}));
+        EXPECT_EQ(StagePreviewText(file), "");
+        EXPECT_EQ(MatchPreviewText(file), "");
+    }
+    EXPECT_EQ(ws->Match.Stages[0].PropCount, 1);
+}
+
+TEST_F(FileCommandsTest, ThePreviewReadsTheFirst64KiBOnly) {
+    const std::string file = path("long.mvm");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Mervanto Match file\n" << std::string(70000, 'x') << "\nStage: Far,Number=1\n";
+    }
+    const std::string preview = MatchPreviewText(file);
+    EXPECT_TRUE(preview.starts_with("Mervanto Match file\n")) << preview.substr(0, 40);
+    EXPECT_EQ(preview.find("Far"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, AReadThatLeftSomethingOutSaysWhatAndIsIncomplete) {
+    const std::string file = path("unknown.mvs");
+    std::ofstream(file) << "Stage: Odd,Number=1\nRange: Bay 1\nObjectName=Flying Saucer,X=1,\n"
+                           "ObjectName=Fault Line,X=2,\n";
+    EXPECT_EQ(openStage(file), FileOutcome::Incomplete);
+    EXPECT_EQ(prompter.messages, warnings("1 prop of an unknown type was not read: Flying Saucer"));
+    EXPECT_EQ(stage().StageName, "Odd"); // the rest is open as usual
+    EXPECT_EQ(stage().Props[0].X, 2);
+    EXPECT_EQ(ws->Panel.StageNameText, "Odd");
+}
+
+TEST_F(FileCommandsTest, AReadOnlyFileIsNotSavedOver) {
+    const std::string file = saveStage("locked.mvs");
+    const std::string before = ReadAll(file);
+    fs::permissions(file, fs::perms(0444));
+    stage().StageName = "Changed";
+    for (const bool match : {false, true}) {
+        prompter.messages.clear();
+        prompter.saveFiles.push_back(file);
+        ws->Match.Changed = 1;
+        EXPECT_EQ(match ? SaveMatch(*ws, prompter) : SaveStage(*ws, prompter), FileOutcome::Failed);
+        EXPECT_EQ(prompter.messages,
+                  warnings("File [" + file + "] is read-only, save it under another name"));
+        EXPECT_EQ(ws->Match.Changed, 1);
+    }
+    EXPECT_EQ(ReadAll(file), before);
 }
 
 TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {

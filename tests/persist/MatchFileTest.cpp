@@ -95,9 +95,24 @@ TEST_F(MatchFileTest, StagesInSlotsZeroThreeSevenComeBackInZeroOneTwo) {
     EXPECT_EQ(match().MatchName, "Winter Cup");
     EXPECT_EQ(match().MatchDate, "12 Feb");
     EXPECT_EQ(match().MatchFileName, "Winter Cup");
-    EXPECT_EQ(match().MatchCompiler, "Before"); // written, not read
-    EXPECT_EQ(match().MatchVenue, "Before");
+    EXPECT_EQ(match().MatchCompiler, "Carl Compiler"); // a match saves as it was opened
+    EXPECT_EQ(match().MatchVenue, "North Range");
     EXPECT_EQ(ws->Settings.AuthorsClub, "Own Club"); // our files carry no "Club" line
+}
+
+TEST_F(MatchFileTest, CompilerAndVenueComeBackAndFilesWithoutThemKeepTheOldOnes) {
+    match().MatchVenue = "Bay Club, north gate";
+    const std::string text = writeMatch();
+    match().MatchCompiler = match().MatchVenue = "Before";
+    ASSERT_EQ(readMatch(text), ReadEnd::Complete);
+    EXPECT_EQ(match().MatchCompiler, "Carl Compiler");
+    EXPECT_EQ(match().MatchVenue, "Bay Club, north gate");
+    EXPECT_EQ(writeMatch(), text);
+
+    match().MatchCompiler = match().MatchVenue = "Before";
+    ASSERT_EQ(readMatch(matchOf({"A"})), ReadEnd::Complete);
+    EXPECT_EQ(match().MatchCompiler, "Before");
+    EXPECT_EQ(match().MatchVenue, "Before");
 }
 
 TEST_F(MatchFileTest, UntickedStagesLeaveNothingBehind) {
@@ -126,8 +141,19 @@ TEST_F(MatchFileTest, StageLimit) {
     std::istringstream scan(matchOf(distinct));
     EXPECT_EQ(ScanStageNames(scan).Count, 32);
     ASSERT_EQ(readMatch(matchOf(distinct)), ReadEnd::Complete); // the 33rd is not in the picker
-    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages,
+              (std::vector<Message>{{"warning", "Too many Stages (Limit: 32): 1 more was not read"}}));
     EXPECT_EQ(stage(31).StageName, "S31");
+
+    // Props beyond a stage's 256 are counted per stage.
+    std::string full = "Stage: Full,Number=1\nRange: Bay 1\n";
+    for (int i = 0; i < 260; ++i) full += "ObjectName=Fault Line,\n";
+    prompter.messages.clear();
+    ASSERT_EQ(readMatch(full + full + "Stage: Fine,Number=2\nRange: Bay 1\n"), ReadEnd::Complete);
+    EXPECT_EQ(lastRead.Lost,
+              (std::vector<std::string>(2, "Full: Too many Props (Limit: 256): 4 more were not read")));
+    EXPECT_EQ(stage(1).PropCount, 256);
+    prompter.messages.clear();
 
     EXPECT_EQ(readMatch(matchOf(same)), ReadEnd::TooManyStages);
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"error", kTooManyStages}}));

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -231,6 +232,30 @@ TEST(LoadRangeLibraryTest, JunkLoadsWithoutFault) {
     EXPECT_EQ(library.Main[kRangeSlots - 1].Name, "R49");
 }
 
+TEST(LoadRangeLibraryTest, SaysWhatItLeftOut) {
+    // Too large to draw: the range drawing would loop for ever on a width of 2e11 cm.
+    std::string text = "Wide,2e11,2000\nTall,1000,2000,y,0,2000,1000,2000,1e7,90,200,90,200,90\n"
+                       "Deep,1000,100,0,-1000001,1000,2000,200,90,200,90,200,90,0,0,0,0,0\n"
+                       "Edge,1000000,1000000\n";
+    for (int i = 0; i < 52; ++i) text += "R" + std::to_string(i) + ",100,200\n";
+    RangeLibrary library;
+    std::istringstream in(text);
+    EXPECT_EQ(LoadRangeLibrary(library, in),
+              (std::vector<std::string>{
+                  "Ranges too large (Limit: 10 km) were not read: Wide, Tall, Deep",
+                  "Too many Ranges (Limit: 50): 3 more were not read",
+              }));
+    EXPECT_EQ(library.RangeCount, kRangeSlots);
+    EXPECT_EQ(library.Main[0].Name, "Edge");
+    EXPECT_EQ(library.Main[kRangeSlots - 1].Name, "R48");
+
+    std::istringstream fine(kBay1);
+    EXPECT_TRUE(LoadRangeLibrary(library, fine).empty());
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back("N" + std::to_string(i));
+    EXPECT_EQ(NameList({many.begin(), many.begin() + 2}, 12), "N0, N1 and 10 more");
+}
+
 TEST(LoadRangeLibraryTest, RestoresTheSeparator) {
     DecimalSeparatorScope comma(',');
     const RangeLibrary library = Loaded("A,1.5,200\n");
@@ -263,6 +288,11 @@ TEST_F(RangeFiles, LoadsFromTheInstallFolder) {
     WriteAll(File(), kBay1);
     EXPECT_TRUE(LoadRangeLibrary(library, dir));
     EXPECT_EQ(MainNames(library), std::vector<std::string>{"Bay 1"});
+    // A FIFO in its place would block the start-up for ever: only a regular file is read.
+    fs::remove(File());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    EXPECT_FALSE(LoadRangeLibrary(library, dir));
+    EXPECT_EQ(MainNames(library), std::vector<std::string>{"Bay 1"});
 }
 
 TEST_F(RangeFiles, SaveWritesTheExampleLineWithAPointUnderTheComma) {
@@ -285,7 +315,7 @@ TEST_F(RangeFiles, SaveWritesTheExampleLineWithAPointUnderTheComma) {
          .BackAngle = 90};
     library.WorkingTakenOver = 1;
     DecimalSeparatorScope comma(',');
-    ASSERT_TRUE(SaveRangeLibrary(library, dir));
+    ASSERT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::Written);
     EXPECT_EQ(DecimalSeparator(), ',');
     EXPECT_EQ(ReadAll(File()), kBay1);
     EXPECT_EQ(library.Working[0].Length, 2000);
@@ -297,7 +327,7 @@ TEST_F(RangeFiles, SavePacksTheWorkingCopy) {
     RangeLibrary library = Loaded("A,100,200\nB,100,200\nC,100,200\nD,100,4000\n");
     library.Working[2].InUse = 0;
     library.LinesStale = false;
-    ASSERT_TRUE(SaveRangeLibrary(library, dir));
+    ASSERT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::Written);
     EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B", "D"}));
     EXPECT_EQ(library.Main[2].Length, 4000);
     EXPECT_EQ(library.Main[3].InUse, 0);
@@ -320,12 +350,20 @@ TEST_F(RangeFiles, FailedSaveReportsAndChangesNothing) {
     for (const auto& folder : blocked) {
         {
             test::FileSizeLimit full(folder == dir ? 16 : RLIM_INFINITY);
-            EXPECT_FALSE(SaveRangeLibrary(library, folder)) << folder;
+            EXPECT_EQ(SaveRangeLibrary(library, folder), WriteOutcome::Failed) << folder;
         }
         EXPECT_EQ(library.Working[0].Length, 200);
         EXPECT_EQ(library.WorkingTakenOver, 2);
         EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B"}));
     }
+    EXPECT_EQ(ReadAll(File()), "old\n");
+
+    // A read-only file is refused with its own message, and nothing changes either.
+    EXPECT_STREQ(kRangesReadOnly, "Ranges.dat is read-only, the ranges were not saved");
+    fs::permissions(File(), fs::perms(0444));
+    EXPECT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::ReadOnly);
+    EXPECT_EQ(library.Working[0].Length, 200);
+    EXPECT_EQ(MainNames(library), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(ReadAll(File()), "old\n");
 }
 
@@ -335,7 +373,7 @@ TEST_F(RangeFiles, SampleDataIsWhatTheWriterWrites) {
     RangeLibrary library;
     ASSERT_TRUE(LoadRangeLibrary(library, sample.parent_path() / ""));
     EXPECT_EQ(MainNames(library), (std::vector<std::string>{"Bay 1", "Bay 2 Narrow", "Bay 3 Trapezoid"}));
-    ASSERT_TRUE(SaveRangeLibrary(library, dir));
+    ASSERT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::Written);
     EXPECT_EQ(ReadAll(File()), original);
 }
 

@@ -11,6 +11,8 @@
 namespace mervanto::test {
 namespace {
 
+using namespace std::string_literals;
+
 class StageFileTest : public FileTest {};
 
 TEST_F(StageFileTest, EmptyStageWritesFifteenLinesAndReadsBackTheSame) {
@@ -300,11 +302,42 @@ TEST_F(StageFileTest, ConversionErrorsStopTheReadAndKeepWhatWasRead) {
 TEST_F(StageFileTest, UnknownPropsAreDroppedAndTheTwoHundredFiftySeventhIsIgnored) {
     std::string text = "Range: Bay 1\nObjectName=Flying Saucer,X=1,\nObjectName=Fault Line,X=2,\n";
     for (int i = 0; i < 300; ++i) text += "ObjectName=Fault Line,X=" + std::to_string(i + 3) + ",\n";
+    text += "ObjectName=Laser Gate,\nObjectName=Flying Saucer,\n";
     ASSERT_EQ(readStage(text), ReadEnd::Complete);
     const Stage& st = stage(5);
     EXPECT_EQ(st.Props[0].X, 2);
     EXPECT_EQ(st.Props[255].X, 257);
     EXPECT_EQ(st.PropCount, 256);
+    // What was left out is said, not lost in silence.
+    EXPECT_EQ(lastRead.Lost, (std::vector<std::string>{
+                                 "Too many Props (Limit: 256): 45 more were not read",
+                                 "3 props of unknown types were not read: Flying Saucer, Laser Gate",
+                             }));
+    readStage("Range: Bay 1\nObjectName=Flying Saucer,\n");
+    EXPECT_EQ(lastRead.Lost,
+              std::vector<std::string>{"1 prop of an unknown type was not read: Flying Saucer"});
+    readStage(writeStage(0));
+    EXPECT_TRUE(lastRead.Lost.empty());
+}
+
+TEST_F(StageFileTest, OnlyFilesWithSomeLineOfAStageFileAreStageFiles) {
+    EXPECT_TRUE(IsStageFileText(writeStage(0)));
+    EXPECT_TRUE(IsStageFileText("\n\n  ObjectName=Fault Line,X=1,\n"));
+    EXPECT_TRUE(IsStageFileText("junk\rStage: CR only\r"));
+    for (const std::string& text : {""s, "\0\0\0\0"s, "\x89PNG\r\n\x1a\n"s, "{\"stages\": []}\n"s,
+                                    "MatchName: a match line\n"s, std::string(70000, 'x')})
+        EXPECT_FALSE(IsStageFileText(text)) << text.substr(0, 20);
+}
+
+TEST_F(StageFileTest, CarriageReturnsAloneEndLines) {
+    makeStage(0, "Old Mac");
+    addProp(0, "Classic Target", 10, 20);
+    std::string text = writeStage(0);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    ASSERT_EQ(readStage(text), ReadEnd::Complete); // the checksum is over LF lines all the same
+    EXPECT_EQ(stage(5).StageName, "Old Mac");
+    EXPECT_EQ(stage(5).PropCount, 1);
+    EXPECT_EQ(stage(5).DesignersName, "Dee Signer");
 }
 
 TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
@@ -329,6 +362,33 @@ TEST_F(StageFileTest, UnknownRangeAsksForOneAndFallsBackToTheDummyRange) {
     EXPECT_EQ(prompter.messages, (std::vector<Message>{{"information", kNoMatchingRange}}));
     EXPECT_EQ(prompter.assignCalls, 2);
     EXPECT_EQ(stage(5).RangeName, "Dummy Range");
+}
+
+TEST_F(StageFileTest, TheLastRangeLineDecidesWhetherTheRangeWasFound) {
+    // Otherwise the stage would name "Nowhere" and draw Bay 2.
+    readStage("Range: Bay 2 Narrow\nRange: Nowhere\n");
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"information", kNoMatchingRange}}));
+    EXPECT_EQ(stage(5).RangeName, "Dummy Range");
+    EXPECT_EQ(stage(5).RangeIndex, 0);
+    prompter.messages.clear();
+    readStage("Range: Nowhere\nRange: Bay 2 Narrow\n");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(stage(5).RangeName, "Bay 2 Narrow");
+    EXPECT_EQ(stage(5).RangeIndex, 1);
+}
+
+TEST_F(StageFileTest, NoReadLeavesASelection) {
+    // A selection flag from the file would point at a slot the read renumbered, or at none.
+    const std::string cases[] = {
+        "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=1,\n",
+        "Range: Bay 1\nViewPoint,P22=1\nObjectName=Fault Line,X=abc,\n",
+        "Mervanto Stage file written with version 1.5\nViewPoint,P22=1\nHeader Checksum: 0\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        readStage(text);
+        EXPECT_EQ(stage(5).View.SelectionActive, 0);
+    }
 }
 
 TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
@@ -365,7 +425,7 @@ TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {
         "Windows\r\nline ends\r\n",
         "  blanks at both ends  ",
         "back\\slash \\n not a break, \\x41 not an escape",
-        std::string("control\x01\x7F and NUL \0 and tab\t", 31) + "\xE9\xFF high bytes",
+        "control\x01\x7F and NUL \0 and tab\t"s + "\xE9\xFF high bytes",
         std::string(4500, 'x'),
         [] {
             std::string s;
@@ -425,11 +485,11 @@ TEST_F(StageFileTest, PlainMultiLineFilesReadTheFirstLineAndTestTheRest) {
 }
 
 TEST_F(StageFileTest, AnyBytesReadWithoutHarm) {
-    std::string nasty = std::string("Stage: \0\xFF,Number=\x80\n", 21) + std::string(12000, 'Q') + "\n" +
+    std::string nasty = "Stage: \0\xFF,Number=\x80\n"s + std::string(12000, 'Q') + "\n" +
                         "ObjectName=" + std::string(6000, 'N') + ",X=1,\n" + "ViewPoint," +
                         std::string(70, ',') + "P,P0,P00,P31=1,P99=1,\n" + "+Instructions:\\x4\\\n" +
                         "+Start Position:" + std::string(5000, '\\') + "\n" + "ObjectName=Fault Line," +
-                        std::string(200, 'X') + "=1\n" + "\r\r\n\n\0\0\0";
+                        std::string(200, 'X') + "=1\n" + "\r\r\n\n\0\0\0"s;
     readStage(nasty);
     readStage(std::string(100000, '\n'));
     readStage("");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -162,6 +163,19 @@ TEST(RangeGeometry, AHugeRangeStopsAtTheTableSize) {
     RangeGeometry g;
     BuildRangeLines(g, r, kMetricStep);
     EXPECT_EQ(g.Count, kRangeLineSlots);
+}
+
+TEST(RangeGeometry, RangesBeyondAnyBayStillEnd) {
+    // Before the loops were bounded these counted past INT_MAX, or for ever for a width that is not finite.
+    for (const float width : {2e11f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        SCOPED_TRACE(width);
+        Range r = RectangularRange(1000, 2000);
+        r.FrontWidth = r.BackWidth = width;
+        r.LeftHeight = width;
+        RangeGeometry g;
+        BuildRangeLines(g, r, kMetricStep);
+        EXPECT_LE(g.Count, kRangeLineSlots);
+    }
 }
 
 TEST(RangeGeometry, FacingFlagsFollowTheEye) {

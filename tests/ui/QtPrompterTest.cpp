@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
@@ -57,6 +58,22 @@ TEST(QtPrompter, BoxesHaveTheirIconsAndButtons) {
     EXPECT_FALSE(ok);
     AnswerNextBox(QMessageBox::Yes, [&] { ok = prompter.YesNo("Clear?"); });
     EXPECT_TRUE(ok);
+}
+
+TEST(QtPrompter, TextsFromFilesShowAsTheyAre) {
+    // A stage name or conversion error from a crafted file must not be taken for markup.
+    QtPrompter prompter(nullptr);
+    const QString text = "'<h1>Big</h1><img src=x>' is not a valid floating point value";
+    ASSERT_TRUE(Qt::mightBeRichText(text));
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompter.Error(text.toStdString());
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+// Reading a file whole for the readers and the open dialogs' preview: regular files only, so a FIFO
+// or a device never blocks or streams without end, and no more than a bound.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace mervanto {
+
+enum class FileTextEnd {
+    Read,
+    CannotOpen, // missing, no permission, or a folder
+    NotRegular, // a FIFO, a device, a socket
+    TooLarge,   // longer than the bound, and not to be cut
+};
+
+// Reads the file into text. A file longer than maxBytes is TooLarge, or with cut its first maxBytes.
+FileTextEnd ReadFileText(const std::filesystem::path& path, std::string& text, std::size_t maxBytes,
+                         bool cut = false);
+
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20; // far beyond 32 full stages
+inline constexpr std::size_t kPreviewBytes = std::size_t{64} << 10;
+
+} // namespace mervanto
