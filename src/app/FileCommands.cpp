@@ -182,6 +182,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = target;
     m.StageFileName = path;
     ResetStageForRead(m, target);
+    ReleaseStageWalls(*ws.Caches.Walls, target);
     ws.Views->RepaintStageDetails();
 
     std::ifstream in;
@@ -225,6 +226,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     }
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ResetStagesForMatchRead(m);
+    ReleaseAllWalls(*ws.Caches.Walls);
 
     std::ifstream in;
     if (!OpenForReading(in, path)) {
