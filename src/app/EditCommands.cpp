@@ -162,6 +162,7 @@ void DeleteSelected(Workspace& ws) {
     Stage& st = m.Current();
     if (HasSelection(ws)) {
         st.Props[st.SelectedProp].InUse = 0;
+        ReleaseWallRecord(*ws.Caches.Walls, m.CurrentStage, st.SelectedProp);
         st.View.SelectionActive = 0;
         st.SelectedProp = -1;
         ws.Views->RepaintRealView();

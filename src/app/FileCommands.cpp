@@ -230,6 +230,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = target;
     m.StageFileName = path;
     ResetStageForRead(m, target);
+    ReleaseStageWalls(*ws.Caches.Walls, target);
     ws.Views->RepaintStageDetails();
 
     if (file.End != FileTextEnd::Read) {
@@ -278,6 +279,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     }
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ResetStagesForMatchRead(m);
+    ReleaseAllWalls(*ws.Caches.Walls);
 
     if (file.End != FileTextEnd::Read) {
         prompter.Warning(CannotRead(path));

@@ -32,9 +32,10 @@ bool CurrentParamValid(const Selection& s, int k) {
     return s.prop && k >= 0 && k < s.type->ParamCount;
 }
 
-void MarkWallStale(Workspace& ws, const Prop& p) {
-    auto& stale = ws.Caches.WallStale;
-    if (p.WallSlot >= 0 && p.WallSlot < static_cast<int>(stale.size())) stale[p.WallSlot] = 1;
+// The selected prop's wall face, when it has one, is rebuilt at the next draw.
+void MarkSelectedWallStale(Workspace& ws, const Prop& p) {
+    const Match& m = ws.Match;
+    mervanto::MarkWallStale(*ws.Caches.Walls, p, m.CurrentStage, m.Current().SelectedProp);
 }
 
 void PlaceSlider(MainPanel& panel, float value) {
@@ -104,7 +105,7 @@ void SliderMoved(Workspace& ws, int position) {
     s.prop->P[k] = static_cast<float>(position);
     ws.Panel.SliderPosition = position;
     WriteValueBox(ws, s, k);
-    MarkWallStale(ws, *s.prop);
+    MarkSelectedWallStale(ws, *s.prop);
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();
     ws.Views->RepaintRealView();
@@ -122,7 +123,7 @@ void SliderValueTextChanged(Workspace& ws, const std::string& text) {
         } catch (const ConversionError&) {
             return;
         }
-        MarkWallStale(ws, *s.prop);
+        MarkSelectedWallStale(ws, *s.prop);
         ws.Match.Changed = 1;
     } else {
         PlaceSlider(ws.Panel, s.prop->P[k]);

@@ -110,6 +110,7 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     Stage& st = m.Stages[slot];
     st.InUse = 1;
     ResetStageForNewStage(m, slot, ws.Settings.AuthorsName);
+    ReleaseStageWalls(*ws.Caches.Walls, slot);
     ChooseRange(ws, prompter);
     if (TrimBlanks(st.StageName).empty()) {
         const std::string number = TrimmedCopy(st.StageNumber);
@@ -128,6 +129,7 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
     Deselect(ws);
     Match& m = ws.Match;
     ResetStageForNewStage(m, m.CurrentStage, "");
+    ReleaseStageWalls(*ws.Caches.Walls, m.CurrentStage);
     m.Current().InUse = 0;
     int next = -1;
     for (int s = 0; s < kStageSlots && next < 0; ++s)
@@ -152,6 +154,7 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
         std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
     if (anyInUse && !prompter.OkCancel("Stages exist, Confirm Clear this Match")) return;
     ResetStagesForNewMatch(m, ws.Settings.AuthorsName);
+    ReleaseAllWalls(*ws.Caches.Walls);
     MatchNameData name{m.MatchName};
     prompter.EnterMatchName(name); // only OK: the name as typed
     m.MatchName = name.Name;
@@ -188,6 +191,7 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     ws.Ranges.EditedRange = 0;
     for (auto& a : m.Assumptions) a.clear();
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
+    ReleaseAllWalls(*ws.Caches.Walls);
     ws.Panel.StageNameText.clear();
     Deselect(ws);
     // The details window would otherwise go on showing the stage just cleared.

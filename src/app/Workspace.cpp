@@ -53,7 +53,7 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
 
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
 
-    ws.Caches.WallStale.fill(1);
+    ReleaseAllWalls(*ws.Caches.Walls);
 
     ws.Settings.ReadOnly = false;
     ws.Settings.Imperial = false;

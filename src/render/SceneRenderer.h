@@ -9,9 +9,11 @@
 #include "render/Gl.h"
 #include "render/RangeGeometry.h"
 #include "render/RayShooting.h"
+#include "render/WallGeometry.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,8 +48,8 @@ struct SceneCaches {
     bool PlanPrintMode = false;
     int DetailSegments = 8; // circle detail, with its "near" flag
     bool DetailNear = true;
-    // Cached wall geometry that a parameter change made stale, by the prop's WallSlot.
-    std::array<std::uint8_t, kPropSlots> WallStale{};
+    // The faces of the walls with ports; on the heap, it is about 250 kB.
+    std::unique_ptr<WallPool> Walls = std::make_unique<WallPool>();
     SoilMesh Soil; // the mound the soil-pile routine draws
 };
 
@@ -80,6 +82,7 @@ struct NamedRoutine {
 // Each prop family's file registers its routines here; SceneRenderer.cpp lists the families.
 std::span<const NamedRoutine> PaperTargetRoutines();
 std::span<const NamedRoutine> SteelTargetRoutines();
+std::span<const NamedRoutine> WallRoutines();
 // Every family's routines in one list.
 std::vector<NamedRoutine> RegisteredRoutines();
 

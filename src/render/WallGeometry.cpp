@@ -403,17 +403,26 @@ void TriangulateWall(WallRecord& r, WallEdgeTable& edges, std::uint32_t seed) {
     TriangulateByBandsEitherWay(r);
 }
 
-WallUse UseWallRecord(WallPool& pool, const PropType& type, Prop& prop, int stage, int slot) {
+namespace {
+
+bool Owns(const WallRecord& r, int stage, int slot) {
+    return r.InUse && r.OwnerStage == stage && r.OwnerSlot == slot;
+}
+
+// The record the prop at (stage, slot) holds: the one its WallSlot names, else any it owns.
+int OwnedRecord(const WallPool& pool, const Prop& prop, int stage, int slot) {
+    const int hint = prop.WallSlot;
+    if (hint >= 0 && hint < kWallRecords && Owns(pool.Records[hint], stage, slot)) return hint;
+    for (int i = 0; i < kWallRecords; ++i)
+        if (Owns(pool.Records[i], stage, slot)) return i;
+    return -1;
+}
+
+} // namespace
+
+WallUse WallRecordFor(WallPool& pool, const PropType& type, const Prop& prop, int stage, int slot) {
     if (stage < 0 || stage >= kStageSlots || slot < 0 || slot >= kPropSlots) return {};
-    auto owns = [stage, slot](const WallRecord& r) {
-        return r.InUse && r.OwnerStage == stage && r.OwnerSlot == slot;
-    };
-    int index = prop.WallSlot;
-    if (index < 0 || index >= kWallRecords || !owns(pool.Records[index])) {
-        index = -1;
-        for (int i = 0; i < kWallRecords && index < 0; ++i)
-            if (owns(pool.Records[i])) index = i;
-    }
+    int index = OwnedRecord(pool, prop, stage, slot);
     bool taken = false;
     if (index < 0) {
         for (int i = 0; i < kWallRecords && index < 0; ++i)
@@ -421,13 +430,11 @@ WallUse UseWallRecord(WallPool& pool, const PropType& type, Prop& prop, int stag
         for (int i = 0; i < kWallRecords && index < 0; ++i)
             if (pool.Records[i].OwnerStage != stage) index = i;
         if (index < 0) {
-            prop.WallSlot = -1;
             if (!pool.NoticeGiven) pool.NoticePending = pool.NoticeGiven = true;
             return {};
         }
         taken = true;
     }
-    prop.WallSlot = index;
     WallRecord& r = pool.Records[index];
     FillWallRecord(pool.Scratch, type, prop);
     if (!taken && !r.Stale && SameWallValues(r, pool.Scratch)) return {index, false};
@@ -440,11 +447,14 @@ WallUse UseWallRecord(WallPool& pool, const PropType& type, Prop& prop, int stag
     return {index, true};
 }
 
+WallUse UseWallRecord(WallPool& pool, const PropType& type, Prop& prop, int stage, int slot) {
+    const WallUse use = WallRecordFor(pool, type, prop, stage, slot);
+    if (stage >= 0 && stage < kStageSlots && slot >= 0 && slot < kPropSlots) prop.WallSlot = use.Record;
+    return use;
+}
+
 void MarkWallStale(WallPool& pool, const Prop& prop, int stage, int slot) {
-    const int i = prop.WallSlot;
-    if (i < 0 || i >= kWallRecords) return;
-    WallRecord& r = pool.Records[i];
-    if (r.InUse && r.OwnerStage == stage && r.OwnerSlot == slot) r.Stale = 1;
+    if (const int i = OwnedRecord(pool, prop, stage, slot); i >= 0) pool.Records[i].Stale = 1;
 }
 
 namespace {

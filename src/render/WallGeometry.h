@@ -89,8 +89,12 @@ struct WallPool {
 // another stage; stores the index in prop.WallSlot. Rebuilds the triangles when the record is
 // stale, newly taken, or its values differ from the prop's. Record -1 when no record can be had.
 WallUse UseWallRecord(WallPool& pool, const PropType& type, Prop& prop, int stage, int slot);
+// The same for a draw, which writes nothing but the pool: prop.WallSlot is only a hint, the record
+// is found by its owner when the hint misses.
+WallUse WallRecordFor(WallPool& pool, const PropType& type, const Prop& prop, int stage, int slot);
 
-// The parameter panel after storing a parameter of the prop at (stage, slot).
+// The parameter panel after storing a parameter of the prop at (stage, slot); the record is found
+// as WallRecordFor finds it.
 void MarkWallStale(WallPool& pool, const Prop& prop, int stage, int slot);
 
 // The prop slot was emptied (delete, cut, clear) or is about to hold another prop.

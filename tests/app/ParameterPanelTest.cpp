@@ -65,13 +65,10 @@ TEST_F(ParameterPanel, ThicknessAfterWidthShowsItsOwnValueAndChangesNeither) {
 
 TEST_F(ParameterPanel, SliderAndTypedLengthsStoreTheValue) {
     Prop& wall = add("Wall; Simple");
-    wall.WallSlot = 7;
-    ws->Caches.WallStale[7] = 0;
     CartoonDoubleClick(*ws, 73, 154);
     SliderMoved(*ws, 321);
     EXPECT_FLOAT_EQ(wall.P[0], 321);
     EXPECT_EQ(ws->Panel.ValueText, "3.21");
-    EXPECT_EQ(ws->Caches.WallStale[7], 1);
     SliderValueTextChanged(*ws, "9.5"); // beyond the slider's range, taken as typed
     EXPECT_FLOAT_EQ(wall.P[0], 950);
     EXPECT_EQ(ws->Panel.SliderPosition, 321);

@@ -48,7 +48,7 @@ TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
     }
 }
 
-TEST(DrawTable, RoutinesNameRealTypesAndDrawExactlyTheTargets) {
+TEST(DrawTable, RoutinesNameRealTypesAndDrawExactlyTheTargetsAndWalls) {
     const StageFixture f;
     std::set<std::string> registered;
     for (const NamedRoutine& r : RegisteredRoutines()) {
@@ -56,7 +56,8 @@ TEST(DrawTable, RoutinesNameRealTypesAndDrawExactlyTheTargets) {
         EXPECT_NE(r.Draw, nullptr) << r.Type;
         EXPECT_TRUE(registered.insert(std::string(r.Type)).second) << "registered twice: " << r.Type;
     }
-    const std::set<std::string> targets(std::begin(kTargetTypes), std::end(kTargetTypes));
+    std::set<std::string> targets(std::begin(kTargetTypes), std::end(kTargetTypes));
+    targets.insert(std::begin(kWallTypes), std::end(kWallTypes));
     std::set<std::string> drawn;
     for (int i = 0; i < kTypeSlots; ++i)
         if (f.renderer.Routines()[i]) drawn.insert(f.ws->Catalogue.Types[i].Name);

@@ -29,6 +29,13 @@ inline constexpr const char* kTargetTypes[] = {"Classic Target",
                                                "IPSC Plate",
                                                "IPSC Plate; Square"};
 
+// The walls, barricades, tunnel and timber.
+inline constexpr const char* kWallTypes[] = {
+    "Wall; Simple",    "Wall; Doorway",         "Wall; One Port",
+    "Wall; Two Ports", "Wall; Three Ports",     "Wall; Four Ports",
+    "Wall; Portable",  "NRA Barricade",         "NRA Barricade with Port",
+    "Cooper Tunnel",   "Timber; Generic Sheet", "Timber; Generic 4x2"};
+
 inline Range RectangularRange(float width, float length, float wallHeight = 200, float angle = 90) {
     Range r;
     r.InUse = 1;

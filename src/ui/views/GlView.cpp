@@ -2,8 +2,8 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
-#include "app/Settings.h"
 #include "app/Prompter.h"
+#include "app/Settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -118,6 +118,9 @@ void GlViewWindow::canvasPaint() {
         canvas_->makeCurrent();
     }
     painting_ = false;
+    // A wall that found the pool full is told once, after the paint, from the event loop.
+    if (TakeWallPoolNotice(*ws_.Caches.Walls))
+        QTimer::singleShot(0, this, [this] { prompter_.Error(kTooManyWalls); });
 }
 
 int GlViewWindow::PickName(QPoint pixel) {
