@@ -68,16 +68,11 @@ std::string FormatBox(const Workspace& ws, Prop& p, PositionBox box) {
     return FormatLength(BoxValue(p, box), ws.Settings.Imperial);
 }
 
-// Writes a box the way a window does, which runs its change handler and so stores the value back as
-// shown. A length at whole feet shows as 6' and does not read back; the value then stays unrounded
-// rather than bringing an error box every time the prop is shown.
+// Shows a value in its box. Only what the user types is read back: a shown text is rounded (whole
+// centimetres, inches or degrees), and storing it would change values nobody touched, such as a
+// height of 159.50 when the prop is moved.
 void WriteBox(Workspace& ws, PositionBox box) {
-    const std::string text = FormatBox(ws, SelectedProp(ws), box);
-    try {
-        PositionTextChanged(ws, box, text);
-    } catch (const ConversionError&) {
-        BoxText(ws.Panel, box) = text;
-    }
+    BoxText(ws.Panel, box) = FormatBox(ws, SelectedProp(ws), box);
 }
 
 // New Match leaves no stage in use while StageReady is set: a prop placed then would land in a slot

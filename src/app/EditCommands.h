@@ -11,8 +11,8 @@ namespace mervanto {
 
 class Prompter;
 
-// Shows the current stage's selected prop in the boxes and the parameter panel; the shown texts are
-// read back, so the position is rounded to what the user sees.
+// Shows the current stage's selected prop in the boxes and the parameter panel. The boxes show the
+// values rounded; the values themselves stay as they are until the user types into a box.
 void ShowSelection(Workspace& ws);
 
 // Add with the type named by the prop chooser's text, at the blue cursor.

@@ -86,9 +86,10 @@ void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choi
         st.RangeIndex = slot;
         ws.Ranges.LinesStale = true;
     }
-    st.StageName = choice.StageName;
-    m.StageFileName = choice.StageName;
-    st.StageNumber = choice.StageNumber;
+    // What is typed is kept only as far as the files carry it back.
+    st.StageName = LimitedText(choice.StageName, kNameLength);
+    m.StageFileName = st.StageName;
+    st.StageNumber = LimitedText(choice.StageNumber, kNameLength);
     ws.Panel.StageNameText = st.StageName;
     ws.Views->RepaintStageDetails();
     if (!st.InUse) st.PropCount = 0;
@@ -157,7 +158,7 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
     ReleaseAllWalls(*ws.Caches.Walls);
     MatchNameData name{m.MatchName};
     prompter.EnterMatchName(name); // only OK: the name as typed
-    m.MatchName = name.Name;
+    m.MatchName = LimitedText(name.Name, kNameLength);
     m.MatchFileName = m.MatchName;
     ws.Panel.StatusText = m.MatchName;
     m.MatchCompiler = ws.Settings.AuthorsName;
@@ -275,16 +276,16 @@ void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string&
     Stage& st = ws.Match.Current();
     switch (field) {
     case StageDetailText::DesignersName:
-        st.DesignersName = text;
+        st.DesignersName = LimitedText(text, kLongLineLength);
         break;
     case StageDetailText::StageNumber:
-        st.StageNumber = text;
+        st.StageNumber = LimitedText(text, kNameLength);
         break;
     case StageDetailText::Instructions:
-        st.Instructions = text;
+        st.Instructions = LimitedText(text, kLongTextLength);
         break;
     case StageDetailText::StartPosition:
-        st.StartPosition = text;
+        st.StartPosition = LimitedText(text, kLongTextLength);
         break;
     }
 }

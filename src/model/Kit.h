@@ -19,6 +19,14 @@ inline std::string TrimmedCopy(std::string_view s) {
     return std::string(TrimBlanks(s));
 }
 
+// At most max bytes of the text, never ending inside a UTF-8 sequence.
+inline std::string LimitedText(std::string_view s, std::size_t max) {
+    if (s.size() <= max) return std::string(s);
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return std::string(s.substr(0, end));
+}
+
 // Angles are stored in degrees; the maths takes radians. T picks the precision of the result.
 template <class T> constexpr T Radians(T degrees) {
     return degrees * (std::numbers::pi_v<T> / T(180));

@@ -12,8 +12,6 @@ namespace mervanto {
 namespace {
 
 constexpr const char* kMatchVersionLine = "Mervanto Match file written with version ";
-constexpr std::size_t kNameMax = 100;
-constexpr std::size_t kLongLine = 4000;
 
 void LocalRules(FileReader& r, std::string_view s) {
     r.ctx.match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
@@ -30,14 +28,14 @@ void LocalRulesExtension(FileReader& r, std::string_view s) {
 
 void Assumption(FileReader& r, std::string_view s) {
     if (r.nextAssumption >= kAssumptionLines) return;
-    r.ctx.match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, 500));
+    r.ctx.match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, kAssumptionLength));
 }
 
 void StageLine(FileReader& r, std::string_view s) {
     CountBlockLosses(r);
     FinishStageBlock(r, "Temp. Range");
     SplitFields(s, r.fields);
-    const std::string name(From(r.fields[0], 8, kNameMax));
+    const std::string name = TextFrom(r.fields[0], 8, kNameLength);
     const StagePickerList& picker = *r.picker;
     int entry = -1;
     for (int i = 0; i < picker.Count && i < kStageSlots; ++i) {
@@ -54,7 +52,7 @@ void StageLine(FileReader& r, std::string_view s) {
     }
     Stage& st = r.ctx.match.Stages[r.nextStageSlot++];
     st.StageName = name;
-    st.StageNumber = From(r.fields[1], 8, kNameMax);
+    st.StageNumber = TextFrom(r.fields[1], 8, kNameLength);
     st.InUse = 1;
     r.stage = &st;
     r.nextProp = 0;
@@ -72,18 +70,22 @@ constexpr LineTest kMatchTests[] = {
     {"Designers Name:", true, lines::DesignersName},
     {"Assumption", false, Assumption},
     {"Club", false,
-     [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = std::string(From(s, 7, kNameMax)); }},
+     [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = TextFrom(s, 7, kNameLength); }},
     {"MatchDate:", false,
-     [](FileReader& r, std::string_view s) { r.ctx.match.MatchDate = TrimBlanks(From(s, 12, 4000)); }},
+     [](FileReader& r, std::string_view s) {
+         r.ctx.match.MatchDate = TrimBlanks(From(s, 12, kLongLineLength));
+     }},
     {"MatchCompiler:", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchCompiler = TrimBlanks(From(s, 16, kLongLine));
+         r.ctx.match.MatchCompiler = TrimBlanks(From(s, 16, kLongLineLength));
      }},
     {"MatchVenue:", false,
-     [](FileReader& r, std::string_view s) { r.ctx.match.MatchVenue = TrimBlanks(From(s, 13, kLongLine)); }},
+     [](FileReader& r, std::string_view s) {
+         r.ctx.match.MatchVenue = TrimBlanks(From(s, 13, kLongLineLength));
+     }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchName = From(s, 12, kNameMax);
+         r.ctx.match.MatchName = TextFrom(s, 12, kNameLength);
          r.ctx.match.MatchFileName = r.ctx.match.MatchName;
      }},
     {"Header", false, lines::HeaderCheck},
@@ -108,16 +110,16 @@ void WriteMatchFile(std::ostream& out, std::string& headerText, const FileHeader
     headerText.clear();
     w.WriteHeaderLine(kMatchVersionLine + OneLine(header.ProgramVersion));
     w.WriteHeaderLine(header.ReadOnly ? "File is read-only" : "File is read-write");
-    w.WriteHeaderLine("Compiler: " + OneLine(match.MatchCompiler));
-    w.WriteHeaderLine("MatchName: " + OneLine(match.MatchName));
-    w.WriteHeaderLine("MatchCompiler: " + OneLine(match.MatchCompiler));
-    w.WriteHeaderLine("MatchDate: " + OneLine(match.MatchDate));
-    w.WriteHeaderLine("MatchVenue: " + OneLine(match.MatchVenue));
+    w.WriteHeaderLine("Compiler: " + OneLine(match.MatchCompiler, kLongLineLength));
+    w.WriteHeaderLine("MatchName: " + OneLine(match.MatchName, kNameLength));
+    w.WriteHeaderLine("MatchCompiler: " + OneLine(match.MatchCompiler, kLongLineLength));
+    w.WriteHeaderLine("MatchDate: " + OneLine(match.MatchDate, kLongLineLength));
+    w.WriteHeaderLine("MatchVenue: " + OneLine(match.MatchVenue, kLongLineLength));
     WriteTextItem(w, kLocalRulesItem, match.LocalRules, false);
     w.WriteHeaderLine("File written " + OneLine(header.WrittenAt));
     w.WriteHeaderLine("Header Checksum: " + ChecksumText(HeaderChecksum(w.HeaderText())));
     for (const std::string& a : match.Assumptions) {
-        const std::string line = OneLine(TrimBlanks(a));
+        const std::string line = OneLine(TrimBlanks(a), kAssumptionLength);
         if (!TrimBlanks(line).empty()) w.WriteHeaderLine("Assumptions = " + std::string(TrimBlanks(line)));
     }
     for (const Stage& st : match.Stages)
@@ -132,7 +134,7 @@ StagePickerList ScanStageNames(std::istream& in) {
         const std::string_view s = TrimBlanks(line);
         if (!s.starts_with("Stage:")) continue;
         SplitFields(s, fields);
-        list.Names[list.Count] = From(fields[0], 8, kNameMax);
+        list.Names[list.Count] = TextFrom(fields[0], 8, kNameLength);
         list.Ticked[list.Count] = 1;
         ++list.Count;
     }

@@ -26,7 +26,6 @@ constexpr const char* kStageVersionLine = "Mervanto Stage file written with vers
 constexpr const char* kReadOnlyLine = "File is read-only";
 constexpr const char* kReadWriteLine = "File is read-write";
 constexpr std::size_t kVersionColumn = 42;
-constexpr std::size_t kNameMax = 100;
 constexpr std::size_t kValueMax = 99;
 constexpr std::size_t kPreviewLines = 6;
 constexpr std::size_t kNamesListed = 10;
@@ -139,8 +138,8 @@ std::string PropLineText(const Prop& p, const PropCatalogue& catalogue, BlockFor
         line += value;
         line += ',';
     };
-    item("ObjectName", OneLine(p.ObjectName));
-    item("ObjectShortName", OneLine(p.ObjectShortName));
+    item("ObjectName", OneLine(p.ObjectName, kShortNameLength));
+    item("ObjectShortName", OneLine(p.ObjectShortName, kShortNameLength));
     item("X", Float(p.X));
     item("Y", Float(p.Y));
     item("Z", Float(p.Z));
@@ -171,7 +170,8 @@ constexpr PropItem kPropItems[] = {
     {"To", [](Prop& p, std::string_view f) { p.To = LowBitOrZero(From(f, 4, kValueMax)); }},
     {"Ci", [](Prop& p, std::string_view f) { p.Ci = LowBitOrZero(From(f, 4, kValueMax)); }},
     {"On", [](Prop& p, std::string_view f) { p.On = FileTruncated(From(f, 4, kValueMax)); }},
-    {"ObjectShortName", [](Prop& p, std::string_view f) { p.ObjectShortName = From(f, 17, kValueMax); }},
+    {"ObjectShortName",
+     [](Prop& p, std::string_view f) { p.ObjectShortName = TextFrom(f, 17, kShortNameLength); }},
     {"P", [](Prop& p, std::string_view f) { p.P[ParamKey(f)] = FileFloat(From(f, 5, kValueMax)); }},
 };
 
@@ -210,7 +210,7 @@ constexpr LineTest kStageTests[] = {
     {"Mervanto", false, lines::Version},
     {"File is", false, lines::FileIs},
     {"Author", false,
-     [](FileReader& r, std::string_view s) { r.ctx.AuthorsName = std::string(From(s, 9, kNameMax)); }},
+     [](FileReader& r, std::string_view s) { r.ctx.AuthorsName = TextFrom(s, 9, kNameLength); }},
     {"Instructions", true, lines::Instructions},
     {"Start Position:", true, lines::StartPosition},
     {"Scoring Type:", true, lines::ScoringType},
@@ -219,8 +219,8 @@ constexpr LineTest kStageTests[] = {
     {"Stage:", true,
      [](FileReader& r, std::string_view s) {
          SplitFields(s, r.fields);
-         r.stage->StageName = From(r.fields[0], 8, kNameMax);
-         r.stage->StageNumber = From(r.fields[1], 8, kNameMax);
+         r.stage->StageName = TextFrom(r.fields[0], 8, kNameLength);
+         r.stage->StageNumber = TextFrom(r.fields[1], 8, kNameLength);
          r.Step(ReadStep::StageNamed);
      }},
     {"Range:", true, lines::RangeName},
@@ -248,8 +248,14 @@ std::string_view From(std::string_view s, std::size_t c, std::size_t max) {
     return s.substr(c - 1, max);
 }
 
-std::string OneLine(std::string_view text) {
-    std::string out(text.substr(0, kLineBuffer / 2));
+std::string TextFrom(std::string_view s, std::size_t c, std::size_t max) {
+    std::string_view t = From(s, c, max);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+    return std::string(t);
+}
+
+std::string OneLine(std::string_view text, std::size_t max) {
+    std::string out(text.substr(0, max));
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
@@ -345,14 +351,15 @@ void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ra
                      const PropCatalogue& catalogue, BlockForm form) {
     const bool trim = form == BlockForm::StageFile;
     const Range& range = RangeAt(ranges, stage.RangeIndex);
-    w.WriteHeaderLine("Stage: " + OneLine(stage.StageName) + ",Number=" + OneLine(stage.StageNumber));
-    w.WriteHeaderLine("Range: " + OneLine(stage.RangeName) + ",Width=" + Float(range.FrontWidth) +
-                      ",Length=" + Float(range.BackLeftY));
+    w.WriteHeaderLine("Stage: " + OneLine(stage.StageName, kNameLength) +
+                      ",Number=" + OneLine(stage.StageNumber, kNameLength));
+    w.WriteHeaderLine("Range: " + OneLine(stage.RangeName, kNameLength) +
+                      ",Width=" + Float(range.FrontWidth) + ",Length=" + Float(range.BackLeftY));
     WriteTextItem(w, kInstructionsItem, stage.Instructions, trim);
     WriteTextItem(w, kStartPositionItem, stage.StartPosition, trim);
     w.WriteHeaderLine("Course Type: " + NameOf(kCourseTypeNames, stage.CourseType));
     w.WriteHeaderLine("Scoring Type: " + NameOf(kScoringTypeNames, stage.ScoringType));
-    w.WriteHeaderLine("Designers Name: " + OneLine(stage.DesignersName));
+    w.WriteHeaderLine("Designers Name: " + OneLine(stage.DesignersName, kLongLineLength));
     w.WriteHeaderLine(std::string("RoundCount,") + (stage.RoundManual ? "Manual" : "Auto") + "," +
                       std::to_string(stage.RoundCount));
     w.WriteHeaderLine(ViewPointLine(stage.View));
@@ -367,8 +374,8 @@ void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader
     headerText.clear();
     w.WriteHeaderLine(kStageVersionLine + OneLine(header.ProgramVersion));
     w.WriteHeaderLine(header.ReadOnly ? kReadOnlyLine : kReadWriteLine);
-    w.WriteHeaderLine("Author: " + OneLine(header.AuthorsName));
-    w.WriteHeaderLine("Club: " + OneLine(header.AuthorsClub));
+    w.WriteHeaderLine("Author: " + OneLine(header.AuthorsName, kNameLength));
+    w.WriteHeaderLine("Club: " + OneLine(header.AuthorsClub, kNameLength));
     w.WriteHeaderLine("File written " + OneLine(header.WrittenAt));
     w.WriteHeaderLine("Header Checksum: " + ChecksumText(HeaderChecksum(w.HeaderText())));
     WriteStageBlock(w, stage, ranges, catalogue, BlockForm::StageFile);
@@ -422,13 +429,13 @@ void CourseType(FileReader& r, std::string_view s) {
 }
 
 void DesignersName(FileReader& r, std::string_view s) {
-    r.stage->DesignersName = TrimBlanks(From(s, 17, 4000));
+    r.stage->DesignersName = TrimBlanks(From(s, 17, kLongLineLength));
 }
 
 void RangeName(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     Stage& st = *r.stage;
-    st.RangeName = From(r.fields[0], 8, kNameMax);
+    st.RangeName = TextFrom(r.fields[0], 8, kNameLength);
     // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
     r.rangeFound = false;
     const RangeLibrary& lib = r.ctx.ranges;
@@ -474,7 +481,7 @@ void ViewPointItems(FileReader& r, std::string_view s) {
 
 void PropLine(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
-    const std::string name(From(r.fields[0], 12, kValueMax));
+    const std::string name = TextFrom(r.fields[0], 12, kShortNameLength);
     const int type = r.ctx.catalogue.FindByName(name);
     if (type < 0) {
         ++r.unknownProps;

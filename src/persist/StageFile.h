@@ -122,15 +122,15 @@ struct TextItem {
 inline constexpr TextItem kInstructionsItem{"Instructions: ", "+Instructions:", 14, 4000};
 inline constexpr TextItem kStartPositionItem{"Start Position: ", "+Start Position:", 17, 4000};
 inline constexpr TextItem kLocalRulesItem{"LocalRules: ", "+LocalRules:", 13, 4000};
-inline constexpr std::size_t kExtensionPiece = 1000; // raw bytes per extension line
-inline constexpr std::size_t kMaxLongText = 1 << 20; // bound on a text rebuilt from extensions
+inline constexpr std::size_t kExtensionPiece = 1000;         // raw bytes per extension line
+inline constexpr std::size_t kMaxLongText = kLongTextLength; // bound on a text rebuilt from extensions
 
 void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& text, bool trimFirst);
 std::string EscapeTextPiece(std::string_view raw);
 std::string UnescapeTextPiece(std::string_view escaped);
 
-// Writers never write a line the readers would split.
-std::string OneLine(std::string_view text);
+// Writers never write a line the readers would split, nor more of a text than its reader takes.
+std::string OneLine(std::string_view text, std::size_t max = kLineBuffer / 2);
 
 // A reader works through its file line by line with a table of tests in a fixed order.
 struct FileReader {
@@ -215,5 +215,8 @@ void StartPositionExtension(FileReader& r, std::string_view s);
 
 // s from 1-based position c, at most max characters; empty past the end.
 std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos);
+// A text item as the readers take it: From, without the blanks a cut may leave at its end (the next
+// read of the line would trim them), so what is written is what comes back.
+std::string TextFrom(std::string_view s, std::size_t c, std::size_t max);
 
 } // namespace mervanto

@@ -1,6 +1,7 @@
 // The range box takes no typing (every key but Tab is swallowed), so a range is always picked from
 // the list the library gives.
 #include "ui/ChooseRangeDialog.h"
+#include "model/Limits.h"
 
 #include "ui/DialogKit.h"
 
@@ -30,10 +31,12 @@ TChooseRange::TChooseRange(QWidget* parent)
     rangeCombo->installEventFilter(this);
     label("Stage Name", 196, 4);
     stageNameBox->setObjectName("ChooseStage");
+    stageNameBox->setMaxLength(int(kNameLength));
     stageNameBox->setToolTip("Name for this stage");
     stageNameBox->setGeometry(196, 20, 183, 24);
     label("StageNumber", 8, 50);
     stageNumberBox->setObjectName("ChooseNumber");
+    stageNumberBox->setMaxLength(int(kNameLength));
     stageNumberBox->setToolTip("Stage number");
     stageNumberBox->setGeometry(96, 50, 92, 24);
     okButton->setObjectName("BitBtn1");

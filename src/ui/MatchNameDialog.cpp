@@ -1,5 +1,6 @@
 // A fixed little dialog with no system buttons: OK is the only way out, as New Match needs a name.
 #include "ui/MatchNameDialog.h"
+#include "model/Limits.h"
 
 #include "ui/DialogKit.h"
 
@@ -18,6 +19,7 @@ TGetMatchName::TGetMatchName(QWidget* parent)
     setToolTip("Enter the match Name");
     setFixedSize(331, 88);
     nameBox->setObjectName("MatchName");
+    nameBox->setMaxLength(int(kNameLength));
     nameBox->setToolTip("Name for match");
     nameBox->setGeometry(12, 14, 307, 24);
     okButton->setObjectName("BitBtn1");

@@ -1,6 +1,7 @@
 // Every edit reaches the stage at once, so the window has no OK or Cancel; painting only reads, so
 // showing a stage never changes it.
 #include "ui/StageDetailsWindow.h"
+#include "model/Limits.h"
 
 #include "app/StageCommands.h"
 
@@ -83,11 +84,13 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     Label(this, "Designers Name", 4, 118);
     designer_ = new QLineEdit(this);
     designer_->setObjectName("DesignersNameEdit");
+    designer_->setMaxLength(int(kLongLineLength));
     designer_->setToolTip("Stage designers name");
     designer_->setGeometry(4, 134, 150, 22);
     Label(this, "Stage Number", 160, 118, 82);
     number_ = new QLineEdit(this);
     number_->setObjectName("StageNumberEdit");
+    number_->setMaxLength(int(kNameLength));
     number_->setToolTip("Number for this stage");
     number_->setGeometry(160, 134, 76, 22);
     Label(this, "Range", 242, 118, 80);

@@ -18,15 +18,15 @@ TEST_F(EditCommands, AddWithNoTypeChosenPlacesNothingButClearsTheSelection) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(EditCommands, AddPlacesTheChosenTypeAtTheCursorRoundedAsShown) {
+TEST_F(EditCommands, AddPlacesTheChosenTypeAtTheCursorShownRounded) {
     ws->Panel.PropComboText = "Classic Target";
     ws->Match.CursorX = 123.456f;
     ws->Match.CursorZ = 78.9f;
     Add(*ws, prompter);
     ASSERT_TRUE(hasSelection());
     EXPECT_EQ(selected().ObjectName, "Classic Target");
-    EXPECT_FLOAT_EQ(selected().X, 123);
-    EXPECT_FLOAT_EQ(selected().Z, 79);
+    EXPECT_FLOAT_EQ(selected().X, 123.456f); // the shown text is not read back
+    EXPECT_FLOAT_EQ(selected().Z, 78.9f);
     EXPECT_EQ(ws->Panel.XText, "1.23");
     EXPECT_EQ(ws->Panel.ZText, "0.79");
     EXPECT_TRUE(ws->Panel.PositionEnabled);
@@ -204,8 +204,27 @@ TEST_F(EditCommands, HeightStepsAreTenCentimetresOrSixInches) {
     ws->Settings.Imperial = true;
     selected().Y = 0;
     HeightStep(*ws, true);
-    EXPECT_FLOAT_EQ(selected().Y, 15);
+    EXPECT_FLOAT_EQ(selected().Y, 15.24f);
     EXPECT_EQ(ws->Panel.YText, "6\"");
+}
+
+TEST_F(EditCommands, OnlyTheFieldTheUserEditedChanges) {
+    // A height of 159.50 from a file showed as 1.60 and came back as 160 when the prop was moved.
+    Prop& p = add("Classic Target", 250.25f, 400.75f);
+    p.Y = 159.5f;
+    p.R = 12.5f;
+    ShowSelectionOf(stage().SelectedProp); // as after a drag in a view
+    RotateStep(*ws, true);
+    HeightStep(*ws, true);
+    EXPECT_EQ(ws->Panel.YText, "1.70");
+    EXPECT_EQ(ws->Panel.RotText, "16");
+    EXPECT_FLOAT_EQ(p.X, 250.25f);
+    EXPECT_FLOAT_EQ(p.Z, 400.75f);
+    EXPECT_FLOAT_EQ(p.Y, 169.5f);
+    EXPECT_FLOAT_EQ(p.R, 15.5f);
+    PositionTextChanged(*ws, PositionBox::X, "3.10"); // typed: only X takes the text
+    EXPECT_FLOAT_EQ(p.X, 310);
+    EXPECT_FLOAT_EQ(p.Y, 169.5f);
 }
 
 TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
@@ -213,7 +232,7 @@ TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
     add("Fault Line", 182.88f, 190);
     EXPECT_EQ(ws->Panel.XText, "6'");
     EXPECT_FLOAT_EQ(selected().X, 182.88f);
-    EXPECT_FLOAT_EQ(selected().Z, 191); // 6'3" read back
+    EXPECT_FLOAT_EQ(selected().Z, 190);
     EXPECT_THROW(PositionTextChanged(*ws, PositionBox::X, "6'"), ConversionError);
 }
 

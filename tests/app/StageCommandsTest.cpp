@@ -162,6 +162,22 @@ TEST_F(StageCommands, AManualRoundCountSurvivesNewTargets) {
     EXPECT_EQ(ws->Panel.StageRoundText, "3");
 }
 
+TEST_F(StageCommands, TypedTextsStopWhereTheFilesStop) {
+    // Longer texts would be cut on the next open; a cut never splits a character.
+    const std::string longName = std::string(99, 'a') + "\xC3\xA9" + "rest";
+    prompter.rangeChoices.push_back({longName, std::string(300, '7'), "Bay 1"});
+    ChooseRange(*ws, prompter);
+    EXPECT_EQ(stage().StageName, std::string(99, 'a'));
+    EXPECT_EQ(stage().StageNumber, std::string(kNameLength, '7'));
+    SetStageDetailText(*ws, StageDetailText::DesignersName, std::string(5000, 'd'));
+    EXPECT_EQ(stage().DesignersName.size(), kLongLineLength);
+    SetStageDetailText(*ws, StageDetailText::StageNumber, "12");
+    EXPECT_EQ(stage().StageNumber, "12");
+    prompter.matchNames.push_back(std::string(101, 'm'));
+    NewMatch(*ws, prompter);
+    EXPECT_EQ(ws->Match.MatchName, std::string(kNameLength, 'm'));
+}
+
 TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
     ws->Settings.AuthorsName = "Pat";
     ws->Settings.AuthorsClub = "Club";

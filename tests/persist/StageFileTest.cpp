@@ -419,6 +419,34 @@ TEST_F(StageFileTest, ReadersAskNobodyAndReturnWhatStoppedThem) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(StageFileTest, EveryTextComesBackAsWrittenUpToItsLimit) {
+    // Writers wrote 2500 characters of texts readers took 4000 of, and a cut could leave blanks.
+    const std::string cutAtABlank = std::string(99, 'n') + "  tail";
+    const struct {
+        const char* what;
+        std::string Stage::*field;
+        std::string value, expected;
+    } cases[] = {
+        {"designer", &Stage::DesignersName, std::string(3000, 'd'), std::string(3000, 'd')},
+        {"designer at its limit", &Stage::DesignersName, std::string(5000, 'd'),
+         std::string(kLongLineLength, 'd')},
+        {"stage name", &Stage::StageName, std::string(150, 's'), std::string(kNameLength, 's')},
+        {"stage name cut at a blank", &Stage::StageName, cutAtABlank, std::string(99, 'n')},
+        {"stage number", &Stage::StageNumber, cutAtABlank, std::string(99, 'n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeStage(0, "Long");
+        stage(0).*c.field = c.value;
+        const std::string once = writeStage(0);
+        ASSERT_EQ(readStage(once), ReadEnd::Complete);
+        EXPECT_EQ(stage(5).*c.field, c.expected);
+        stage(0) = stage(5);
+        ASSERT_EQ(readStage(writeStage(0)), ReadEnd::Complete);
+        EXPECT_EQ(stage(5).*c.field, c.expected); // and stays so
+    }
+}
+
 TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {
     const std::string texts[] = {
         "Load and make ready\nStart in box A\n\nOn the signal engage T1-T4",

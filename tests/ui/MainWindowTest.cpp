@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, PositionBoxGivesTableKeysToTheCommands) {
     Prop& p = stageWithTarget();
     auto* x = control<QLineEdit>("SelectedX");
     EXPECT_EQ(x->text(), "1.23");
-    EXPECT_FLOAT_EQ(p.X, 123);
+    EXPECT_FLOAT_EQ(p.X, 123.456f); // shown rounded, kept as placed
 
     // Left arrow rotates and still moves the text cursor.
     x->setCursorPosition(2);
