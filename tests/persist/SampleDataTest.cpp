@@ -63,7 +63,9 @@ protected:
                   {"Classic Target", 750, 1500, 0, {}},
                   {"Popper Full Size", 300, 1800, 0, {}},
                   {"Popper Full Size", 700, 1800, 0, {}},
-                  {"Wall; Simple", 400, 1200, 0, {200, 180, 5}}});
+                  {"Wall; Simple", 400, 1200, 0, {200, 180, 5}},
+                  {"Wall; Two Ports", 50, 1000, 0, {250, 180, 5, 2, 40, 110, 25, 25, 180, 110, 25, 25}},
+                  {"NRA Barricade", 850, 1000, 0, {}}});
 
         Stage& b = makeStage(1, "Narrow Alley", "Bay 2 Narrow");
         b.Instructions = "Start position as described. Engage targets as they become visible.\n"
@@ -73,7 +75,7 @@ protected:
         b.ScoringType = VirginiaCount;
         place(1, {{"Table", 300, 200, 0, {100, 60, 80}},
                   {"Chair", 300, 120, 0, {}},
-                  {"Wall; One Port", 150, 700, 0, {300, 180, 5, 100, 120, 60, 20, 20}},
+                  {"Wall; One Port", 150, 700, 0, {300, 180, 5, 1, 120, 60, 20, 20}},
                   {"Wall; Doorway", 300, 1300, 0, {600, 200, 5, 250, 90, 190}},
                   {"Cooper Tunnel", 450, 900, 90, {80, 240, 80}},
                   {"Classic; One Hardcover", 100, 1600, 0, {3000, 15}},
@@ -97,7 +99,10 @@ protected:
                   {"IPSC Plate; Square", 950, 1500, 0, {40, 60}},
                   {"Drum; 44Gal", 250, 800, 0, {}},
                   {"Tyres; Stack", 1000, 900, 0, {}},
-                  {"Charge Line", 300, 1000, 0, {600}}});
+                  {"Charge Line", 300, 1000, 0, {600}},
+                  {"NRA Barricade with Port", 400, 650, 0, {}},
+                  {"Wall; Portable", 650, 1050, 0, {185, 70, 190}},
+                  {"Timber; Generic Sheet", 300, 1450, 0, {120, 240, 2, 0}}});
         c.View.WalkMode = 0; // opens flying over the car park
 
         match().MatchName = "Winter League Round 1";

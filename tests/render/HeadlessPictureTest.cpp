@@ -17,12 +17,15 @@ using namespace testing;
 
 TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
     const std::string data = std::string(MERVANTO_DATA_DIR) + "/";
-    for (const char* file : {"BoxDrill.mvs", "NarrowAlley.mvs", "CarPark.mvs"}) {
+    // Beside the samples, a stage holding one of each wall, barricade, tunnel and timber type.
+    const std::string everyWall = std::string(MERVANTO_TEST_DATA_DIR) + "/EveryWall.mvs";
+    for (const std::string& file :
+         {data + "BoxDrill.mvs", data + "NarrowAlley.mvs", data + "CarPark.mvs", everyWall}) {
         std::unique_ptr<Workspace> ws = Workspace::Create();
         MemorySettingsStore store;
         ResetWorkspace(*ws, store, data);
         test::FakePrompter prompter;
-        prompter.openFiles.push_back(data + file);
+        prompter.openFiles.push_back(file);
         ASSERT_EQ(OpenStage(*ws, prompter), FileOutcome::Done) << file;
         const SceneRenderer renderer(ws->Catalogue);
         const Stage& stage = ws->Match.Current();
