@@ -5,6 +5,7 @@
 
 #include "app/FileCommands.h"
 #include "app/ParameterPanel.h"
+#include "app/RangeEditor.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
 #include "model/Units.h"
@@ -321,6 +322,16 @@ void TMervanto::buildMenu() {
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
+
+    // ---- Range Editor, Options, About and Color Picker: their menu items come alive ----
+    const auto wire = [this](const char* caption, auto&& slot) {
+        for (QAction* a : menuBar()->findChildren<QAction*>())
+            if (a->text() == caption) {
+                a->setEnabled(true);
+                connect(a, &QAction::triggered, this, slot);
+            }
+    };
+    wire("Ranges", [this, &ws] { run([&] { EditRanges(ws, *prompt_); }); });
 }
 
 void TMervanto::buildControls() {

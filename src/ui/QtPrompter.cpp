@@ -8,6 +8,7 @@
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchNameDialog.h"
+#include "ui/RangeEditorDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -65,6 +66,12 @@ bool QtPrompter::ChooseRange(RangeChoice& choice) {
 
 bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
+}
+
+// ---- Range Editor ----
+
+bool QtPrompter::EditRanges(RangeEditorData& data) {
+    return RunRangeEditor(parent_, data);
 }
 
 void QtViews::RefreshMainWindow() {

@@ -27,6 +27,9 @@ public:
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
 
+    // Range Editor
+    bool EditRanges(RangeEditorData& data) override;
+
 private:
     QWidget* parent_;
 };

@@ -4,9 +4,11 @@
 
 #include "app/FileCommands.h"
 #include "app/Prompter.h"
+#include "app/RangeEditor.h"
 #include "app/StageCommands.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -88,6 +90,19 @@ public:
         data.Name = matchNames.front();
         matchNames.pop_front();
         return true;
+    }
+
+    // --- Range Editor, Options and About ---
+    // Each showing of the range editor runs the next script, which plays the user on the
+    // data and returns the dialog's answer; with none queued the dialog is cancelled.
+    std::deque<std::function<bool(RangeEditorData&)>> rangeEditorRuns;
+
+    bool EditRanges(RangeEditorData& data) override {
+        messages.push_back({"rangeEditor", ""});
+        if (rangeEditorRuns.empty()) return false;
+        auto run = std::move(rangeEditorRuns.front());
+        rangeEditorRuns.pop_front();
+        return run(data);
     }
 
 private:
