@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/Options.h"
 #include "app/ParameterPanel.h"
 #include "app/RangeEditor.h"
 #include "app/StageCommands.h"
@@ -332,6 +333,12 @@ void TMervanto::buildMenu() {
             }
     };
     wire("Ranges", [this, &ws] { run([&] { EditRanges(ws, *prompt_); }); });
+    wire("Options", [this, &ws] {
+        run([&] { ShowOptions(ws, *prompt_, store_); });
+        // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
+        help_->SetInstallDirectory(ws.Settings.InstallDirectory);
+        realView_->FormResize();
+    });
 }
 
 void TMervanto::buildControls() {

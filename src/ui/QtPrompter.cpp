@@ -8,6 +8,7 @@
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchNameDialog.h"
+#include "ui/OptionsDialog.h"
 #include "ui/RangeEditorDialog.h"
 
 #include <QApplication>
@@ -68,10 +69,14 @@ bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
 }
 
-// ---- Range Editor ----
+// ---- Range Editor, Options and About ----
 
 bool QtPrompter::EditRanges(RangeEditorData& data) {
     return RunRangeEditor(parent_, data);
+}
+
+bool QtPrompter::EditOptions(OptionsData& data) {
+    return RunOptions(parent_, data);
 }
 
 void QtViews::RefreshMainWindow() {

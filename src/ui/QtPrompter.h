@@ -27,8 +27,9 @@ public:
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
 
-    // Range Editor
+    // Range Editor, Options and About
     bool EditRanges(RangeEditorData& data) override;
+    bool EditOptions(OptionsData& data) override;
 
 private:
     QWidget* parent_;

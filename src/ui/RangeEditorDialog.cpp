@@ -312,12 +312,12 @@ TRangeEdit::TRangeEdit(QWidget* parent)
                               {396, 36, 76, 20}, RangeFlag::BackDelicate);
     rightDelicateCheck = check(picture, "RightDelicateCheck", "Delicate", "Right wall is delicate",
                                {424, 162, 74, 20}, RangeFlag::RightDelicate);
-    showWallsCheck = check(this, "ShowWallsCheck", "Show Walls", "Show walls when drawing this range",
-                           {502, 52, 83, 20}, RangeFlag::ShowWalls);
+    showWallsCheck = check(picture, "ShowWallsCheck", "Show Walls", "Show walls when drawing this range",
+                           {408, 6, 90, 20}, RangeFlag::ShowWalls);
     hasRoofCheck = new QCheckBox("Has Roof", this);
     hasRoofCheck->setObjectName("HasRoofCheck");
     hasRoofCheck->setToolTip("Range has a roof");
-    hasRoofCheck->setGeometry(502, 76, 83, 20);
+    hasRoofCheck->setGeometry(502, 52, 83, 20);
     hasRoofCheck->setEnabled(false);
     hasRoofCheck->hide();
 

@@ -243,9 +243,9 @@ TEST_F(MainWindowTest, RangesOpensTheRangeEditorOnTheLibrary) {
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges"})
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
-    for (const char* caption : {"Options", "Match Details", "ReOrder Stages", "Prop Quick Report",
+    for (const char* caption : {"Match Details", "ReOrder Stages", "Prop Quick Report",
                                 "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
                                 "Make RTF Construction Book", "About", "Color Picker"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;

@@ -52,7 +52,8 @@ TEST_F(RangeEditorWindow, EveryBoxLiesOnThePictureClearOfTheOthers) {
     EXPECT_EQ(dialog.picture->size(), QSize(500, 350));
     QList<QWidget*> onPicture;
     for (int b = 0; b < kRangeBoxes; ++b) onPicture << dialog.box(static_cast<RangeBox>(b));
-    onPicture << dialog.leftDelicateCheck << dialog.backDelicateCheck << dialog.rightDelicateCheck;
+    onPicture << dialog.leftDelicateCheck << dialog.backDelicateCheck << dialog.rightDelicateCheck
+              << dialog.showWallsCheck;
     for (QWidget* w : onPicture) {
         EXPECT_EQ(w->parentWidget(), dialog.picture) << w->objectName().toStdString();
         EXPECT_TRUE(dialog.picture->rect().contains(w->geometry())) << w->objectName().toStdString();
