@@ -11,6 +11,8 @@ struct FileDialogRequest; // app/FileCommands.h
 struct MatchNameData;     // app/StageCommands.h
 struct RangeChoice;       // app/StageCommands.h
 struct StagePickerList;   // persist/MatchFile.h
+struct RangeEditorData;   // app/RangeEditor.h
+struct OptionsData;       // app/Options.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
 // into on OK; it returns whether the user accepted (true for dialogs that have only OK).
@@ -46,6 +48,20 @@ public:
     virtual bool EnterMatchName(MatchNameData& data) {
         (void)data;
         return true;
+    }
+
+    // ---- Range Editor, Options and About ----
+    // "Range Editor" over the working copy; its Save button runs data.Save, and a true answer means
+    // a Save succeeded and closed it (false: Cancel).
+    virtual bool EditRanges(RangeEditorData& data) {
+        (void)data;
+        return false;
+    }
+    // "Options": true on "Save", with the controls' values in data; the dialog closes on Save only
+    // once CheckOptions passes.
+    virtual bool EditOptions(OptionsData& data) {
+        (void)data;
+        return false;
     }
 };
 

@@ -4,7 +4,9 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/Options.h"
 #include "app/ParameterPanel.h"
+#include "app/RangeEditor.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
 #include "model/Units.h"
@@ -322,6 +324,22 @@ void TMervanto::buildMenu() {
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
+
+    // ---- Range Editor, Options, About and Color Picker: their menu items come alive ----
+    const auto wire = [this](const char* caption, auto&& slot) {
+        for (QAction* a : menuBar()->findChildren<QAction*>())
+            if (a->text() == caption) {
+                a->setEnabled(true);
+                connect(a, &QAction::triggered, this, slot);
+            }
+    };
+    wire("Ranges", [this, &ws] { run([&] { EditRanges(ws, *prompt_); }); });
+    wire("Options", [this, &ws] {
+        run([&] { ShowOptions(ws, *prompt_, store_); });
+        // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
+        help_->SetInstallDirectory(ws.Settings.InstallDirectory);
+        realView_->FormResize();
+    });
 }
 
 void TMervanto::buildControls() {

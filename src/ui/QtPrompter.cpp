@@ -9,6 +9,8 @@
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchNameDialog.h"
+#include "ui/OptionsDialog.h"
+#include "ui/RangeEditorDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -62,6 +64,16 @@ bool QtPrompter::ChooseRange(RangeChoice& choice) {
 
 bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
+}
+
+// ---- Range Editor, Options and About ----
+
+bool QtPrompter::EditRanges(RangeEditorData& data) {
+    return RunRangeEditor(parent_, data);
+}
+
+bool QtPrompter::EditOptions(OptionsData& data) {
+    return RunOptions(parent_, data);
 }
 
 } // namespace mervanto

@@ -26,6 +26,10 @@ public:
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
 
+    // Range Editor, Options and About
+    bool EditRanges(RangeEditorData& data) override;
+    bool EditOptions(OptionsData& data) override;
+
 private:
     QWidget* parent_;
 };

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "app/FileCommands.h"
+#include "app/Options.h"
 #include "app/Prompter.h"
+#include "app/RangeEditor.h"
 #include "app/StageCommands.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -88,6 +91,28 @@ public:
         data.Name = matchNames.front();
         matchNames.pop_front();
         return true;
+    }
+
+    // --- Range Editor, Options and About ---
+    // Each showing of the range editor or Options runs the next script, which plays the user on the
+    // data and returns the dialog's answer; with none queued the dialog is cancelled.
+    std::deque<std::function<bool(RangeEditorData&)>> rangeEditorRuns;
+    std::deque<std::function<bool(OptionsData&)>> optionsRuns;
+    std::vector<OptionsData> optionsShown;
+
+    bool EditRanges(RangeEditorData& data) override {
+        messages.push_back({"rangeEditor", ""});
+        if (rangeEditorRuns.empty()) return false;
+        auto run = std::move(rangeEditorRuns.front());
+        rangeEditorRuns.pop_front();
+        return run(data);
+    }
+    bool EditOptions(OptionsData& data) override {
+        optionsShown.push_back(data);
+        if (optionsRuns.empty()) return false;
+        auto run = std::move(optionsRuns.front());
+        optionsRuns.pop_front();
+        return run(data);
     }
 
 private:

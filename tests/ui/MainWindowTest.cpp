@@ -229,12 +229,23 @@ TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
     EXPECT_EQ(store.Values.count("InstructionsWidth"), 1u);
 }
 
+TEST_F(MainWindowTest, RangesOpensTheRangeEditorOnTheLibrary) {
+    std::vector<std::string> shown;
+    prompter.rangeEditorRuns.push_back([&](RangeEditorData& data) {
+        shown = RangeEditorNames(data);
+        return false;
+    });
+    menuItem("Ranges")->trigger();
+    EXPECT_EQ(shown, RangeNames(ws().Ranges));
+    EXPECT_FALSE(shown.empty());
+}
+
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark"})
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
-    for (const char* caption : {"Options", "Ranges", "Match Details", "ReOrder Stages", "Prop Quick Report",
+    for (const char* caption : {"Match Details", "ReOrder Stages", "Prop Quick Report",
                                 "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
                                 "Make RTF Construction Book", "About", "Color Picker"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;

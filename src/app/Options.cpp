@@ -1,0 +1,173 @@
+// The Options command: the dialog only edits a copy; nothing reaches memory or the store until the
+// copy has passed its checks, so a refused Save leaves everything as it was.
+#include "app/Options.h"
+
+#include "app/EditCommands.h"
+#include "app/Prompter.h"
+#include "app/Settings.h"
+#include "app/Workspace.h"
+#include "model/Kit.h"
+#include "model/Units.h"
+
+#include <cmath>
+
+namespace mervanto {
+
+namespace {
+
+constexpr const char* kBadDarken = "Darken Printing Percent must be a number from 1 to 100";
+
+// The darkening percent typed, or NAN when it is not a number.
+double DarkenPercent(const OptionsData& data) {
+    DecimalSeparatorScope user(data.Separator);
+    try {
+        return ParseNumber(data.DarkenPrinting);
+    } catch (const ConversionError&) {
+        return NAN;
+    }
+}
+
+// Points every stage at its range by name in a newly read library; the stages it has no range for
+// are drawn on the first one and named in the message.
+void ResolveStageRanges(Workspace& ws, Prompter& prompter) {
+    std::string missing;
+    for (Stage& st : ws.Match.Stages) {
+        if (!st.InUse) continue;
+        const int slot = ws.Ranges.FindByName(st.RangeName);
+        st.RangeIndex = slot >= 0 ? slot : 0;
+        if (slot < 0) missing += "\n" + st.StageName + " (" + st.RangeName + ")";
+    }
+    if (!missing.empty())
+        prompter.Information(
+            "The Ranges.dat of the new install folder has no range of these stages; they are "
+            "drawn on its first range until you choose a range for them:" +
+            missing);
+}
+
+// The new install folder's ranges replace the ones in memory, so a later range Save does not write
+// the old folder's ranges over its file.
+void TakeInstallFolder(Workspace& ws, Prompter& prompter) {
+    ws.Settings.HelpFile = ws.Settings.InstallDirectory + "Mervanto.hlp";
+    if (!LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory)) {
+        prompter.Information("The new install folder has no Ranges.dat; the ranges in use are kept, and "
+                             "Save in Setup, Ranges writes them there");
+        return;
+    }
+    ws.Ranges.EditedRange = 0;
+    ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
+    ResolveStageRanges(ws, prompter);
+}
+
+} // namespace
+
+OptionsData LoadOptions(const Workspace& ws) {
+    const Settings& s = ws.Settings;
+    OptionsData d;
+    d.LocalRules = ws.Match.LocalRules;
+    for (const std::string& line : ws.Match.DefaultAssumptions) {
+        const std::string trimmed = TrimmedCopy(line);
+        if (!trimmed.empty()) d.DefaultAssumptions += trimmed + "\n";
+    }
+    d.Separator = SeparatorFor(s.Comma);
+    {
+        DecimalSeparatorScope user(d.Separator);
+        d.DarkenPrinting = FormatNumber(s.PrinterDarken * 100, "00");
+    }
+    d.Imperial = s.Imperial;
+    d.Comma = s.Comma;
+    d.AuthorsName = s.AuthorsName;
+    d.AuthorsClub = s.AuthorsClub;
+    d.ReadOnly = s.ReadOnly;
+    d.GlobalShowWalls = s.GlobalShowWalls;
+    d.GlobalShowTags = s.GlobalShowTags;
+    d.WorkingDirectory = s.WorkingDirectory;
+    d.InstallDirectory = s.InstallDirectory;
+    d.HelpDirectory = s.InstallDirectory;
+    return d;
+}
+
+std::vector<std::string> AssumptionLines(const std::string& memo) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= memo.size()) {
+        const std::size_t end = std::min(memo.find('\n', start), memo.size());
+        lines.push_back(TrimmedCopy(std::string_view(memo).substr(start, end - start)));
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string CheckOptions(const OptionsData& data) {
+    const double percent = DarkenPercent(data);
+    if (!(percent >= 1 && percent <= 100)) return kBadDarken;
+    if (const std::size_t n = AssumptionLines(data.DefaultAssumptions).size(); n > kAssumptionLines)
+        return "There is room for " + std::to_string(kAssumptionLines) +
+               " Default Assumptions, the list has " + std::to_string(n) +
+               " lines; shorten it and save again";
+    return "";
+}
+
+void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const OptionsData& data) {
+    Settings& s = ws.Settings;
+    Match& m = ws.Match;
+    const bool unitsChanged = s.Imperial != data.Imperial || s.Comma != data.Comma;
+    const bool newInstall = s.InstallDirectory != data.InstallDirectory;
+    s.AuthorsName = data.AuthorsName;
+    s.AuthorsClub = data.AuthorsClub;
+    m.LocalRules = data.LocalRules;
+    s.ReadOnly = data.ReadOnly;
+    s.Comma = data.Comma;
+    s.Imperial = data.Imperial;
+    s.PrinterDarken = DarkenPercent(data) * 0.01;
+    s.GlobalShowWalls = data.GlobalShowWalls;
+    s.GlobalShowTags = data.GlobalShowTags;
+    for (auto& a : m.DefaultAssumptions) a.clear();
+    const auto lines = AssumptionLines(data.DefaultAssumptions);
+    for (std::size_t i = 0; i < lines.size() && i < m.DefaultAssumptions.size(); ++i)
+        m.DefaultAssumptions[i] = lines[i];
+
+    store.WriteStringSetting("AuthorsName", s.AuthorsName);
+    store.WriteStringSetting("AuthorsClub", s.AuthorsClub);
+    store.WriteStringSetting("LocalRules", m.LocalRules);
+    store.WriteBoolSetting("ReadOnly", s.ReadOnly);
+    store.WriteBoolSetting("Comma", s.Comma);
+    store.WriteBoolSetting("Imperial", s.Imperial);
+    store.WriteFloatSetting("PrinterDarken", s.PrinterDarken);
+    store.WriteBoolSetting("GlobalShowWalls", s.GlobalShowWalls);
+    store.WriteBoolSetting("GlobalShowTags", s.GlobalShowTags);
+    s.WorkingDirectory = data.WorkingDirectory;
+    s.InstallDirectory = data.InstallDirectory;
+    store.WriteStringSetting("WorkingDirectory", s.WorkingDirectory);
+    store.WriteStringSetting("InstallDirectory", s.InstallDirectory);
+    for (int i = 0; i < kAssumptionLines; ++i)
+        store.WriteStringSetting(DefaultAssumptionKey(i), m.DefaultAssumptions[i]);
+
+    SetDecimalSeparator(SeparatorFor(s.Comma));
+    if (newInstall) TakeInstallFolder(ws, prompter);
+    Deselect(ws);
+    if (unitsChanged) {
+        // The disabled boxes would go on showing the last prop in the old units.
+        MainPanel& panel = ws.Panel;
+        for (std::string* text : {&panel.XText, &panel.ZText, &panel.YText, &panel.MinimumText,
+                                  &panel.ValueText, &panel.MaximumText})
+            text->clear();
+    }
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintStageDetails();
+}
+
+void ShowOptions(Workspace& ws, Prompter& prompter, SettingsStore& store) {
+    OptionsData data = LoadOptions(ws);
+    data.Messages = &prompter;
+    SetDecimalSeparator(data.Separator);
+    if (!prompter.EditOptions(data)) return;
+    // The dialog checks before it closes; a scripted or careless caller is checked here too.
+    if (const std::string problem = CheckOptions(data); !problem.empty()) {
+        prompter.Warning(problem);
+        return;
+    }
+    ApplyOptions(ws, store, prompter, data);
+}
+
+} // namespace mervanto

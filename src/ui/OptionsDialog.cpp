@@ -1,0 +1,217 @@
+// TOptions: each tab a small form; "Save" runs the core's check and stays open when it refuses.
+#include "ui/OptionsDialog.h"
+
+#include "app/Prompter.h"
+#include "app/Startup.h"
+#include "ui/DialogKit.h"
+#include "ui/HelpKey.h"
+#include "ui/QtPrompter.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace mervanto {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QPlainTextEdit* Memo(QWidget* parent, const char* name) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m;
+}
+
+template <class W> W* Named(W* w, const char* name, const char* hint = nullptr) {
+    w->setObjectName(name);
+    if (hint) w->setToolTip(hint);
+    return w;
+}
+
+} // namespace
+
+TOptions::TOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName("Options");
+    setWindowTitle("Options");
+    tabs = new QTabWidget(this);
+    tabs->setObjectName("OptionsTabs");
+
+    auto* profiles = new QWidget;
+    localRulesMemo = Memo(profiles, "LocalRulesMemo");
+    defaultAssumptionsMemo = Memo(profiles, "DefaultAssumptionsMemo");
+    auto* profilesLayout = new QVBoxLayout(profiles);
+    profilesLayout->addWidget(new QLabel("Local Rules and Notes for profiles"));
+    profilesLayout->addWidget(localRulesMemo);
+    profilesLayout->addWidget(new QLabel("Default Assumptions for profiles"));
+    profilesLayout->addWidget(defaultAssumptionsMemo);
+    tabs->addTab(profiles, "Profiles");
+
+    auto* printing = new QWidget;
+    darkenPrinting = Named(new QLineEdit, "DarkenPrinting",
+                           "Darken printed output to this percentage, 10% is very dark, 100% is full color");
+    darkenPrinting->setMaximumWidth(60);
+    auto* printingLayout = new QFormLayout(printing);
+    printingLayout->addRow("Darken Printing Percent", darkenPrinting);
+    tabs->addTab(printing, "Printing");
+
+    auto* international = new QWidget;
+    auto* units = new QGroupBox("Dimensional Units", international);
+    metresRadioButton =
+        Named(new QRadioButton("Metres"), "MetresRadioButton", "Use metres in all measurements");
+    feetRadioButton = Named(new QRadioButton("Feet and Inches"), "FeetRadioButton",
+                            "use Imperial measure (feet amd inches)");
+    auto* unitsLayout = new QVBoxLayout(units);
+    unitsLayout->addWidget(metresRadioButton);
+    unitsLayout->addWidget(feetRadioButton);
+    commaCheckBox = Named(new QCheckBox("Use Comma in Numbers"), "CommaCheckBox",
+                          "Use comma if Checked instead of decimal point");
+    auto* internationalLayout = new QVBoxLayout(international);
+    internationalLayout->addWidget(units);
+    internationalLayout->addWidget(commaCheckBox);
+    internationalLayout->addStretch();
+    tabs->addTab(international, "International");
+
+    auto* author = new QWidget;
+    authorsName = Named(new QLineEdit, "AuthorsName", "Your name");
+    authorsClub = Named(new QLineEdit, "AuthorsClub", "Your club");
+    auto* authorLayout = new QFormLayout(author);
+    authorLayout->addRow("Authors Name", authorsName);
+    authorLayout->addRow("Authors Club", authorsClub);
+    tabs->addTab(author, "Author");
+
+    auto* general = new QWidget;
+    isReadOnlyCheck =
+        Named(new QCheckBox("Saved files are read-only"), "IsReadOnlyCheck", "Saved files cannot be changed");
+    globalShowWallsCheck = Named(new QCheckBox("Show walls in Fly mode"), "GlobalShowWallsCheck",
+                                 "Walls will be shown when flying, always shown when shooting");
+    globalShowTagsCheck =
+        Named(new QCheckBox("Show Paper Target Heights on Plan View"), "GlobalShowTagsCheck");
+    workingDirectory = Named(new QLineEdit, "WorkingDirectory", "Working Folder for match and print files");
+    installDirectory = Named(new QLineEdit, "InstallDirectory", "Install folder, normally left alone");
+    browseWorkingButton = Named(new QPushButton("Browse"), "BrowseWorkingButton");
+    browseInstallButton = Named(new QPushButton("Browse"), "BrowseInstallButton");
+    auto* generalLayout = new QVBoxLayout(general);
+    generalLayout->addWidget(isReadOnlyCheck);
+    generalLayout->addWidget(globalShowWallsCheck);
+    generalLayout->addWidget(globalShowTagsCheck);
+    auto folderRow = [generalLayout](const char* label, QLineEdit* box, QPushButton* browse) {
+        // Typed text would be ignored, so the box only shows what Browse chose.
+        box->setReadOnly(true);
+        generalLayout->addWidget(new QLabel(label));
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(browse);
+        generalLayout->addLayout(row);
+    };
+    folderRow("Folder where Stage and Match files are stored", workingDirectory, browseWorkingButton);
+    folderRow("Folder where the Mervanto program is installed", installDirectory, browseInstallButton);
+    generalLayout->addStretch();
+    tabs->addTab(general, "General");
+
+    saveButton = Named(new QPushButton("&Save"), "SaveButton", "Save changes");
+    cancelButton = Named(new QPushButton("Cancel"), "CancelButton", "Discard changes");
+    saveButton->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+    resize(440, 380);
+
+    browseFolder = [this](const QString& title, const QString& from) {
+        return QFileDialog::getExistingDirectory(this, title, from);
+    };
+    connect(browseWorkingButton, &QPushButton::clicked, this,
+            [this] { browse(workingDirectory, data_.WorkingDirectory); });
+    connect(browseInstallButton, &QPushButton::clicked, this,
+            [this] { browse(installDirectory, data_.InstallDirectory); });
+    connect(saveButton, &QPushButton::clicked, this, &TOptions::save);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Prompter& TOptions::messages() {
+    if (data_.Messages) return *data_.Messages;
+    if (!ownMessages_) ownMessages_ = std::make_unique<QtPrompter>(this);
+    return *ownMessages_;
+}
+
+void TOptions::load(const OptionsData& data) {
+    data_ = data;
+    AddHelpKey(*this, data_.HelpDirectory, kHelpOptions);
+    localRulesMemo->setPlainText(Q(data.LocalRules));
+    defaultAssumptionsMemo->setPlainText(Q(data.DefaultAssumptions));
+    darkenPrinting->setText(Q(data.DarkenPrinting));
+    (data.Imperial ? feetRadioButton : metresRadioButton)->setChecked(true);
+    commaCheckBox->setChecked(data.Comma);
+    authorsName->setText(Q(data.AuthorsName));
+    authorsClub->setText(Q(data.AuthorsClub));
+    isReadOnlyCheck->setChecked(data.ReadOnly);
+    globalShowWallsCheck->setChecked(data.GlobalShowWalls);
+    globalShowTagsCheck->setChecked(data.GlobalShowTags);
+    workingDirectory->setText(Q(data.WorkingDirectory));
+    installDirectory->setText(Q(data.InstallDirectory));
+}
+
+void TOptions::store(OptionsData& data) const {
+    data = data_;
+    data.LocalRules = localRulesMemo->toPlainText().toStdString();
+    data.DefaultAssumptions = defaultAssumptionsMemo->toPlainText().toStdString();
+    data.DarkenPrinting = darkenPrinting->text().toStdString();
+    data.Imperial = feetRadioButton->isChecked();
+    data.Comma = commaCheckBox->isChecked();
+    data.AuthorsName = authorsName->text().toStdString();
+    data.AuthorsClub = authorsClub->text().toStdString();
+    data.ReadOnly = isReadOnlyCheck->isChecked();
+    data.GlobalShowWalls = globalShowWallsCheck->isChecked();
+    data.GlobalShowTags = globalShowTagsCheck->isChecked();
+}
+
+void TOptions::browse(QLineEdit* box, std::string& pending) {
+    QString folder = browseFolder("Browse Folders", Q(pending));
+    if (folder.isEmpty()) return;
+    if (!folder.endsWith('/')) folder += '/';
+    pending = folder.toStdString();
+    box->setText(folder);
+}
+
+void TOptions::save() {
+    OptionsData typed;
+    store(typed);
+    if (const std::string problem = CheckOptions(typed); !problem.empty()) {
+        messages().Warning(problem);
+        const bool darken = problem.rfind("Darken", 0) == 0;
+        tabs->setCurrentIndex(darken ? 1 : 0);
+        QWidget* fix = darken ? static_cast<QWidget*>(darkenPrinting) : defaultAssumptionsMemo;
+        fix->setFocus();
+        if (darken) darkenPrinting->selectAll();
+        return;
+    }
+    accept();
+}
+
+bool RunOptions(QWidget* parent, OptionsData& data) {
+    TOptions dialog(parent);
+    dialog.load(data);
+    CentreOnDesktop(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.store(data);
+    return true;
+}
+
+} // namespace mervanto

@@ -1,0 +1,160 @@
+// The Options command: what the dialog is shown, the checks that refuse a Save without changing
+// anything, what a Save stores in memory and in the store, units and separator taking effect, and a
+// new install folder bringing its own ranges.
+#include "app/Options.h"
+
+#include "AppFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace mervanto {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsTest : public test::AppTest {
+protected:
+    MemorySettingsStore store;
+
+    // Shows the dialog once; the script plays the user, and Save is answered.
+    void SaveWith(const std::function<void(OptionsData&)>& edit) {
+        prompter.optionsRuns.push_back([edit](OptionsData& d) {
+            edit(d);
+            return true;
+        });
+        ShowOptions(*ws, prompter, store);
+    }
+};
+
+TEST_F(OptionsTest, TheDialogShowsTheSettingsAsTheUserReadsThem) {
+    ws->Settings.PrinterDarken = 0.3;
+    ws->Match.DefaultAssumptions[0] = "  Targets are IPSC  ";
+    ws->Match.DefaultAssumptions[2] = "Walls are hard cover";
+    ws->Settings.Comma = true;
+    ShowOptions(*ws, prompter, store);
+    ASSERT_EQ(prompter.optionsShown.size(), 1u);
+    const OptionsData& shown = prompter.optionsShown[0];
+    EXPECT_EQ(shown.DarkenPrinting, "30");
+    EXPECT_EQ(shown.DefaultAssumptions, "Targets are IPSC\nWalls are hard cover\n");
+    EXPECT_EQ(shown.Separator, ',');
+    EXPECT_EQ(shown.InstallDirectory, ws->Settings.InstallDirectory);
+    EXPECT_TRUE(store.Values.empty()) << "Cancel stores nothing";
+}
+
+TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
+    SaveWith([](OptionsData& d) {
+        d.DarkenPrinting = "45";
+        d.AuthorsName = "Ann";
+        d.AuthorsClub = "Club";
+        d.LocalRules = "No hats";
+        d.ReadOnly = true;
+        d.GlobalShowWalls = false;
+        d.GlobalShowTags = false;
+        d.DefaultAssumptions = "First\n\n  Third  \n\n\n";
+    });
+    const Settings& s = ws->Settings;
+    EXPECT_DOUBLE_EQ(s.PrinterDarken, 0.45);
+    EXPECT_EQ(std::get<double>(store.Values["PrinterDarken"]), 0.45);
+    EXPECT_EQ(s.AuthorsName, "Ann");
+    EXPECT_EQ(std::get<std::string>(store.Values["AuthorsClub"]), "Club");
+    EXPECT_EQ(ws->Match.LocalRules, "No hats");
+    EXPECT_TRUE(std::get<bool>(store.Values["ReadOnly"]));
+    EXPECT_FALSE(std::get<bool>(store.Values["GlobalShowTags"]));
+    // A blank line keeps its place; the blanks at the end are no lines.
+    const auto& a = ws->Match.DefaultAssumptions;
+    EXPECT_EQ(a[0], "First");
+    EXPECT_EQ(a[1], "");
+    EXPECT_EQ(a[2], "Third");
+    EXPECT_EQ(std::get<std::string>(store.Values["DefaultAssumptions02"]), "Third");
+    EXPECT_EQ(store.Values.count("DefaultAssumptions31"), 1u);
+    // Shown again, the tags switch is off and the blank line is not shown.
+    ShowOptions(*ws, prompter, store);
+    EXPECT_FALSE(prompter.optionsShown.back().GlobalShowTags);
+    EXPECT_EQ(prompter.optionsShown.back().DefaultAssumptions, "First\nThird\n");
+}
+
+TEST_F(OptionsTest, ARefusedSaveChangesNothing) {
+    struct Case {
+        bool comma;
+        const char* darken;
+        bool accepted;
+    };
+    const Case cases[] = {{false, "1", true},      {false, "100", true},  {false, "0", false},
+                          {false, "100.5", false}, {false, "abc", false}, {false, "", false},
+                          {true, "45,5", true},    {true, "45.5", false}};
+    for (const Case& c : cases) {
+        OptionsData d;
+        d.Separator = SeparatorFor(c.comma);
+        d.DarkenPrinting = c.darken;
+        EXPECT_EQ(CheckOptions(d).empty(), c.accepted) << c.darken;
+        if (!c.accepted) {
+            EXPECT_EQ(CheckOptions(d), "Darken Printing Percent must be a number from 1 to 100");
+        }
+    }
+    const auto before = ws->Settings.AuthorsName;
+    SaveWith([](OptionsData& d) {
+        d.AuthorsName = "Changed";
+        d.Imperial = true;
+        d.DarkenPrinting = "0";
+    });
+    EXPECT_EQ(prompter.messages, warnings("Darken Printing Percent must be a number from 1 to 100"));
+    EXPECT_EQ(ws->Settings.AuthorsName, before);
+    EXPECT_FALSE(ws->Settings.Imperial);
+    EXPECT_TRUE(store.Values.empty());
+}
+
+TEST_F(OptionsTest, MoreDefaultAssumptionsThanThereIsRoomForAreRefusedNotDropped) {
+    OptionsData d;
+    d.DarkenPrinting = "30";
+    for (int i = 0; i < kAssumptionLines; ++i) d.DefaultAssumptions += "Line\n";
+    const std::string full = d.DefaultAssumptions;
+    d.DefaultAssumptions = full + "\n  \n";
+    EXPECT_EQ(CheckOptions(d), "") << "blank lines at the end are no lines";
+    d.DefaultAssumptions = full + "One too many";
+    EXPECT_EQ(CheckOptions(d),
+              "There is room for 32 Default Assumptions, the list has 33 lines; shorten it and "
+              "save again");
+    d.DefaultAssumptions = "\n" + full;
+    EXPECT_NE(CheckOptions(d), "") << "a blank line in front keeps its place";
+}
+
+TEST_F(OptionsTest, UnitsAndSeparatorTakeEffectOnSave) {
+    add("Classic Target", 123, 456);
+    EXPECT_EQ(ws->Panel.XText, "1.23");
+    SaveWith([](OptionsData& d) {
+        d.Imperial = true;
+        d.Comma = true;
+    });
+    EXPECT_TRUE(ws->Settings.Imperial);
+    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_FALSE(hasSelection());
+    EXPECT_EQ(ws->Panel.XText, "") << "no length left in the old units";
+    // The next showing reads the darkening with the comma.
+    ShowOptions(*ws, prompter, store);
+    EXPECT_EQ(prompter.optionsShown.back().Separator, ',');
+}
+
+TEST_F(OptionsTest, ANewInstallFolderBringsItsRangesAndTheStagesFollowThem) {
+    const fs::path dir = fs::temp_directory_path() / ("options-install-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "with");
+    fs::create_directories(dir / "without");
+    std::ofstream(dir / "with" / "Ranges.dat") << "Far Bay,1000,2000\nBay 1,1000,30000\n";
+    SaveWith([&](OptionsData& d) { d.InstallDirectory = (dir / "with").string() + "/"; });
+    EXPECT_EQ(RangeNames(ws->Ranges), (std::vector<std::string>{"Far Bay", "Bay 1"}));
+    EXPECT_EQ(stage().RangeIndex, 1) << "Stage A is on Bay 1, now the library's second range";
+    EXPECT_FLOAT_EQ(ws->View.ViewDepth, 37500);
+    EXPECT_EQ(ws->Settings.HelpFile, (dir / "with").string() + "/Mervanto.hlp");
+    EXPECT_TRUE(prompter.messages.empty());
+
+    SaveWith([&](OptionsData& d) { d.InstallDirectory = (dir / "without").string() + "/"; });
+    EXPECT_EQ(RangeNames(ws->Ranges), (std::vector<std::string>{"Far Bay", "Bay 1"})) << "kept";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, "information");
+    EXPECT_EQ(std::get<std::string>(store.Values["InstallDirectory"]), (dir / "without").string() + "/");
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace mervanto

@@ -1,0 +1,99 @@
+// The "Options" window over its data: five tabs filled from it, a Save the check refuses staying open
+// at the box to correct, Browse the only way to change a folder, and Cancel handing nothing back.
+#include "ui/OptionsDialog.h"
+
+#include "ModalHelper.h"
+#include "support/FakePrompter.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+struct OptionsWindow : ::testing::Test {
+    test::FakePrompter prompter;
+    OptionsData data;
+
+    void SetUp() override {
+        data.DarkenPrinting = "30";
+        data.Imperial = true;
+        data.AuthorsName = "Ann";
+        data.DefaultAssumptions = "First\nSecond\n";
+        data.GlobalShowTags = true;
+        data.WorkingDirectory = "/work/";
+        data.InstallDirectory = "/opt/mervanto/";
+        data.Messages = &prompter;
+    }
+};
+
+TEST_F(OptionsWindow, FiveTabsShowTheData) {
+    TOptions dialog;
+    dialog.load(data);
+    EXPECT_EQ(dialog.windowTitle(), "Options");
+    ASSERT_EQ(dialog.tabs->count(), 5);
+    QStringList captions;
+    for (int i = 0; i < 5; ++i) captions << dialog.tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Profiles", "Printing", "International", "Author", "General"}));
+    EXPECT_EQ(dialog.darkenPrinting->text(), "30");
+    EXPECT_TRUE(dialog.feetRadioButton->isChecked());
+    EXPECT_EQ(dialog.authorsName->text(), "Ann");
+    EXPECT_EQ(dialog.defaultAssumptionsMemo->toPlainText(), "First\nSecond\n");
+    EXPECT_TRUE(dialog.globalShowTagsCheck->isChecked());
+    EXPECT_EQ(dialog.installDirectory->text(), "/opt/mervanto/");
+    EXPECT_TRUE(dialog.installDirectory->isReadOnly());
+    EXPECT_TRUE(dialog.workingDirectory->isReadOnly());
+    EXPECT_TRUE(dialog.saveButton->isDefault());
+}
+
+TEST_F(OptionsWindow, ARefusedSaveStaysOpenAndBrowseChangesTheFolder) {
+    bool stillOpen = false;
+    int tabShown = -1;
+    test::WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TOptions*>(w);
+        ASSERT_NE(d, nullptr);
+        d->darkenPrinting->setText("250");
+        d->metresRadioButton->setChecked(true);
+        QTest::mouseClick(d->saveButton, Qt::LeftButton);
+        stillOpen = d->isVisible();
+        tabShown = d->tabs->currentIndex();
+        d->darkenPrinting->setText("45");
+        d->browseFolder = [](const QString& title, const QString& from) {
+            EXPECT_EQ(title, "Browse Folders");
+            EXPECT_EQ(from, "/opt/mervanto/");
+            return QString("/srv/mervanto");
+        };
+        QTest::mouseClick(d->browseInstallButton, Qt::LeftButton);
+        EXPECT_EQ(d->installDirectory->text(), "/srv/mervanto/");
+        QTest::mouseClick(d->saveButton, Qt::LeftButton);
+    });
+    OptionsData shown = data;
+    ASSERT_TRUE(RunOptions(nullptr, shown));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(tabShown, 1);
+    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{
+                                     {"warning", "Darken Printing Percent must be a number from 1 to 100"}}));
+    EXPECT_EQ(shown.DarkenPrinting, "45");
+    EXPECT_FALSE(shown.Imperial);
+    EXPECT_EQ(shown.InstallDirectory, "/srv/mervanto/");
+    EXPECT_EQ(shown.WorkingDirectory, "/work/");
+
+    test::WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<TOptions*>(w);
+        d->authorsName->setText("Bob");
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+    });
+    OptionsData cancelled = data;
+    EXPECT_FALSE(RunOptions(nullptr, cancelled));
+    EXPECT_EQ(cancelled.AuthorsName, "Ann");
+}
+
+} // namespace
+} // namespace mervanto
