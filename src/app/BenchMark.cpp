@@ -15,11 +15,12 @@ std::string BenchMarkText(double elapsedSeconds, bool painted) {
 }
 
 std::string BenchMark(const std::function<void()>& paint, bool viewOpen) {
+    // Nothing to time: a rate of a run without paints would be meaningless.
+    if (!viewOpen) return kBenchMarkViewClosed;
     const auto start = std::chrono::steady_clock::now();
-    if (viewOpen)
-        for (int i = 0; i < kBenchMarkPaints; ++i) paint();
+    for (int i = 0; i < kBenchMarkPaints; ++i) paint();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return BenchMarkText(elapsed.count(), viewOpen);
+    return BenchMarkText(elapsed.count(), true);
 }
 
 } // namespace mervanto

@@ -13,6 +13,7 @@ struct RangeChoice;       // app/StageCommands.h
 struct StagePickerList;   // persist/MatchFile.h
 struct RangeEditorData;   // app/RangeEditor.h
 struct OptionsData;       // app/Options.h
+struct AboutData;         // app/About.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
 // into on OK; it returns whether the user accepted (true for dialogs that have only OK).
@@ -63,6 +64,8 @@ public:
         (void)data;
         return false;
     }
+    // "About": only OK.
+    virtual void ShowAbout(const AboutData& data) { (void)data; }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.

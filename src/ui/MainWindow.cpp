@@ -3,6 +3,7 @@
 // copies the core's panel back.
 #include "ui/MainWindow.h"
 
+#include "app/About.h"
 #include "app/FileCommands.h"
 #include "app/Options.h"
 #include "app/ParameterPanel.h"
@@ -24,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QIcon>
@@ -339,6 +341,15 @@ void TMervanto::buildMenu() {
         // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
         help_->SetInstallDirectory(ws.Settings.InstallDirectory);
         realView_->FormResize();
+    });
+    wire("About", [this] {
+        run([this] { ShowAboutBox(*prompt_, [this](int w) { return realView_->OpenGlInfo(w); }); });
+    });
+    wire("Color Picker", [this] {
+        // The system's colour dialog, for finding a colour's numbers; the choice is used nowhere.
+        QColorDialog picker(Qt::white, this);
+        picker.setObjectName("ColorPicker");
+        picker.exec();
     });
 }
 

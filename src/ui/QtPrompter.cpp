@@ -2,6 +2,7 @@
 // the buttons the command names. Every dialog is its own RunX over the data struct.
 #include "ui/QtPrompter.h"
 
+#include "ui/AboutDialog.h"
 #include "ui/AssignRangeDialog.h"
 #include "ui/ChooseRangeDialog.h"
 #include "ui/DialogKit.h"
@@ -74,6 +75,10 @@ bool QtPrompter::EditRanges(RangeEditorData& data) {
 
 bool QtPrompter::EditOptions(OptionsData& data) {
     return RunOptions(parent_, data);
+}
+
+void QtPrompter::ShowAbout(const AboutData& data) {
+    RunAbout(parent_, data);
 }
 
 } // namespace mervanto

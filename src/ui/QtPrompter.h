@@ -29,6 +29,7 @@ public:
     // Range Editor, Options and About
     bool EditRanges(RangeEditorData& data) override;
     bool EditOptions(OptionsData& data) override;
+    void ShowAbout(const AboutData& data) override;
 
 private:
     QWidget* parent_;

@@ -12,9 +12,7 @@
 
 namespace mervanto {
 
-namespace {
-
-// A paper target on its stand beside a steel popper, in the program's outline style.
+// In the program's outline style.
 QImage SplashPicture() {
     QImage image(96, 72, QImage::Format_RGB32);
     image.fill(QColor(236, 226, 196));
@@ -34,8 +32,6 @@ QImage SplashPicture() {
     p.drawRect(QRectF(56, 64, 32, 5));
     return image;
 }
-
-} // namespace
 
 TSplash::TSplash(const QString& fileVersion, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen),

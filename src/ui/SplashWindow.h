@@ -9,6 +9,9 @@ class QLabel;
 
 namespace mervanto {
 
+// A paper target on its stand beside a steel popper: the splash and About picture.
+QImage SplashPicture();
+
 // TSplash: the start-up splash window.
 class TSplash : public QWidget {
     Q_OBJECT

@@ -366,7 +366,7 @@ TEST_F(ViewMotionTest, BenchMarkReportsRedrawsPerSecond) {
     int paints = 0;
     BenchMark([&] { ++paints; }, true);
     EXPECT_EQ(paints, kBenchMarkPaints);
-    EXPECT_EQ(BenchMark([&] { ++paints; }, false), "Realview Redraws per Second = .00");
+    EXPECT_EQ(BenchMark([&] { ++paints; }, false), "Open the 3D view first");
     EXPECT_EQ(paints, kBenchMarkPaints);
 }
 

@@ -2,6 +2,7 @@
 // (OK / Yes when a queue is empty).
 #pragma once
 
+#include "app/About.h"
 #include "app/FileCommands.h"
 #include "app/Options.h"
 #include "app/Prompter.h"
@@ -99,6 +100,7 @@ public:
     std::deque<std::function<bool(RangeEditorData&)>> rangeEditorRuns;
     std::deque<std::function<bool(OptionsData&)>> optionsRuns;
     std::vector<OptionsData> optionsShown;
+    std::vector<AboutData> aboutShown;
 
     bool EditRanges(RangeEditorData& data) override {
         messages.push_back({"rangeEditor", ""});
@@ -114,6 +116,7 @@ public:
         optionsRuns.pop_front();
         return run(data);
     }
+    void ShowAbout(const AboutData& data) override { aboutShown.push_back(data); }
 
 private:
     template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& q) {

@@ -240,14 +240,25 @@ TEST_F(MainWindowTest, RangesOpensTheRangeEditorOnTheLibrary) {
     EXPECT_FALSE(shown.empty());
 }
 
+TEST_F(MainWindowTest, AboutAsksTheOpenViewForItsDriver) {
+    window->ShowAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    menuItem("About")->trigger();
+    ASSERT_EQ(prompter.aboutShown.size(), 1u);
+    const auto& facts = prompter.aboutShown[0].Facts;
+    ASSERT_EQ(facts.size(), 10u);
+    EXPECT_EQ(facts[2].find("unavailable"), std::string::npos) << facts[2];
+}
+
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options"})
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options", "About",
+          "Color Picker"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
     for (const char* caption : {"Match Details", "ReOrder Stages", "Prop Quick Report",
                                 "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
-                                "Make RTF Construction Book", "About", "Color Picker"})
+                                "Make RTF Construction Book"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
