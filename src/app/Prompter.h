@@ -11,6 +11,11 @@ struct FileDialogRequest; // app/FileCommands.h
 struct MatchNameData;     // app/StageCommands.h
 struct RangeChoice;       // app/StageCommands.h
 struct StagePickerList;   // persist/MatchFile.h
+// Match Details, Re-Order Stages, Find Props, Move Props:
+struct MatchDetailsData;  // app/MatchCommands.h
+struct ReorderStagesData; // app/MatchCommands.h
+struct FindPropsData;     // app/PropFinder.h
+struct MovePropsData;     // app/MoveProps.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
 // into on OK; it returns whether the user accepted (true for dialogs that have only OK).
@@ -46,6 +51,29 @@ public:
     virtual bool EnterMatchName(MatchNameData& data) {
         (void)data;
         return true;
+    }
+
+    // ---- Match Details, Re-Order Stages, Find Props, Move Props (Setup and Tools menus) ----
+    // Without a window these answer Cancel.
+    // "Match Details": on "Save" the texts and the assumption box's lines as edited are in data.
+    virtual bool MatchDetails(MatchDetailsData& data) {
+        (void)data;
+        return false;
+    }
+    // "Re-Order Stages": on OK data.Order holds the stages in their new order.
+    virtual bool ReorderStages(ReorderStagesData& data) {
+        (void)data;
+        return false;
+    }
+    // "FindProp": shows data.Tree and runs its Select and CheckOffRange while open; true once closed.
+    virtual bool FindProps(FindPropsData& data) {
+        (void)data;
+        return false;
+    }
+    // "Move Props": on OK the offsets are in data.MoveX and data.MoveZ.
+    virtual bool MoveProps(MovePropsData& data) {
+        (void)data;
+        return false;
     }
 };
 

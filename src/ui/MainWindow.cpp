@@ -4,7 +4,10 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/MatchCommands.h"
+#include "app/MoveProps.h"
 #include "app/ParameterPanel.h"
+#include "app/PropFinder.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
 #include "model/Units.h"
@@ -321,6 +324,19 @@ void TMervanto::buildMenu() {
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
+
+    // Match Details, Re-Order Stages, Find Props, Move Props: their entries, enabled and wired.
+    const auto wire = [](QMenu* menu, const char* caption, auto&& slot) {
+        for (QAction* a : menu->actions()) {
+            if (a->text() != caption) continue;
+            a->setEnabled(true);
+            QObject::connect(a, &QAction::triggered, menu, slot);
+        }
+    };
+    wire(setup, "Match Details", [this, &ws] { run([&] { MatchDetails(ws, *prompt_); }); });
+    wire(tools, "ReOrder Stages", [this, &ws] { run([&] { ReorderStages(ws, *prompt_); }); });
+    wire(tools, "Find or Select Props", [this, &ws] { run([&] { FindProps(ws, *prompt_); }); });
+    wire(tools, "Move All Props in a Stage", [this, &ws] { run([&] { MoveAllProps(ws, *prompt_); }); });
 }
 
 void TMervanto::buildControls() {

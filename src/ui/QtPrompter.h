@@ -27,6 +27,12 @@ public:
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
 
+    // Match Details, Re-Order Stages, Find Props, Move Props:
+    bool MatchDetails(MatchDetailsData& data) override;
+    bool ReorderStages(ReorderStagesData& data) override;
+    bool FindProps(FindPropsData& data) override;
+    bool MoveProps(MovePropsData& data) override;
+
 private:
     QWidget* parent_;
 };

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "app/FileCommands.h"
+#include "app/MatchCommands.h"
+#include "app/MoveProps.h"
 #include "app/Prompter.h"
+#include "app/PropFinder.h"
 #include "app/StageCommands.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -90,7 +94,45 @@ public:
         return true;
     }
 
+    // --- Match Details, Re-Order Stages, Find Props, Move Props ---
+    // Each dialog runs its scripted action on the data (none: it is left as shown) and answers the
+    // queued result (none queued: OK). The shown copies record what the dialog was opened with.
+    std::function<void(MatchDetailsData&)> matchDetailsAction;
+    std::function<void(ReorderStagesData&)> reorderAction;
+    std::function<void(FindPropsData&)> findAction;
+    std::function<void(MovePropsData&)> moveAction;
+    std::deque<bool> dialogAnswers;
+    std::vector<MatchDetailsData> matchDetailsShown;
+    std::vector<ReorderStagesData> reorderShown;
+    std::vector<MovePropsData> moveShown;
+    int findCalls = 0;
+
+    bool MatchDetails(MatchDetailsData& data) override {
+        matchDetailsShown.push_back(data);
+        return runDialog(matchDetailsAction, data);
+    }
+    bool ReorderStages(ReorderStagesData& data) override {
+        reorderShown.push_back(data);
+        return runDialog(reorderAction, data);
+    }
+    bool FindProps(FindPropsData& data) override {
+        ++findCalls;
+        if (findAction) findAction(data);
+        return true;
+    }
+    bool MoveProps(MovePropsData& data) override {
+        moveShown.push_back(data);
+        return runDialog(moveAction, data);
+    }
+
 private:
+    template <class D> bool runDialog(const std::function<void(D&)>& action, D& data) {
+        if (action) action(data);
+        if (dialogAnswers.empty()) return true;
+        const bool a = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return a;
+    }
     template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& q) {
         if (q.empty()) return std::nullopt;
         auto v = q.front();
