@@ -14,6 +14,11 @@ struct StagePickerList;   // persist/MatchFile.h
 struct RangeEditorData;   // app/RangeEditor.h
 struct OptionsData;       // app/Options.h
 struct AboutData;         // app/About.h
+// Match Details, Re-Order Stages, Find Props, Move Props:
+struct MatchDetailsData;  // app/MatchCommands.h
+struct ReorderStagesData; // app/MatchCommands.h
+struct FindPropsData;     // app/PropFinder.h
+struct MovePropsData;     // app/MoveProps.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
 // into on OK; it returns whether the user accepted (true for dialogs that have only OK).
@@ -66,6 +71,28 @@ public:
     }
     // "About": only OK.
     virtual void ShowAbout(const AboutData& data) { (void)data; }
+    // ---- Match Details, Re-Order Stages, Find Props, Move Props (Setup and Tools menus) ----
+    // Without a window these answer Cancel.
+    // "Match Details": on "Save" the texts and the assumption box's lines as edited are in data.
+    virtual bool MatchDetails(MatchDetailsData& data) {
+        (void)data;
+        return false;
+    }
+    // "Re-Order Stages": on OK data.Order holds the stages in their new order.
+    virtual bool ReorderStages(ReorderStagesData& data) {
+        (void)data;
+        return false;
+    }
+    // "FindProp": shows data.Tree and runs its Select and CheckOffRange while open; true once closed.
+    virtual bool FindProps(FindPropsData& data) {
+        (void)data;
+        return false;
+    }
+    // "Move Props": on OK the offsets are in data.MoveX and data.MoveZ.
+    virtual bool MoveProps(MovePropsData& data) {
+        (void)data;
+        return false;
+    }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.

@@ -47,6 +47,12 @@ bool SwitchStage(Workspace& ws, const std::string& text) {
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
         if (m.Stages[s].InUse && m.Stages[s].StageName == text) slot = s;
     if (slot < 0) return false;
+    SwitchToStageSlot(ws, slot);
+    return true;
+}
+
+void SwitchToStageSlot(Workspace& ws, int slot) {
+    Match& m = ws.Match;
     m.CurrentStage = slot;
     m.StageFileName = m.Stages[slot].StageName;
     ws.Shots.Count = 0;
@@ -57,7 +63,6 @@ bool SwitchStage(Workspace& ws, const std::string& text) {
     ws.Ranges.LinesStale = true;
     ws.Panel.StageNameText = m.Stages[slot].StageName;
     Deselect(ws);
-    return true;
 }
 
 std::vector<std::string> RangeNames(const RangeLibrary& library) {
@@ -260,10 +265,16 @@ void StageDetailsClosed(Workspace& ws) {
     ws.Views->RefreshMainWindow();
 }
 
+bool StageDetailsEnabled(const Workspace& ws) {
+    return ws.Match.Current().InUse == 1;
+}
+
 bool SetStageRange(Workspace& ws, const std::string& rangeName) {
+    if (!StageDetailsEnabled(ws)) return false;
     const int slot = FirstRangeNamed(ws.Ranges, rangeName);
     if (slot < 0) return false;
     Stage& st = ws.Match.Current();
+    if (st.RangeName != ws.Ranges.Main[slot].Name || st.RangeIndex != slot) ws.Match.Changed = 1;
     st.RangeName = ws.Ranges.Main[slot].Name;
     st.RangeIndex = slot;
     ws.Ranges.LinesStale = true;
@@ -272,30 +283,40 @@ bool SetStageRange(Workspace& ws, const std::string& rangeName) {
     return true;
 }
 
+namespace {
+// A stage details edit of a free slot would be lost, and one that changes nothing is no change.
+template <class T> void SetDetail(Workspace& ws, T StageHeader::*field, const T& value) {
+    if (!StageDetailsEnabled(ws)) return;
+    T& current = ws.Match.Current().*field;
+    if (current == value) return;
+    current = value;
+    ws.Match.Changed = 1;
+}
+} // namespace
+
 void SetStageDetailText(Workspace& ws, StageDetailText field, const std::string& text) {
-    Stage& st = ws.Match.Current();
     switch (field) {
     case StageDetailText::DesignersName:
-        st.DesignersName = LimitedText(text, kLongLineLength);
+        SetDetail(ws, &StageHeader::DesignersName, LimitedText(text, kLongLineLength));
         break;
     case StageDetailText::StageNumber:
-        st.StageNumber = LimitedText(text, kNameLength);
+        SetDetail(ws, &StageHeader::StageNumber, LimitedText(text, kNameLength));
         break;
     case StageDetailText::Instructions:
-        st.Instructions = LimitedText(text, kLongTextLength);
+        SetDetail(ws, &StageHeader::Instructions, LimitedText(text, kLongTextLength));
         break;
     case StageDetailText::StartPosition:
-        st.StartPosition = LimitedText(text, kLongTextLength);
+        SetDetail(ws, &StageHeader::StartPosition, LimitedText(text, kLongTextLength));
         break;
     }
 }
 
 void SetCourseType(Workspace& ws, int tag) {
-    ws.Match.Current().CourseType = tag;
+    SetDetail(ws, &StageHeader::CourseType, std::int32_t{tag});
 }
 
 void SetScoringType(Workspace& ws, int tag) {
-    ws.Match.Current().ScoringType = tag;
+    SetDetail(ws, &StageHeader::ScoringType, std::int32_t{tag});
 }
 
 int ShownScoringType(const Stage& stage) {

@@ -29,6 +29,9 @@ struct MatchNameData {
 std::vector<std::string> StageNames(const Workspace& ws);
 // Makes the first stage in use named text the current stage; false when none is.
 bool SwitchStage(Workspace& ws, const std::string& text);
+// The whole switch to stage slot: file name, shots, stage details, cameras, range drawing, stage
+// box, and the selection cleared.
+void SwitchToStageSlot(Workspace& ws, int slot);
 
 // "Choose Range" for the current stage: the pending texts start from the stage, the dialog edits them,
 // and closing it applies them.
@@ -54,6 +57,9 @@ void ToggleStageDetails(Workspace& ws);
 // The stage details window closed by its close box.
 void StageDetailsClosed(Workspace& ws);
 
+// Stage Details edits only while the current slot holds a stage; each one that changes the stage
+// marks the match changed.
+bool StageDetailsEnabled(const Workspace& ws);
 // Stage Details edits: the range box takes a text only when it names a library range.
 bool SetStageRange(Workspace& ws, const std::string& rangeName);
 

@@ -29,6 +29,9 @@ inline constexpr int kHelpMatchDetails = 22;
 inline constexpr int kHelpStageDetails = 27;
 inline constexpr int kHelpMoveProps = 20;
 inline constexpr int kHelpRangeEditor = 31;
+// Re-Order Stages and Find Props have no topic of their own in the help of old; these are new.
+inline constexpr int kHelpReorderStages = 25;
+inline constexpr int kHelpFindProps = 26;
 
 // The page of a topic inside the install folder (which ends in '/'): help/<topic>.html, or
 // help/contents.html for the contents.

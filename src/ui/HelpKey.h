@@ -1,14 +1,13 @@
-// The help key of a modal dialog: the main window's help window is blocked while a dialog runs, so
-// each dialog opens its own page in a help window of its own.
+// F1 in a modal dialog: a modal dialog blocks every other window, the main window's help key with
+// them, so each dialog takes the key itself and opens its topic in the program's help window.
 #pragma once
 
-#include <string>
-
-class QWidget;
+class QDialog;
 
 namespace mervanto {
 
-// F1 in window (or any of its controls) shows the topic's page from installDirectory's help pages.
-void AddHelpKey(QWidget& window, const std::string& installDirectory, int topic);
+// F1 in the dialog shows its topic. While the dialog is open the help window is lent to it, so it
+// can be scrolled; it goes back to the main window when the dialog closes.
+void AddHelpKey(QDialog& dialog, int topic);
 
 } // namespace mervanto

@@ -5,8 +5,11 @@
 
 #include "app/About.h"
 #include "app/FileCommands.h"
+#include "app/MatchCommands.h"
+#include "app/MoveProps.h"
 #include "app/Options.h"
 #include "app/ParameterPanel.h"
+#include "app/PropFinder.h"
 #include "app/RangeEditor.h"
 #include "app/StageCommands.h"
 #include "app/Startup.h"
@@ -351,6 +354,18 @@ void TMervanto::buildMenu() {
         picker.setObjectName("ColorPicker");
         picker.exec();
     });
+    // Match Details, Re-Order Stages, Find Props, Move Props: their entries, enabled and wired.
+    const auto wireIn = [](QMenu* menu, const char* caption, auto&& slot) {
+        for (QAction* a : menu->actions()) {
+            if (a->text() != caption) continue;
+            a->setEnabled(true);
+            QObject::connect(a, &QAction::triggered, menu, slot);
+        }
+    };
+    wireIn(setup, "Match Details", [this, &ws] { run([&] { MatchDetails(ws, *prompt_); }); });
+    wireIn(tools, "ReOrder Stages", [this, &ws] { run([&] { ReorderStages(ws, *prompt_); }); });
+    wireIn(tools, "Find or Select Props", [this, &ws] { run([&] { FindProps(ws, *prompt_); }); });
+    wireIn(tools, "Move All Props in a Stage", [this, &ws] { run([&] { MoveAllProps(ws, *prompt_); }); });
 }
 
 void TMervanto::buildControls() {

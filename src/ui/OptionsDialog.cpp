@@ -153,7 +153,7 @@ Prompter& TOptions::messages() {
 
 void TOptions::load(const OptionsData& data) {
     data_ = data;
-    AddHelpKey(*this, data_.HelpDirectory, kHelpOptions);
+    AddHelpKey(*this, kHelpOptions);
     localRulesMemo->setPlainText(Q(data.LocalRules));
     defaultAssumptionsMemo->setPlainText(Q(data.DefaultAssumptions));
     darkenPrinting->setText(Q(data.DarkenPrinting));

@@ -12,6 +12,11 @@
 #include "ui/MatchNameDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/RangeEditorDialog.h"
+// Match Details, Re-Order Stages, Find Props, Move Props:
+#include "ui/FindPropsWindow.h"
+#include "ui/MatchDetailsDialog.h"
+#include "ui/MovePropsDialog.h"
+#include "ui/ReorderStagesDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -65,6 +70,23 @@ bool QtPrompter::ChooseRange(RangeChoice& choice) {
 
 bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
+}
+
+// Match Details, Re-Order Stages, Find Props, Move Props:
+bool QtPrompter::MatchDetails(MatchDetailsData& data) {
+    return RunMatchDetails(parent_, data);
+}
+
+bool QtPrompter::ReorderStages(ReorderStagesData& data) {
+    return RunReorderStages(parent_, data);
+}
+
+bool QtPrompter::FindProps(FindPropsData& data) {
+    return RunFindProps(parent_, data);
+}
+
+bool QtPrompter::MoveProps(MovePropsData& data) {
+    return RunMoveProps(parent_, data);
 }
 
 // ---- Range Editor, Options and About ----

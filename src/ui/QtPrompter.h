@@ -30,6 +30,11 @@ public:
     bool EditRanges(RangeEditorData& data) override;
     bool EditOptions(OptionsData& data) override;
     void ShowAbout(const AboutData& data) override;
+    // Match Details, Re-Order Stages, Find Props, Move Props:
+    bool MatchDetails(MatchDetailsData& data) override;
+    bool ReorderStages(ReorderStagesData& data) override;
+    bool FindProps(FindPropsData& data) override;
+    bool MoveProps(MovePropsData& data) override;
 
 private:
     QWidget* parent_;

@@ -367,7 +367,7 @@ Prompter& TRangeEdit::messages() {
 
 void TRangeEdit::load(const RangeEditorData& data) {
     data_ = data;
-    AddHelpKey(*this, data_.InstallDirectory, kHelpRangeEditor);
+    AddHelpKey(*this, kHelpRangeEditor);
     showRange();
     rangeNameCombo->setFocus();
 }

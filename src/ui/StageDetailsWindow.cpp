@@ -136,6 +136,9 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
 void TInstructions::Refresh() {
     refreshing_ = true;
     const Stage& st = stage();
+    // A free slot has nothing to edit: what would be typed there is lost with the next stage.
+    const bool enabled = StageDetailsEnabled(ws_);
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->setEnabled(enabled);
     if (auto* b = course_->button(st.CourseType)) b->setChecked(true);
     scoring_->button(ShownScoringType(st))->setChecked(true);
     auto setLine = [](QLineEdit* e, const std::string& s) {

@@ -2,6 +2,9 @@
 // changes the stage.
 #include "app/AppFixture.h"
 
+#include <functional>
+#include <iterator>
+
 namespace mervanto::test {
 namespace {
 
@@ -35,6 +38,43 @@ TEST_F(StageDetails, UnknownScoringShowsAsComstockAndStays) {
     EXPECT_EQ(stage().ScoringType, 5);
     stage().ScoringType = 1;
     EXPECT_EQ(ShownScoringType(stage()), 1);
+}
+
+TEST_F(StageDetails, AnEditThatChangesTheStageMarksTheMatchChanged) {
+    const std::function<void()> edits[] = {
+        [&] { SetStageDetailText(*ws, StageDetailText::Instructions, "Go"); },
+        [&] { SetStageDetailText(*ws, StageDetailText::StartPosition, "Box"); },
+        [&] { SetStageDetailText(*ws, StageDetailText::StageNumber, "9"); },
+        [&] { SetStageDetailText(*ws, StageDetailText::DesignersName, "Bo"); },
+        [&] { SetCourseType(*ws, 2); },
+        [&] { SetScoringType(*ws, 1); },
+        [&] { SetStageRange(*ws, "Bay 2"); },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        ws->Match.Changed = 0;
+        edits[i]();
+        EXPECT_EQ(ws->Match.Changed, 1);
+        // The same value again is no change.
+        ws->Match.Changed = 0;
+        edits[i]();
+        EXPECT_EQ(ws->Match.Changed, 0);
+    }
+}
+
+TEST_F(StageDetails, WithNoStageInUseNothingCanBeEdited) {
+    EXPECT_TRUE(StageDetailsEnabled(*ws));
+    ClearStage(*ws, prompter);
+    ASSERT_EQ(stage().InUse, 0);
+    EXPECT_FALSE(StageDetailsEnabled(*ws));
+    ws->Match.Changed = 0;
+    SetStageDetailText(*ws, StageDetailText::Instructions, "lost");
+    SetCourseType(*ws, 3);
+    EXPECT_FALSE(SetStageRange(*ws, "Bay 2"));
+    EXPECT_EQ(stage().Instructions, "");
+    EXPECT_EQ(stage().CourseType, 0);
+    EXPECT_EQ(stage().RangeName, "");
+    EXPECT_EQ(ws->Match.Changed, 0);
 }
 
 } // namespace

@@ -115,6 +115,29 @@ TEST_F(MatchFileTest, CompilerAndVenueComeBackAndFilesWithoutThemKeepTheOldOnes)
     EXPECT_EQ(match().MatchVenue, "Before");
 }
 
+TEST_F(MatchFileTest, InstructionLinesThatLookLikeRecordsStayText) {
+    // Typed in Stage Details: "Stage:" would start a stage of its own, "Range:" would move it.
+    const std::string text = "Load\nStage: Fake,Number=9\nRange: Bay 2 Narrow\nObjectName=Fault Line,X=1,";
+    makeStage(0, "A");
+    makeStage(1, "B");
+    stage(0).Instructions = text;
+    stage(1).StartPosition = text;
+    ASSERT_EQ(readMatch(writeMatch()), ReadEnd::Complete);
+    EXPECT_EQ(stage(0).Instructions, text);
+    EXPECT_EQ(stage(0).RangeName, "Bay 1");
+    EXPECT_EQ(stage(0).Props[0].InUse, 0);
+    EXPECT_EQ(stage(1).StageName, "B");
+    EXPECT_EQ(stage(1).StartPosition, text);
+    EXPECT_EQ(stage(2).InUse, 0);
+
+    makeStage(0, "A");
+    stage(0).Instructions = text;
+    ASSERT_EQ(readStage(writeStage()), ReadEnd::Complete);
+    EXPECT_EQ(stage(5).StageName, "A");
+    EXPECT_EQ(stage(5).RangeName, "Bay 1");
+    EXPECT_EQ(stage(5).Instructions, text);
+}
+
 TEST_F(MatchFileTest, UntickedStagesLeaveNothingBehind) {
     ASSERT_EQ(readMatch(matchOf({"A", "B", "C"}), {true, false, true}), ReadEnd::Complete);
     EXPECT_EQ(stage(0).StageName, "A");

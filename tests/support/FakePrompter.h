@@ -7,6 +7,9 @@
 #include "app/Options.h"
 #include "app/Prompter.h"
 #include "app/RangeEditor.h"
+#include "app/MatchCommands.h"
+#include "app/MoveProps.h"
+#include "app/PropFinder.h"
 #include "app/StageCommands.h"
 
 #include <deque>
@@ -117,8 +120,45 @@ public:
         return run(data);
     }
     void ShowAbout(const AboutData& data) override { aboutShown.push_back(data); }
+    // --- Match Details, Re-Order Stages, Find Props, Move Props ---
+    // Each dialog runs its scripted action on the data (none: it is left as shown) and answers the
+    // queued result (none queued: OK). The shown copies record what the dialog was opened with.
+    std::function<void(MatchDetailsData&)> matchDetailsAction;
+    std::function<void(ReorderStagesData&)> reorderAction;
+    std::function<void(FindPropsData&)> findAction;
+    std::function<void(MovePropsData&)> moveAction;
+    std::deque<bool> dialogAnswers;
+    std::vector<MatchDetailsData> matchDetailsShown;
+    std::vector<ReorderStagesData> reorderShown;
+    std::vector<MovePropsData> moveShown;
+    int findCalls = 0;
+
+    bool MatchDetails(MatchDetailsData& data) override {
+        matchDetailsShown.push_back(data);
+        return runDialog(matchDetailsAction, data);
+    }
+    bool ReorderStages(ReorderStagesData& data) override {
+        reorderShown.push_back(data);
+        return runDialog(reorderAction, data);
+    }
+    bool FindProps(FindPropsData& data) override {
+        ++findCalls;
+        if (findAction) findAction(data);
+        return true;
+    }
+    bool MoveProps(MovePropsData& data) override {
+        moveShown.push_back(data);
+        return runDialog(moveAction, data);
+    }
 
 private:
+    template <class D> bool runDialog(const std::function<void(D&)>& action, D& data) {
+        if (action) action(data);
+        if (dialogAnswers.empty()) return true;
+        const bool a = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return a;
+    }
     template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& q) {
         if (q.empty()) return std::nullopt;
         auto v = q.front();

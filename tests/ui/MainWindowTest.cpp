@@ -2,9 +2,14 @@
 // the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
 #include "ui/MainWindow.h"
 #include "ui/StageDetailsWindow.h"
+// Match Details, Re-Order Stages, Find Props, Move Props:
+#include "ModalHelper.h"
 #include "support/FakePrompter.h"
+#include "ui/HelpWindow.h"
+#include "ui/QtPrompter.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -254,11 +259,9 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
           "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options", "About",
-          "Color Picker"})
+          "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props", "Move All Props in a Stage"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
-    for (const char* caption : {"Match Details", "ReOrder Stages", "Prop Quick Report",
-                                "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
-                                "Make RTF Construction Book"})
+    for (const char* caption : {"Prop Quick Report", "Make RTF Profile Book", "Make RTF Construction Book"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
@@ -361,6 +364,62 @@ TEST_F(MainWindowTest, OneHelpKeyServesEveryWindowWithItsTopic) {
     EXPECT_EQ(window->HelpTopicOf(window->realView()), 12);
     EXPECT_EQ(window->HelpTopicOf(window->stageDetails()), 27);
     EXPECT_EQ(window->HelpTopicOf(nullptr), -1);
+}
+
+} // namespace
+} // namespace mervanto
+
+// Match Details, Re-Order Stages, Find Props, Move Props: the menu reaches them, and F1 in a modal
+// dialog opens its own topic although the main window's help key is blocked behind it.
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, MatchAndPropToolEntriesOpenTheirDialogs) {
+    stageWithTarget();
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 1"});
+    menuItem("New Stage")->trigger();
+    ws().Match.Changed = 0;
+    menuItem("Match Details")->trigger();
+    EXPECT_EQ(prompter.matchDetailsShown.size(), 1u);
+    EXPECT_EQ(ws().Match.Changed, 1);
+    prompter.reorderAction = [](ReorderStagesData& d) { DemoteStage(d.Order, 0); };
+    menuItem("ReOrder Stages")->trigger();
+    EXPECT_EQ(ws().Match.CurrentStage, 0); // Stage B moved to the front and is still edited
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText(), "Stage B");
+    menuItem("Move All Props in a Stage")->trigger();
+    EXPECT_EQ(prompter.moveShown.size(), 1u);
+    prompter.findAction = [](FindPropsData& d) { d.Select({1, 0}); };
+    menuItem("Find or Select Props")->trigger();
+    EXPECT_EQ(ws().Match.CurrentStage, 1);
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText(), "Stage A");
+    EXPECT_TRUE(control<QLineEdit>("SelectedX")->isEnabled());
+}
+
+TEST_F(MainWindowTest, HelpKeyInAModalDialogOpensItsTopic) {
+    QtPrompter real(window.get());
+    window->UsePrompter(real);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QString shown;
+    bool lent = false;
+    test::WhenModal([&](QWidget* dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_F1);
+        // Lent to the dialog, so the modal dialog does not block it.
+        if (auto* help = dialog->findChild<THelpWindow*>()) {
+            shown = help->browser()->source().fileName();
+            lent = help->isVisible();
+        }
+        dialog->close();
+    });
+    menuItem("Match Details")->trigger();
+    EXPECT_EQ(shown, "22.html");
+    EXPECT_TRUE(lent);
+    // Home again afterwards, still open.
+    auto* help = window->findChild<THelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
 }
 
 } // namespace
