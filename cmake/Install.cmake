@@ -27,6 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the programs link decide the dependencies (dpkg-shlibdeps, from dpkg-dev); the GL
 # driver and the platform plugin are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 include(CPack)

@@ -1,12 +1,14 @@
-// The Gl interface over the real OpenGL library, plus the GL-only services the views need:
-// selection-mode picking and the glyph display lists. The only source that includes GL headers.
+// The Gl interface over the real OpenGL library, plus the GL-only services the views and the
+// offscreen pictures need: projection and camera, selection-mode picking, the glyph display lists.
 #pragma once
 
+#include "model/Kit.h"
 #include "render/Gl.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace mervanto {
@@ -77,5 +79,35 @@ using GlyphSet = std::array<GlyphOutline, kGlyphCount>;
 // mode crashed on the tessellator's fans and strips) drawn with face culling off, since the plan's
 // range outline leaves culling on. Returns the base list, 0 when none could be made.
 unsigned BuildGlyphLists(const GlyphSet& glyphs);
+
+// ---- The fixed-function state around a view's drawing, shared by the view windows and the
+// offscreen pictures ----
+
+// The matrices and viewport of the last paint, for turning pointer positions into rays.
+struct SavedView {
+    std::array<double, 16> Modelview{};
+    std::array<double, 16> Projection{};
+    std::array<int, 4> Viewport{0, 0, 1, 1};
+};
+
+// Viewport (0, 0, w, h) and a perspective projection; a zero height counts as 1.
+void LoadProjection(int width, int height, double fovY, double nearPlane, double farPlane);
+// Depth test and smooth shading for the 3D view, neither for the plan; black clear colour.
+void InitViewState(bool depthTest);
+void ClearView(bool printMode);
+void LoadIdentityModelview();
+// Light 0 as a directional light fixed to the viewer, from the left, above and behind.
+void PlaceLight0();
+void LookAt(const Vec3& eye, const Vec3& centre);
+// The lighting switch: ambient model, light 0 and colour material, or all off.
+void SetLighting(bool on);
+void DisableLighting();
+SavedView CaptureView();
+// Window point (origin bottom-left) at a window depth back into scene coordinates.
+Vec3 UnProject(const SavedView& view, double x, double y, double depth);
+void FinishFrame();
+
+// The driver's vendor, renderer or version text (0, 1, 2) of the current context.
+std::string GlInfo(int which);
 
 } // namespace mervanto

@@ -2,15 +2,23 @@
 // Its output is an interface; keep it stable.
 #include "app/FileCommands.h"
 #include "app/Version.h"
+#include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "reports/Booklets.h"
+#include "reports/OffscreenPictures.h"
 #include "reports/StockCount.h"
+#include "tool/PngFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +27,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage = "usage: mervanto-tool dump [--install-dir DIR] FILE...\n"
-                               "       mervanto-tool resave [--install-dir DIR] IN OUT\n"
-                               "       mervanto-tool stock [--install-dir DIR] FILE...\n"
-                               "       mervanto-tool --version\n";
+constexpr const char* kUsage =
+    "usage: mervanto-tool dump [--install-dir DIR] FILE...\n"
+    "       mervanto-tool resave [--install-dir DIR] IN OUT\n"
+    "       mervanto-tool stock [--install-dir DIR] FILE...\n"
+    "       mervanto-tool render [--install-dir DIR] [--view 3d|plan] [--size WxH] "
+    "[--stage K] [--print] FILE OUT.png\n"
+    "       mervanto-tool booklet profile|construction [--install-dir DIR] "
+    "[--stages LIST] FILE... OUT.rtf\n"
+    "       mervanto-tool --version\n";
 
 // Answers like a user who presses Cancel at every question and dialog, except that it opens and
 // saves the files it is given and takes every stage the match picker offers.
@@ -255,6 +268,156 @@ int StockCommand(const std::string& installDir, const std::vector<std::string>& 
     return complete ? 0 : 1;
 }
 
+// Options of the commands that take several: "--name value" or a "--flag", in any order before
+// and between the files; anything else starting with "--" is bad usage.
+struct Options {
+    std::map<std::string, std::string> Values;
+    std::set<std::string> Flags;
+    std::vector<std::string> Files;
+};
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                                    const std::set<std::string>& flags) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            o.Files.push_back(a);
+        } else if (valued.count(a)) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || o.Values.count(a)) return std::nullopt;
+            o.Values[a] = args[++i];
+        } else if (flags.count(a)) {
+            o.Flags.insert(a);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// A whole non-negative decimal number, nothing else.
+std::optional<int> ParseCount(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int n = 0;
+    for (const char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+// The messages the files raised, for a command whose output is a file.
+void ReportMessages(const ToolPrompter& prompter) {
+    for (const auto& m : prompter.messages)
+        std::cerr << m["kind"].get<std::string>() << ": " << m["text"].get<std::string>() << '\n';
+}
+
+// Opens every file; false (with the messages on stderr) when a read stopped.
+bool OpenAll(Session& session, const std::vector<std::string>& files) {
+    bool complete = true;
+    for (const auto& f : files) complete = session.Open(f) && complete;
+    ReportMessages(session.prompter);
+    if (!complete) std::cerr << "mervanto-tool: a file could not be read to its end; nothing written\n";
+    return complete;
+}
+
+int Failure(const std::string& text) {
+    std::cerr << "mervanto-tool: " << text << '\n';
+    return 1;
+}
+
+// A stage slot the files filled, or nothing.
+bool StageInUse(const Workspace& ws, int slot) {
+    return slot >= 0 && slot < kStageSlots && ws.Match.Stages[slot].InUse;
+}
+
+// One picture of one stage as a PNG, drawn offscreen with no display.
+int RenderCommand(const std::vector<std::string>& args) {
+    const auto o = ParseOptions(args, {"--install-dir", "--view", "--size", "--stage"}, {"--print"});
+    if (!o || o->Files.size() != 2 || KindOf(o->Files[0]) == Kind::Other || !EndsWith(o->Files[1], ".png"))
+        return Usage();
+    const std::string view = o->Values.count("--view") ? o->Values.at("--view") : "3d";
+    if (view != "3d" && view != "plan") return Usage();
+    const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
+    PictureSize size = DefaultPictureSize(kind);
+    if (o->Values.count("--size")) {
+        const std::string& text = o->Values.at("--size");
+        const auto x = text.find('x');
+        if (x == std::string::npos) return Usage();
+        const auto w = ParseCount(text.substr(0, x)), h = ParseCount(text.substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192) return Usage();
+        size = {*w, *h};
+    }
+    std::optional<int> stage;
+    if (o->Values.count("--stage")) {
+        stage = ParseCount(o->Values.at("--stage"));
+        if (!stage) return Usage();
+    }
+    Session session(o->Values.count("--install-dir") ? o->Values.at("--install-dir") : "");
+    if (!OpenAll(session, {o->Files[0]})) return 1;
+    Workspace& ws = *session.ws;
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    if (!stage || !StageInUse(ws, *stage)) {
+        std::cerr << "mervanto-tool: no stage in slot " << (stage ? std::to_string(*stage) : "0") << '\n';
+        return 2;
+    }
+    OffscreenPictures pictures(ws);
+    const Picture picture = pictures.Draw(*stage, kind, size, o->Flags.count("--print") > 0);
+    if (picture.Empty()) return Failure("cannot draw: " + pictures.Error());
+    bool encoded = false;
+    if (!WriteFileAtomically(o->Files[1], [&](std::ostream& out) { encoded = WritePng(out, picture); }) ||
+        !encoded)
+        return Failure("cannot write " + o->Files[1]);
+    return 0;
+}
+
+// A booklet of the files' stages (all, or the listed slots) with offscreen pictures.
+int BookletCommand(std::vector<std::string> args) {
+    if (args.empty() || (args[0] != "profile" && args[0] != "construction")) return Usage();
+    const bool profile = args[0] == "profile";
+    args.erase(args.begin());
+    const auto o = ParseOptions(args, {"--install-dir", "--stages"}, {});
+    if (!o || o->Files.size() < 2 || !EndsWith(o->Files.back(), ".rtf")) return Usage();
+    const std::vector<std::string> files(o->Files.begin(), o->Files.end() - 1);
+    for (const auto& f : files)
+        if (KindOf(f) == Kind::Other) return Usage();
+    std::vector<int> listed;
+    if (o->Values.count("--stages")) {
+        std::stringstream list(o->Values.at("--stages"));
+        for (std::string item; std::getline(list, item, ',');) {
+            const auto slot = ParseCount(TrimmedCopy(item));
+            if (!slot) return Usage();
+            listed.push_back(*slot);
+        }
+        if (listed.empty()) return Usage();
+    }
+    Session session(o->Values.count("--install-dir") ? o->Values.at("--install-dir") : "");
+    if (!OpenAll(session, files)) return 1;
+    Workspace& ws = *session.ws;
+    BookletStageList stages = BookletStages(ws.Match);
+    if (!listed.empty()) {
+        for (const int slot : listed)
+            if (!StageInUse(ws, slot)) {
+                std::cerr << "mervanto-tool: no stage in slot " << slot << '\n';
+                return 2;
+            }
+        for (int i = 0; i < stages.Count; ++i)
+            stages.Ticked[i] = std::find(listed.begin(), listed.end(), stages.Slots[i]) != listed.end();
+    }
+    OffscreenPictures pictures(ws);
+    const int current = ws.Match.CurrentStage;
+    const bool written = WriteFileAtomically(o->Files.back(), [&](std::ostream& out) {
+        profile ? WriteProfileBooklet(out, ws, stages, pictures)
+                : WriteConstructionBooklet(out, ws, stages, pictures);
+    });
+    ws.Match.CurrentStage = current;
+    ws.Ranges.LinesStale = true;
+    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
+    if (!written) return Failure("cannot write " + o->Files.back());
+    return 0;
+}
+
 int Run(std::vector<std::string> args) {
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s\n", kProgramFileVersion);
@@ -263,6 +426,8 @@ int Run(std::vector<std::string> args) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     args.erase(args.begin());
+    if (command == "render") return RenderCommand(args);
+    if (command == "booklet") return BookletCommand(args);
     std::string installDir;
     if (args.size() >= 2 && args[0] == "--install-dir") {
         installDir = args[1];

@@ -7,8 +7,8 @@
 #include "app/Workspace.h"
 #include "render/OpenGlBackend.h"
 #include "render/SceneRenderer.h"
+#include "render/ViewFrames.h"
 #include "ui/views/GlCanvas.h"
-#include "ui/views/ViewGl.h"
 
 #include <QAction>
 #include <QImage>

@@ -2,7 +2,7 @@
 // tessellation so that each character becomes one filled display list ending with its advance.
 #include "ui/views/GlyphLists.h"
 
-#include "ui/views/ViewGl.h"
+#include "render/OpenGlBackend.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -2,21 +2,18 @@
 // the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection.
 #include "ui/views/PlanView.h"
 
-#include "app/Settings.h"
 #include "app/Prompter.h"
+#include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
 #include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
 #include <QToolBar>
-#include <cmath>
 
 namespace mervanto {
 
 namespace {
-
-constexpr double kFovY = 70, kNearPlane = 100, kFarPlane = 20000;
 
 void ResetPlanViewPoints(Match& m) {
     for (Stage& st : m.Stages) {
@@ -96,7 +93,7 @@ void TPlanView::canvasInit() {
 }
 
 GlViewWindow::Lens TPlanView::lens() const {
-    return {kFovY, kNearPlane, kFarPlane, 10};
+    return {kPlanFovY, kPlanNearPlane, kPlanFarPlane, 10};
 }
 
 int TPlanView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const {
@@ -107,57 +104,14 @@ void TPlanView::beforePaint() {
     if (ws_.Match.Current().View.Lighting) DisableLighting();
 }
 
-void TPlanView::drawCursorAndCamera() {
-    const ViewPoint& s = ws_.Match.Current().View;
-    const Match& m = ws_.Match;
-    gl_.LoadName(-1);
-    if (!ws_.View.ShootMode) {
-        ws_.View.CursorTracking ? gl_.Color3f(1, 1, 0) : gl_.Color3f(0, 1, 1);
-        gl_.Begin(Prim::Lines);
-        gl_.Vertex2f(m.CursorX - 25, m.CursorZ);
-        gl_.Vertex2f(m.CursorX + 25, m.CursorZ);
-        gl_.Vertex2f(m.CursorX, m.CursorZ + 25);
-        gl_.Vertex2f(m.CursorX, m.CursorZ - 25);
-        gl_.End();
-    }
-    float mx, my, c;
-    if (s.WalkMode) {
-        mx = s.WalkX;
-        my = -s.WalkZ;
-        c = s.WalkHeading;
-    } else {
-        mx = s.FlyEye[0];
-        my = -s.FlyEye[2];
-        c = s.FlyAzimuth - 90;
-    }
-    gl_.Color3f(1, 1, 1);
-    gl_.Begin(Prim::LineLoop);
-    gl_.Vertex2f(mx - 10, my + 10);
-    gl_.Vertex2f(mx + 10, my + 10);
-    gl_.Vertex2f(mx + 20, my);
-    gl_.Vertex2f(mx + 10, my - 10);
-    gl_.Vertex2f(mx - 10, my - 10);
-    gl_.Vertex2f(mx - 20, my);
-    gl_.End();
-    gl_.Begin(Prim::Lines);
-    for (const float side : {-22.0f, 22.0f}) {
-        gl_.Vertex2f(mx, my);
-        gl_.Vertex2f(mx + 50 * std::sin(Radians(c + side)), my + 50 * std::cos(Radians(c + side)));
-    }
-    gl_.End();
-}
-
 void TPlanView::drawFrame(bool picking) {
-    const ViewPoint& s = ws_.Match.Current().View;
-    LoadIdentityModelview();
-    LookAt({s.PlanCentreX, s.PlanCentreY, s.PlanHeight}, {s.PlanCentreX, s.PlanCentreY, 0});
     if (ws_.Caches.PlanPrintMode) ws_.View.Monochrome = true;
+    BeginPlanFrame(gl_, ws_.Match.Current().View);
     if (!picking) saved_ = CaptureView();
-    gl_.InitNames();
-    gl_.PushName(0);
     FollowRulerDrag(ws_);
-    renderer_.DrawPlanObjects(gl_, SceneOf(ws_), ws_.Caches);
-    drawCursorAndCamera();
+    const Scene scene = SceneOf(ws_);
+    renderer_.DrawPlanObjects(gl_, scene, ws_.Caches);
+    DrawPlanMarks(gl_, scene);
     ws_.View.Monochrome = false;
 }
 

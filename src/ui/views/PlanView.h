@@ -29,7 +29,6 @@ private:
     void canvasMove(QMouseEvent* event) override;
 
     void buildToolbar();
-    void drawCursorAndCamera();
 };
 
 } // namespace mervanto

@@ -2,23 +2,19 @@
 // press-and-hold cursor freeze, selection and shooting by double click, and the clipboard copy.
 #include "ui/views/RealView.h"
 
-#include "app/Prompter.h"
 #include "app/BenchMark.h"
+#include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
-#include "app/Prompter.h"
 #include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
 #include <QToolBar>
-#include <cmath>
 
 namespace mervanto {
 
 namespace {
-
-constexpr double kFovY = 45, kNearPlane = 10;
 
 // The 3D fields of every stage's camera record back to their start values; the plan fields stay.
 void ResetRealViewPoints(Match& m) {
@@ -205,7 +201,7 @@ void TRealView::canvasInit() {
 }
 
 GlViewWindow::Lens TRealView::lens() const {
-    return {kFovY, kNearPlane, ws_.View.ViewDepth, 2};
+    return {kRealFovY, kRealNearPlane, ws_.View.ViewDepth, 2};
 }
 
 int TRealView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const {
@@ -213,19 +209,7 @@ int TRealView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buff
 }
 
 void TRealView::drawFrame(bool picking) {
-    const ViewPoint& s = ws_.Match.Current().View;
-    LoadIdentityModelview();
-    if (s.Lighting) PlaceLight0();
-    if (s.WalkMode) {
-        const double h = Radians<double>(s.WalkHeading);
-        LookAt({s.WalkX, s.EyeHeight, s.WalkZ},
-               {s.WalkX + float(std::sin(h)), s.EyeHeight - s.WalkTilt, s.WalkZ - float(std::cos(h))});
-    } else {
-        LookAt({s.FlyEye[0], s.FlyEye[1], s.FlyEye[2]}, {s.FlyTarget[0], s.FlyTarget[1], s.FlyTarget[2]});
-    }
-    gl_.InitNames();
-    gl_.PushName(0);
-    gl_.Enable(Cap::CullFace);
+    BeginRealFrame(gl_, ws_.Match.Current().View);
     if (!picking) saved_ = CaptureView();
     PrepareRealPaint(ws_, painted());
     renderer_.DrawScene(gl_, SceneOf(ws_), ws_.Caches);

@@ -2,6 +2,8 @@
 // a shot from the 3D view, and pixel probes of a painted and a print-mode picture.
 #include "app/BenchMark.h"
 #include "render/StageFixture.h"
+#include "render/ViewFrames.h"
+#include "reports/OffscreenPictures.h"
 #include "support/FakePrompter.h"
 #include "ui/views/GlCanvas.h"
 #include "ui/views/GlyphLists.h"
@@ -33,6 +35,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(real));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
         for (int i = 0; i < 50 && !(real->hasContext() && plan->hasContext()); ++i) QTest::qWait(20);
+        realFontLists = fixture->ws->Caches.RealFontListBase;
+        planFontLists = fixture->ws->Caches.PlanFontListBase;
     }
     static void TearDownTestSuite() {
         fixture->ws->Views = &noViews;
@@ -81,8 +85,55 @@ protected:
     static inline TPlanView* plan = nullptr;
     static inline ViewWindows* views = nullptr;
     static inline Views noViews;
+    static inline unsigned realFontLists = 0, planFontLists = 0;
     int popper = -1, target = -1;
 };
+
+// Share of the pixels (of the image's width) that differ from the offscreen picture by more than a
+// little in any channel.
+double DifferingShare(const QImage& view, const Picture& offscreen) {
+    int differ = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x) {
+            const QColor c = view.pixelColor(x, y);
+            const std::uint8_t* p =
+                offscreen.Pixels.data() + (std::size_t(offscreen.Height - 1 - y) * offscreen.Width + x) * 3;
+            differ += std::abs(c.blue() - p[0]) > 8 || std::abs(c.green() - p[1]) > 8 ||
+                      std::abs(c.red() - p[2]) > 8;
+        }
+    return double(differ) / (view.width() * view.height());
+}
+
+TEST_F(ViewsGlTest, WindowsAtTheirDefaultPlacesHaveTheOffscreenPicturesDefaultSizes) {
+    EXPECT_EQ(real->canvas()->size(), QSize(kRealViewDefaultWidth, kRealViewDefaultHeight));
+    EXPECT_EQ(plan->canvas()->size(), QSize(kPlanViewDefaultWidth, kPlanViewDefaultHeight));
+}
+
+TEST_F(ViewsGlTest, OffscreenPicturesShowWhatThePrintModeViewsShow) {
+    FlyAtPopper();
+    vp().PlanCentreX = 500;
+    vp().PlanCentreY = 800;
+    const Vec3 eye = ShotEye(vp());
+    fixture->ws->View.CurrentEye = {eye.x, eye.y, eye.z};
+    const QImage realImage = real->PrintModeImage();
+    const QImage planImage = plan->PrintModeImage();
+    // One thread has one current context, GLX or EGL.
+    real->canvas()->doneCurrent();
+    plan->canvas()->doneCurrent();
+    OffscreenPictures pictures(*fixture->ws);
+    const auto sizeOf = [](GlCanvas* c) { return PictureSize{c->width(), c->height()}; };
+    const Picture realPicture = pictures.Draw(0, PictureKind::RealView, sizeOf(real->canvas()), true);
+    const Picture planPicture = pictures.Draw(0, PictureKind::PlanView, sizeOf(plan->canvas()), true);
+    ASSERT_FALSE(realPicture.Empty()) << pictures.Error();
+    ASSERT_FALSE(planPicture.Empty()) << pictures.Error();
+    ASSERT_NE(realImage.pixelColor(Centre(real->canvas())), QColor(255, 255, 255)) << "the popper";
+    // Only the texts differ: the views draw them with glyphs, the offscreen pictures without.
+    EXPECT_LT(DifferingShare(realImage, realPicture), 0.01);
+    EXPECT_LT(DifferingShare(planImage, planPicture), 0.01);
+    // The windows' own glyph lists are theirs again for the paints that follow.
+    fixture->ws->Caches.RealFontListBase = realFontLists;
+    fixture->ws->Caches.PlanFontListBase = planFontLists;
+}
 
 TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
     vp().PlanCentreX = 250;

@@ -1,0 +1,91 @@
+// Each picture makes its stage current, loads the view's projection and camera through the same
+// render-side set-up the view windows use, draws the scene and reads the framebuffer back.
+#include "reports/OffscreenPictures.h"
+
+#include "app/ViewScene.h"
+#include "render/OffscreenGl.h"
+#include "render/ViewFrames.h"
+
+namespace mervanto {
+
+PictureSize DefaultPictureSize(PictureKind kind) {
+    if (kind == PictureKind::RealView) return {kRealViewDefaultWidth, kRealViewDefaultHeight};
+    return {kPlanViewDefaultWidth, kPlanViewDefaultHeight};
+}
+
+OffscreenPictures::OffscreenPictures(Workspace& ws) : ws_(ws), renderer_(ws.Catalogue) {}
+
+OffscreenPictures::~OffscreenPictures() = default;
+
+Picture OffscreenPictures::Take(int stageSlot, PictureKind kind) {
+    return Draw(stageSlot, kind, DefaultPictureSize(kind), true);
+}
+
+OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
+    const bool real = kind == PictureKind::RealView;
+    std::unique_ptr<OffscreenGl>& context = real ? real_ : plan_;
+    if (context) return context->MakeCurrent(size.Width, size.Height) ? context.get() : nullptr;
+    context = OffscreenGl::Create(size.Width, size.Height, error_);
+    if (!context) return nullptr;
+    // What each view sets up once when its context is made; no glyph lists (see the class).
+    (real ? ws_.Caches.RealFontListBase : ws_.Caches.PlanFontListBase) = 0;
+    InitViewState(real);
+    return context.get();
+}
+
+Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode) {
+    error_.clear();
+    if (stageSlot < 0 || stageSlot >= kStageSlots) {
+        error_ = "no stage slot " + std::to_string(stageSlot);
+        return {};
+    }
+    OffscreenGl* context = contextFor(kind, size);
+    if (!context) {
+        if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
+        return {};
+    }
+    if (ws_.Match.CurrentStage != stageSlot) {
+        ws_.Match.CurrentStage = stageSlot;
+        ws_.Ranges.LinesStale = true; // the picture shows the stage on its own range
+    }
+    const bool real = kind == PictureKind::RealView;
+    bool& printSwitch = real ? ws_.Caches.RealPrintMode : ws_.Caches.PlanPrintMode;
+    printSwitch = printMode;
+    real ? drawReal() : drawPlan();
+    Picture picture = context->ReadPicture();
+    context->DoneCurrent();
+    printSwitch = false;
+    return picture;
+}
+
+void OffscreenPictures::drawReal() {
+    const ViewPoint& view = ws_.Match.Current().View;
+    SetLighting(view.Lighting != 0);
+    LoadProjection(real_->Width(), real_->Height(), kRealFovY, kRealNearPlane, ws_.View.ViewDepth);
+    ClearView(ws_.Caches.RealPrintMode);
+    // The walls face the eye the picture is taken from.
+    const Vec3 eye = ShotEye(view);
+    ws_.View.CurrentEye = {eye.x, eye.y, eye.z};
+    BeginRealFrame(gl_, view);
+    PrepareRealPaint(ws_, true);
+    renderer_.DrawScene(gl_, SceneOf(ws_), ws_.Caches);
+    ws_.View.Monochrome = false;
+    FinishFrame();
+}
+
+void OffscreenPictures::drawPlan() {
+    DisableLighting();
+    LoadProjection(plan_->Width(), plan_->Height(), kPlanFovY, kPlanNearPlane, kPlanFarPlane);
+    ClearView(ws_.Caches.PlanPrintMode);
+    if (ws_.Caches.PlanPrintMode) ws_.View.Monochrome = true;
+    BeginPlanFrame(gl_, ws_.Match.Current().View);
+    // The plan shows the range table the 3D drawing keeps current.
+    PrepareRealPaint(ws_, true);
+    const Scene scene = SceneOf(ws_);
+    renderer_.DrawPlanObjects(gl_, scene, ws_.Caches);
+    DrawPlanMarks(gl_, scene);
+    ws_.View.Monochrome = false;
+    FinishFrame();
+}
+
+} // namespace mervanto

@@ -1,0 +1,51 @@
+// The picture source with no window: each stage drawn as the 3D or the plan view would show it,
+// through the real GL backend in an offscreen context, for mervanto-tool and the tests.
+#pragma once
+
+#include "app/Workspace.h"
+#include "render/OpenGlBackend.h"
+#include "reports/PictureSource.h"
+
+#include <memory>
+#include <string>
+
+namespace mervanto {
+
+class OffscreenGl; // render/OffscreenGl.h
+
+struct PictureSize {
+    int Width = 0, Height = 0;
+};
+
+// The views' client sizes at their default window places.
+PictureSize DefaultPictureSize(PictureKind kind);
+
+// Draws into one offscreen context per view kind, as the program's two views each have their own.
+// Texts are drawn without glyphs: the glyph outlines come from the window layer's fonts, so labels,
+// height tags and ruler numbers are left out of these pictures.
+class OffscreenPictures : public PictureSource {
+public:
+    explicit OffscreenPictures(Workspace& ws);
+    ~OffscreenPictures() override;
+
+    // The booklets' picture: the view's default client size, in print mode.
+    Picture Take(int stageSlot, PictureKind kind) override;
+    // Stage slot stageSlot (made current, its range redrawn when that changed the stage) as the
+    // view shows it at that size; an empty picture with the reason in Error() when GL fails.
+    Picture Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode);
+
+    const std::string& Error() const { return error_; }
+
+private:
+    OffscreenGl* contextFor(PictureKind kind, PictureSize size);
+    void drawReal();
+    void drawPlan();
+
+    Workspace& ws_;
+    SceneRenderer renderer_;
+    OpenGlBackend gl_;
+    std::unique_ptr<OffscreenGl> real_, plan_;
+    std::string error_;
+};
+
+} // namespace mervanto

@@ -1,0 +1,14 @@
+// A picture as a PNG file, for mervanto-tool render: 8-bit RGB rows, top row first.
+#pragma once
+
+#include "render/Bitmap.h"
+
+#include <ostream>
+
+namespace mervanto {
+
+// Writes the whole picture (its full width, not cut as the bitmap forms are) as PNG; false when
+// the picture is empty or libpng fails.
+bool WritePng(std::ostream& out, const Picture& picture);
+
+} // namespace mervanto

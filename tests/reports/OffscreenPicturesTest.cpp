@@ -1,0 +1,112 @@
+// The offscreen picture source with no X display (the suite unsets DISPLAY for it): the views'
+// cameras, print mode and its switches, the stage made current, and the default picture sizes.
+#include "reports/OffscreenPictures.h"
+#include "render/StageFixture.h"
+#include "render/ViewFrames.h"
+#include "reports/Booklets.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+namespace mervanto {
+namespace {
+
+using testing::StageFixture;
+
+// The colour at (x, y) counted from the top, as red, green, blue.
+std::array<int, 3> At(const Picture& p, int x, int y) {
+    const std::uint8_t* px = p.Pixels.data() + (std::size_t(p.Height - 1 - y) * p.Width + x) * 3;
+    return {px[2], px[1], px[0]};
+}
+
+constexpr std::array<int, 3> kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+class OffscreenPicturesTest : public ::testing::Test {
+protected:
+    StageFixture f;
+    OffscreenPictures pictures{*f.ws};
+    int popper = f.Add("Popper Full Size", 500, 1000);
+
+    ViewPoint& vp() { return f.stage().View; }
+    void FlyAtPopper() {
+        vp().WalkMode = 0;
+        vp().FlyTarget = {500, 50, -1000};
+        vp().FlyDistance = 400;
+        RecomputeFlyEye(vp());
+    }
+};
+
+TEST_F(OffscreenPicturesTest, ThreeDPictureFromTheStageCameraInBothModes) {
+    FlyAtPopper();
+    const Picture shown = pictures.Draw(0, PictureKind::RealView, {200, 120}, false);
+    ASSERT_FALSE(shown.Empty()) << pictures.Error();
+    EXPECT_EQ(shown.Width, 200);
+    EXPECT_EQ(shown.Height, 120);
+    EXPECT_EQ(shown.Rows, RowOrder::BottomUp);
+    EXPECT_EQ(At(shown, 100, 60), (std::array<int, 3>{200, 200, 220})) << "the popper's steel in the middle";
+
+    const Picture printed = pictures.Draw(0, PictureKind::RealView, {200, 120}, true);
+    ASSERT_FALSE(printed.Empty());
+    EXPECT_NE(At(printed, 100, 60), kWhite);
+    EXPECT_NE(At(printed, 100, 60), At(shown, 100, 60)) << "print mode darkens the props";
+    EXPECT_FALSE(f.ws->Caches.RealPrintMode);
+
+    // Walking at the popper from the front, the middle of the picture is the popper too.
+    vp().WalkMode = 1;
+    vp().WalkX = 500;
+    vp().WalkZ = -500;
+    vp().WalkHeading = 0;
+    vp().EyeHeight = 60;
+    const Picture walked = pictures.Draw(0, PictureKind::RealView, {200, 120}, false);
+    EXPECT_EQ(At(walked, 100, 60), At(shown, 100, 60));
+}
+
+TEST_F(OffscreenPicturesTest, PlanPrintPictureIsBlackOnWhiteAndLeavesColourOn) {
+    vp().PlanCentreX = 500;
+    vp().PlanCentreY = 1000;
+    vp().PlanHeight = 1000;
+    const Picture shown = pictures.Draw(0, PictureKind::PlanView, {100, 200}, false);
+    ASSERT_FALSE(shown.Empty()) << pictures.Error();
+    EXPECT_EQ(At(shown, 5, 5), kBlack);
+    const Picture printed = pictures.Draw(0, PictureKind::PlanView, {100, 200}, true);
+    EXPECT_EQ(At(printed, 5, 5), kWhite);
+    EXPECT_EQ(At(printed, 50, 100), kBlack) << "the popper, monochrome";
+    EXPECT_NE(At(shown, 50, 100), kBlack);
+    EXPECT_FALSE(f.ws->Caches.PlanPrintMode);
+    EXPECT_FALSE(f.ws->View.Monochrome);
+}
+
+TEST_F(OffscreenPicturesTest, PictureOfAnotherStageShowsItOnItsOwnRange) {
+    f.ws->Ranges.Main[1] = testing::RectangularRange(300, 2000);
+    f.ws->Ranges.RangeCount = 2;
+    Stage& other = f.ws->Match.Stages[3];
+    other.InUse = 1;
+    other.RangeIndex = 1;
+    other.View = vp();
+    ASSERT_FALSE(pictures.Take(0, PictureKind::RealView).Empty());
+    const float wideRight = f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].x;
+    ASSERT_FALSE(pictures.Take(3, PictureKind::PlanView).Empty());
+    EXPECT_EQ(f.ws->Match.CurrentStage, 3);
+    EXPECT_NE(f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].x, wideRight);
+    EXPECT_TRUE(pictures.Draw(kStageSlots, PictureKind::RealView, {10, 10}, false).Empty());
+    EXPECT_FALSE(pictures.Error().empty());
+}
+
+TEST_F(OffscreenPicturesTest, BookletPicturesHaveTheViewsDefaultSizes) {
+    const Picture real = pictures.Take(0, PictureKind::RealView);
+    const Picture plan = pictures.Take(0, PictureKind::PlanView);
+    EXPECT_EQ((std::array<int, 2>{real.Width, real.Height}),
+              (std::array<int, 2>{kRealViewDefaultWidth, kRealViewDefaultHeight}));
+    EXPECT_EQ((std::array<int, 2>{plan.Width, plan.Height}),
+              (std::array<int, 2>{kPlanViewDefaultWidth, kPlanViewDefaultHeight}));
+    std::ostringstream out;
+    WriteConstructionBooklet(out, *f.ws, BookletStages(f.ws->Match), pictures);
+    const std::string rtf = out.str();
+    EXPECT_NE(rtf.find("\\picw540\\pich361"), std::string::npos);
+    EXPECT_NE(rtf.find("\\picw228\\pich577"), std::string::npos);
+}
+
+} // namespace
+} // namespace mervanto
