@@ -29,7 +29,7 @@ constexpr double kPlanLineMm = 0.25;  // every plan line, as the view's one-pixe
 constexpr double kPlanLabelMm = 2.5;  // one em of the plan's labels
 constexpr double kPointMm = 0.5;      // a GL point
 constexpr double kScaleBarMaxMm = 50; // the longest scale bar
-constexpr float kFootUnits = 30.48f;  // plan units per foot
+constexpr double kFootUnits = 30.48;  // plan units per foot
 
 PageColour ColourOf(const Rgb& c) {
     return {c.R, c.G, c.B};
