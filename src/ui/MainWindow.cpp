@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/PlanExport.h"
 #include "ui/DialogKit.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
@@ -321,6 +322,17 @@ void TMervanto::buildMenu() {
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
+
+    // TExportPlan: File, "Export Plan..." between the saves and Exit, in a group of its own.
+    for (QAction* exitAction : file->actions())
+        if (exitAction->text() == "Exit") {
+            auto* exportPlan = new QAction("Export Plan...", file);
+            QObject::connect(exportPlan, &QAction::triggered, file,
+                             [this, &ws] { run([&] { ExportPlan(ws, *prompt_); }); });
+            file->insertAction(exitAction, exportPlan);
+            file->insertSeparator(exitAction);
+            break;
+        }
 }
 
 void TMervanto::buildControls() {

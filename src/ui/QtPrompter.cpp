@@ -4,6 +4,7 @@
 
 #include "ui/AssignRangeDialog.h"
 #include "ui/ChooseRangeDialog.h"
+#include "ui/ExportPlanDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
@@ -65,6 +66,11 @@ bool QtPrompter::ChooseRange(RangeChoice& choice) {
 
 bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
+}
+
+// TExportPlan, "Export Plan"
+bool QtPrompter::ChoosePlanSheet(PlanExportData& data) {
+    return RunExportPlan(parent_, data);
 }
 
 } // namespace mervanto

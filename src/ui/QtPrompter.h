@@ -8,7 +8,6 @@ class QWidget;
 
 namespace mervanto {
 
-
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
 class QtPrompter : public Prompter {
 public:
@@ -25,6 +24,9 @@ public:
     bool PickStages(StagePickerList& list) override;
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
+
+    // TExportPlan, "Export Plan"
+    bool ChoosePlanSheet(PlanExportData& data) override;
 
 private:
     QWidget* parent_;

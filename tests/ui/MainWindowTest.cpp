@@ -1,8 +1,8 @@
 // The main window's wiring that only the widgets show: keys a position box gives to the commands,
 // the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
 #include "ui/MainWindow.h"
-#include "ui/StageDetailsWindow.h"
 #include "support/FakePrompter.h"
+#include "ui/StageDetailsWindow.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 
@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
+#include <fstream>
 
 namespace mervanto {
 namespace {
@@ -339,6 +341,36 @@ TEST_F(MainWindowTest, OneHelpKeyServesEveryWindowWithItsTopic) {
     EXPECT_EQ(window->HelpTopicOf(window->realView()), 12);
     EXPECT_EQ(window->HelpTopicOf(window->stageDetails()), 27);
     EXPECT_EQ(window->HelpTopicOf(nullptr), -1);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// TExportPlan: the File menu item, between the saves and Exit, writes the current stage's plan.
+TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
+    QStringList file;
+    for (QAction* a : window->menuBar()->actions())
+        if (a->menu() && a->text() == "&File")
+            for (QAction* item : a->menu()->actions()) file << item->text();
+    ASSERT_GE(file.size(), 5);
+    EXPECT_EQ(file.mid(file.size() - 3), (QStringList{"Export Plan...", "", "Exit"}));
+    EXPECT_EQ(file[file.indexOf("Save Match") + 1], "");
+
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
+    menuItem("Open Stage")->trigger();
+    const std::string out = "/tmp/export-plan-" + std::to_string(QCoreApplication::applicationPid()) + ".pdf";
+    prompter.saveFiles.push_back(out);
+    menuItem("Export Plan...")->trigger();
+    ASSERT_EQ(prompter.planSheetsShown.size(), 1u);
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, "Box Drill.pdf");
+    std::ifstream in(out, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "%PDF-1.4");
+    std::remove(out.c_str());
 }
 
 } // namespace
