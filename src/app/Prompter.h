@@ -9,6 +9,7 @@ namespace mervanto {
 struct AssignRangeData;   // persist/RangeAssignment.h
 struct FileDialogRequest; // app/FileCommands.h
 struct MatchNameData;     // app/StageCommands.h
+struct PlanExportData;    // reports/PlanExport.h
 struct RangeChoice;       // app/StageCommands.h
 struct StagePickerList;   // persist/MatchFile.h
 struct RangeEditorData;   // app/RangeEditor.h
@@ -92,6 +93,13 @@ public:
     virtual bool MoveProps(MovePropsData& data) {
         (void)data;
         return false;
+    }
+    // ---- TExportPlan, "Export Plan" (File menu) ----
+    // Scale, paper, orientation and format of the plan, starting from data; false for Cancel.
+    // Without a window the plan goes out as data came in.
+    virtual bool ChoosePlanSheet(PlanExportData& data) {
+        (void)data;
+        return true;
     }
 };
 

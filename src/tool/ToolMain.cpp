@@ -6,6 +6,7 @@
 #include "persist/AtomicFile.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
+#include "reports/PlanExport.h"
 #include "reports/StockCount.h"
 #include "tool/PngFile.h"
 
@@ -35,6 +36,8 @@ constexpr const char* kUsage =
     "[--stage K] [--print] FILE OUT.png\n"
     "       mervanto-tool booklet profile|construction [--install-dir DIR] "
     "[--stages LIST] FILE... OUT.rtf\n"
+    "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
+    "[--paper a4|a3] [--portrait] FILE OUT.pdf|OUT.svg\n"
     "       mervanto-tool --version\n";
 
 // Answers like a user who presses Cancel at every question and dialog, except that it opens and
@@ -418,6 +421,76 @@ int BookletCommand(std::vector<std::string> args) {
     return 0;
 }
 
+// The plan of the K-th stage in use (from 1, in slot order) as a PDF or SVG sheet; prints the
+// messages of the read and the sheet written.
+int PlanCommand(const std::string& installDir, const std::vector<std::string>& args) {
+    PlanSheet sheet;
+    int stage = 1;
+    std::vector<std::string> files;
+    const auto number = [](const std::string& text, int lo, int hi) -> std::optional<int> {
+        if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit))
+            return std::nullopt;
+        const int n = std::stoi(text);
+        return n >= lo && n <= hi ? std::optional<int>(n) : std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--portrait") {
+            sheet.Portrait = true;
+        } else if (a == "--stage" && hasValue) {
+            const auto k = number(args[++i], 1, kStageSlots);
+            if (!k) return Usage();
+            stage = *k;
+        } else if (a == "--scale" && hasValue) {
+            const auto n = number(args[++i], 1, 10000);
+            if (!n) return Usage();
+            sheet.Scale = *n;
+        } else if (a == "--paper" && hasValue) {
+            const std::string paper = args[++i];
+            if (paper != "a4" && paper != "a3") return Usage();
+            sheet.Paper = paper == "a3" ? PlanPaper::A3 : PlanPaper::A4;
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2 || KindOf(files[0]) == Kind::Other) return Usage();
+    const std::string& out = files[1];
+    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg")) return Usage();
+    Session session(installDir);
+    bool complete = session.Open(files[0]);
+    Workspace& ws = *session.ws;
+    int slot = -1;
+    for (int s = 0, seen = 0; s < kStageSlots && slot < 0; ++s)
+        if (ws.Match.Stages[s].InUse && ++seen == stage) slot = s;
+    Json plan = nullptr;
+    if (slot < 0) {
+        session.prompter.Error("No stage " + std::to_string(stage) + " in " + files[0]);
+        complete = false;
+    } else if (complete) {
+        ws.Match.CurrentStage = slot;
+        RecordingGl gl;
+        RecordPlan(ws, gl);
+        const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
+        const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
+        if (WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); }) ==
+            WriteOutcome::Written) {
+            plan = {{"StageName", ws.Match.Current().StageName},
+                    {"scale", sheet.Scale},
+                    {"width", page.Width},
+                    {"height", page.Height},
+                    {"fits", LayOutPlan(gl, sheet).Fits}};
+        } else {
+            session.prompter.Warning("Cannot create file: " + out);
+            complete = false;
+        }
+    }
+    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}});
+    return complete ? 0 : 1;
+}
+
 int Run(std::vector<std::string> args) {
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s\n", kProgramFileVersion);
@@ -460,6 +533,7 @@ int Run(std::vector<std::string> args) {
         return complete ? 0 : 1;
     }
     if (command == "stock") return StockCommand(installDir, args);
+    if (command == "plan") return PlanCommand(installDir, args);
     return Usage();
 }
 

@@ -15,6 +15,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/PlanExport.h"
 #include "ui/DialogKit.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
@@ -366,6 +367,16 @@ void TMervanto::buildMenu() {
     wireIn(tools, "ReOrder Stages", [this, &ws] { run([&] { ReorderStages(ws, *prompt_); }); });
     wireIn(tools, "Find or Select Props", [this, &ws] { run([&] { FindProps(ws, *prompt_); }); });
     wireIn(tools, "Move All Props in a Stage", [this, &ws] { run([&] { MoveAllProps(ws, *prompt_); }); });
+    // TExportPlan: File, "Export Plan..." between the saves and Exit, in a group of its own.
+    for (QAction* exitAction : file->actions())
+        if (exitAction->text() == "Exit") {
+            auto* exportPlan = new QAction("Export Plan...", file);
+            QObject::connect(exportPlan, &QAction::triggered, file,
+                             [this, &ws] { run([&] { ExportPlan(ws, *prompt_); }); });
+            file->insertAction(exitAction, exportPlan);
+            file->insertSeparator(exitAction);
+            break;
+        }
 }
 
 void TMervanto::buildControls() {

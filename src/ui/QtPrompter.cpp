@@ -6,6 +6,7 @@
 #include "ui/AssignRangeDialog.h"
 #include "ui/ChooseRangeDialog.h"
 #include "ui/DialogKit.h"
+#include "ui/ExportPlanDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
@@ -101,6 +102,11 @@ bool QtPrompter::EditOptions(OptionsData& data) {
 
 void QtPrompter::ShowAbout(const AboutData& data) {
     RunAbout(parent_, data);
+}
+
+// TExportPlan, "Export Plan"
+bool QtPrompter::ChoosePlanSheet(PlanExportData& data) {
+    return RunExportPlan(parent_, data);
 }
 
 } // namespace mervanto

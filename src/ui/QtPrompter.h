@@ -8,7 +8,6 @@ class QWidget;
 
 namespace mervanto {
 
-
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
 class QtPrompter : public Prompter {
 public:
@@ -35,6 +34,8 @@ public:
     bool ReorderStages(ReorderStagesData& data) override;
     bool FindProps(FindPropsData& data) override;
     bool MoveProps(MovePropsData& data) override;
+    // TExportPlan, "Export Plan"
+    bool ChoosePlanSheet(PlanExportData& data) override;
 
 private:
     QWidget* parent_;

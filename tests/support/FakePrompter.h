@@ -11,6 +11,7 @@
 #include "app/MoveProps.h"
 #include "app/PropFinder.h"
 #include "app/StageCommands.h"
+#include "reports/PlanExport.h"
 
 #include <deque>
 #include <functional>
@@ -171,6 +172,20 @@ private:
         const bool a = answers.front();
         answers.pop_front();
         return a;
+    }
+
+public:
+    // --- TExportPlan, "Export Plan" ---
+    // Answers in order: nullopt = Cancel, a value = OK with it; an empty queue = OK as shown.
+    std::deque<std::optional<PlanExportData>> planSheets;
+    std::vector<PlanExportData> planSheetsShown; // the data each showing started from
+
+    bool ChoosePlanSheet(PlanExportData& data) override {
+        planSheetsShown.push_back(data);
+        if (planSheets.empty()) return true;
+        const auto answer = pop(planSheets);
+        if (answer) data = *answer;
+        return answer.has_value();
     }
 };
 

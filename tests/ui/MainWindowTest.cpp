@@ -7,6 +7,7 @@
 #include "support/FakePrompter.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
+#include "ui/StageDetailsWindow.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include <QTextBrowser>
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
+#include <fstream>
 
 namespace mervanto {
 namespace {
@@ -420,6 +423,30 @@ TEST_F(MainWindowTest, HelpKeyInAModalDialogOpensItsTopic) {
     auto* help = window->findChild<THelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
+}
+
+// TExportPlan: the File menu item, between the saves and Exit, writes the current stage's plan.
+TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
+    QStringList file;
+    for (QAction* a : window->menuBar()->actions())
+        if (a->menu() && a->text() == "&File")
+            for (QAction* item : a->menu()->actions()) file << item->text();
+    ASSERT_GE(file.size(), 5);
+    EXPECT_EQ(file.mid(file.size() - 3), (QStringList{"Export Plan...", "", "Exit"}));
+    EXPECT_EQ(file[file.indexOf("Save Match") + 1], "");
+
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
+    menuItem("Open Stage")->trigger();
+    const std::string out = "/tmp/export-plan-" + std::to_string(QCoreApplication::applicationPid()) + ".pdf";
+    prompter.saveFiles.push_back(out);
+    menuItem("Export Plan...")->trigger();
+    ASSERT_EQ(prompter.planSheetsShown.size(), 1u);
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, "Box Drill.pdf");
+    std::ifstream in(out, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "%PDF-1.4");
+    std::remove(out.c_str());
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+// A small fixed form: three lists and an orientation pair, OK and Cancel. The choices reach the
+// data only on OK.
+#include "ui/ExportPlanDialog.h"
+
+#include "ui/DialogKit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace mervanto {
+
+namespace {
+
+QComboBox* MakeList(QWidget* parent, const char* name, const char* hint) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    return box;
+}
+
+} // namespace
+
+TExportPlan::TExportPlan(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      scaleBox(MakeList(this, "ScaleBox", "Plan scale")), paperBox(MakeList(this, "PaperBox", "Paper size")),
+      landscapeButton(new QRadioButton("Landscape", this)),
+      portraitButton(new QRadioButton("Portrait", this)),
+      formatBox(MakeList(this, "FormatBox", "File format")), okButton(new QPushButton("OK", this)),
+      cancelButton(new QPushButton("Cancel", this)) {
+    setObjectName("ExportPlan");
+    setWindowTitle("Export Plan");
+    for (const int scale : kPlanScales) scaleBox->addItem(QString("1:%1").arg(scale), scale);
+    paperBox->addItem("A4", static_cast<int>(PlanPaper::A4));
+    paperBox->addItem("A3", static_cast<int>(PlanPaper::A3));
+    formatBox->addItem("PDF", static_cast<int>(PlanFormat::Pdf));
+    formatBox->addItem("SVG", static_cast<int>(PlanFormat::Svg));
+    landscapeButton->setObjectName("LandscapeButton");
+    portraitButton->setObjectName("PortraitButton");
+    okButton->setObjectName("OkButton");
+    cancelButton->setObjectName("CancelButton");
+    okButton->setDefault(true);
+
+    auto* turn = new QHBoxLayout;
+    turn->addWidget(landscapeButton);
+    turn->addWidget(portraitButton);
+    auto* form = new QFormLayout;
+    form->addRow("Scale", scaleBox);
+    form->addRow("Paper", paperBox);
+    form->addRow("Orientation", turn);
+    form->addRow("Format", formatBox);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TExportPlan::load(const PlanExportData& data) {
+    int scale = scaleBox->findData(data.Sheet.Scale);
+    if (scale < 0) {
+        scaleBox->addItem(QString("1:%1").arg(data.Sheet.Scale), data.Sheet.Scale);
+        scale = scaleBox->count() - 1;
+    }
+    scaleBox->setCurrentIndex(scale);
+    paperBox->setCurrentIndex(paperBox->findData(static_cast<int>(data.Sheet.Paper)));
+    (data.Sheet.Portrait ? portraitButton : landscapeButton)->setChecked(true);
+    formatBox->setCurrentIndex(formatBox->findData(static_cast<int>(data.Format)));
+    scaleBox->setFocus();
+}
+
+void TExportPlan::store(PlanExportData& data) const {
+    data.Sheet.Scale = scaleBox->currentData().toInt();
+    data.Sheet.Paper = static_cast<PlanPaper>(paperBox->currentData().toInt());
+    data.Sheet.Portrait = portraitButton->isChecked();
+    data.Format = static_cast<PlanFormat>(formatBox->currentData().toInt());
+}
+
+bool RunExportPlan(QWidget* parent, PlanExportData& data) {
+    TExportPlan dialog(parent);
+    dialog.load(data);
+    CentreOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.store(data);
+    return true;
+}
+
+} // namespace mervanto
