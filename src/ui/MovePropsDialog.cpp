@@ -24,7 +24,10 @@ TMoveProps::TMoveProps(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("MoveProps");
     setWindowTitle("Move Props");
-    setFixedSize(358, 262);
+    setFixedSize(386, 262);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     previewPicture = new TAssignPicture(this);
     previewPicture->setObjectName("Bevel1");
@@ -41,7 +44,7 @@ TMoveProps::TMoveProps(QWidget* parent)
         spin->setToolTip(hint);
         spin->setGeometry(336, y + 16, 16, 22);
         auto* l = new QLabel(label, this);
-        l->setGeometry(264, y, 92, 16);
+        l->setGeometry(264, y, 120, 16);
         l->setBuddy(box);
     };
     offset("XMove", "XSpinButton", "Move Right by", "Click to move Right or Left", 8, moveRightBox,
