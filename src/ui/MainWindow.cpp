@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/ReportCommands.h"
 #include "ui/DialogKit.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
@@ -321,6 +322,21 @@ void TMervanto::buildMenu() {
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(false);
+
+    // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake), in
+    // their places in the Tools menu.
+    auto wire = [tools](const char* caption, auto&& slot) {
+        for (QAction* a : tools->actions())
+            if (a->text() == caption) {
+                a->setEnabled(true);
+                QObject::connect(a, &QAction::triggered, tools, slot);
+            }
+    };
+    wire("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
+    wire("Make RTF Profile Book",
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
+    wire("Make RTF Construction Book",
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); }); });
 }
 
 void TMervanto::buildControls() {

@@ -3,11 +3,13 @@
 #include "ui/QtPrompter.h"
 
 #include "ui/AssignRangeDialog.h"
+#include "ui/BookletDialog.h"
 #include "ui/ChooseRangeDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/LoadMatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchNameDialog.h"
+#include "ui/StockTakeWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -65,6 +67,15 @@ bool QtPrompter::ChooseRange(RangeChoice& choice) {
 
 bool QtPrompter::EnterMatchName(MatchNameData& data) {
     return RunMatchName(parent_, data);
+}
+
+// Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake).
+bool QtPrompter::BookletDialog(BookletDialogData& data) {
+    return RunBooklet(parent_, data);
+}
+
+void QtPrompter::ShowStockTake(const StockTake& take) {
+    RunStockTake(parent_, take);
 }
 
 } // namespace mervanto

@@ -8,7 +8,6 @@ class QWidget;
 
 namespace mervanto {
 
-
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
 class QtPrompter : public Prompter {
 public:
@@ -25,6 +24,10 @@ public:
     bool PickStages(StagePickerList& list) override;
     bool ChooseRange(RangeChoice& choice) override;
     bool EnterMatchName(MatchNameData& data) override;
+
+    // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake).
+    bool BookletDialog(BookletDialogData& data) override;
+    void ShowStockTake(const StockTake& take) override;
 
 private:
     QWidget* parent_;

@@ -1,12 +1,16 @@
 // The main window's wiring that only the widgets show: keys a position box gives to the commands,
 // the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
 #include "ui/MainWindow.h"
-#include "ui/StageDetailsWindow.h"
 #include "support/FakePrompter.h"
+#include "ui/StageDetailsWindow.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -232,11 +236,11 @@ TEST_F(MainWindowTest, ExitStoresWindowPlaces) {
 TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark"})
+          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Prop Quick Report",
+          "Make RTF Profile Book", "Make RTF Construction Book"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
-    for (const char* caption : {"Options", "Ranges", "Match Details", "ReOrder Stages", "Prop Quick Report",
-                                "Find or Select Props", "Move All Props in a Stage", "Make RTF Profile Book",
-                                "Make RTF Construction Book", "About", "Color Picker"})
+    for (const char* caption : {"Options", "Ranges", "Match Details", "ReOrder Stages",
+                                "Find or Select Props", "Move All Props in a Stage", "About", "Color Picker"})
         EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
@@ -245,6 +249,47 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
 
 namespace mervanto {
 namespace {
+
+TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsPictures) {
+    window->ShowAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->planView()));
+    for (int i = 0; i < 50 && !(window->realView()->hasContext() && window->planView()->hasContext()); ++i)
+        QTest::qWait(20);
+    prompter.answers = {true}; // start-up left the workspace changed
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/WinterLeague.mvm");
+    menuItem("Open Match")->trigger();
+    ws().Match.CurrentStage = 1;
+    menuItem("Prop Quick Report")->trigger();
+    ASSERT_EQ(prompter.stockTakesShown.size(), 1u);
+    EXPECT_EQ(prompter.stockTakesShown[0].StageNames.size(), 3u);
+
+    const std::string path = ::testing::TempDir() + "mervanto-window-booklet.rtf";
+    prompter.saveFiles.push_back(path);
+    prompter.bookletMakes.push_back({true, false, true});
+    menuItem("Make RTF Construction Book")->trigger();
+    ASSERT_EQ(prompter.bookletsShown.size(), 1u);
+    EXPECT_EQ(prompter.bookletsShown[0].Lines[2], "Car Park, Stage 3");
+    std::ifstream in(path);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    // Two pictures per ticked stage, each at its view's client size cut to a multiple of 4.
+    auto count = [&rtf](const std::string& piece) {
+        int n = 0;
+        for (auto at = rtf.find(piece); at != std::string::npos; at = rtf.find(piece, at + 1)) ++n;
+        return n;
+    };
+    const ViewState& v = ws().View;
+    ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
+    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.RealViewClientWidth / 4 * 4) + "\\pich" +
+                    std::to_string(v.RealViewClientHeight) + "\\"),
+              2);
+    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.PlanViewClientWidth / 4 * 4) + "\\pich" +
+                    std::to_string(v.PlanViewClientHeight) + "\\"),
+              2);
+    EXPECT_EQ(ws().Match.CurrentStage, 1) << "the stage current before the booklet";
+    EXPECT_FALSE(ws().Caches.RealPrintMode || ws().Caches.PlanPrintMode);
+}
 
 TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
