@@ -125,7 +125,7 @@ elseif(CASE STREQUAL "stock")
     expect("${out}" "Drum; 44Gal" rows 1 Name)
     # A construction item is not counted: Box Drill's only wall marked "Const" leaves no wall row.
     file(READ "${DATA}/BoxDrill.mvs" text)
-    string(REGEX REPLACE "(ObjectName=Wall; Simple,[^\n]*On=0,)" "\\1Ci=1," text "${text}")
+    string(REGEX REPLACE "(ObjectName=Wall; Simple,[^\n]*On=0,)Ci=0," "\\1Ci=1," text "${text}")
     file(WRITE "${WORK}/const.mvs" "${text}")
     run_tool(0 out stock --install-dir "${DATA}" "${WORK}/const.mvs")
     expect_length("${out}" 1 stages)
