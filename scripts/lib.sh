@@ -10,6 +10,7 @@ MERVANTO_PACKAGES=(
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales
+    libreoffice-writer-nogui poppler-utils
 )
 
 mervanto_install_packages() {
