@@ -20,6 +20,8 @@ struct MatchDetailsData;  // app/MatchCommands.h
 struct ReorderStagesData; // app/MatchCommands.h
 struct FindPropsData;     // app/PropFinder.h
 struct MovePropsData;     // app/MoveProps.h
+struct BookletDialogData; // reports/ReportCommands.h
+struct StockTake;         // reports/StockCount.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
 // into on OK; it returns whether the user accepted (true for dialogs that have only OK).
@@ -101,6 +103,16 @@ public:
         (void)data;
         return true;
     }
+    // ---- Reports: the booklet dialogs "Profile booklet" and "Construction Booklet", and the
+    // "Stock Take" window ----
+    // The booklet dialog over data: the check list as loaded, data.Make run for each "&Make" with
+    // the ticks then; closing it (Cancel) returns false. Without windows nothing is shown.
+    virtual bool BookletDialog(BookletDialogData& data) {
+        (void)data;
+        return false;
+    }
+    // The stock take grid, shown modally until closed.
+    virtual void ShowStockTake(const StockTake& take) { (void)take; }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.
@@ -120,6 +132,10 @@ public:
     virtual void Beep() {}
     // Lets pending window messages through before a long repaint.
     virtual void ProcessPendingEvents() {}
+
+    // --- Reports (booklet dialogs) ---
+    // The hourglass while a booklet is written.
+    virtual void ShowBusy(bool busy) { (void)busy; }
 };
 
 } // namespace mervanto

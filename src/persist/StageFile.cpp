@@ -130,7 +130,7 @@ int ParamCountOf(const Prop& p, const PropCatalogue& catalogue) {
     return std::clamp<int>(catalogue.Types[type].ParamCount, 0, kParamSlots);
 }
 
-std::string PropLineText(const Prop& p, const PropCatalogue& catalogue, BlockForm form) {
+std::string PropLineText(const Prop& p, const PropCatalogue& catalogue) {
     std::string line;
     const auto item = [&line](std::string_view key, const std::string& value) {
         line.append(key);
@@ -148,7 +148,7 @@ std::string PropLineText(const Prop& p, const PropCatalogue& catalogue, BlockFor
     item("Ty", Float(p.Ty));
     item("To", Flag(p.To));
     item("On", std::to_string(p.On));
-    if (form == BlockForm::MatchFile) item("Ci", Flag(p.Ci));
+    item("Ci", Flag(p.Ci)); // both forms keep the construction mark, or a saved stage counts it again
     const int params = ParamCountOf(p, catalogue);
     for (int k = 0; k < params; ++k) item("P" + TwoDigits(k), Float(p.P[k]));
     return line;
@@ -364,7 +364,7 @@ void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ra
                       std::to_string(stage.RoundCount));
     w.WriteHeaderLine(ViewPointLine(stage.View));
     for (const Prop& p : stage.Props)
-        if (p.InUse) w.WriteHeaderLine(PropLineText(p, catalogue, form));
+        if (p.InUse) w.WriteHeaderLine(PropLineText(p, catalogue));
 }
 
 void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,

@@ -16,6 +16,7 @@
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
 #include "reports/PlanExport.h"
+#include "reports/ReportCommands.h"
 #include "ui/DialogKit.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
@@ -377,6 +378,20 @@ void TMervanto::buildMenu() {
             file->insertSeparator(exitAction);
             break;
         }
+    // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake), in
+    // their places in the Tools menu.
+    auto wireTools = [tools](const char* caption, auto&& slot) {
+        for (QAction* a : tools->actions())
+            if (a->text() == caption) {
+                a->setEnabled(true);
+                QObject::connect(a, &QAction::triggered, tools, slot);
+            }
+    };
+    wireTools("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
+    wireTools("Make RTF Profile Book",
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
+    wireTools("Make RTF Construction Book",
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); }); });
 }
 
 void TMervanto::buildControls() {

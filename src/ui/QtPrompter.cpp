@@ -4,6 +4,7 @@
 
 #include "ui/AboutDialog.h"
 #include "ui/AssignRangeDialog.h"
+#include "ui/BookletDialog.h"
 #include "ui/ChooseRangeDialog.h"
 #include "ui/DialogKit.h"
 #include "ui/ExportPlanDialog.h"
@@ -18,6 +19,7 @@
 #include "ui/MatchDetailsDialog.h"
 #include "ui/MovePropsDialog.h"
 #include "ui/ReorderStagesDialog.h"
+#include "ui/StockTakeWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -107,6 +109,15 @@ void QtPrompter::ShowAbout(const AboutData& data) {
 // TExportPlan, "Export Plan"
 bool QtPrompter::ChoosePlanSheet(PlanExportData& data) {
     return RunExportPlan(parent_, data);
+}
+
+// Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake).
+bool QtPrompter::BookletDialog(BookletDialogData& data) {
+    return RunBooklet(parent_, data);
+}
+
+void QtPrompter::ShowStockTake(const StockTake& take) {
+    RunStockTake(parent_, take);
 }
 
 } // namespace mervanto

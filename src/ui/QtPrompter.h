@@ -36,6 +36,9 @@ public:
     bool MoveProps(MovePropsData& data) override;
     // TExportPlan, "Export Plan"
     bool ChoosePlanSheet(PlanExportData& data) override;
+    // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake).
+    bool BookletDialog(BookletDialogData& data) override;
+    void ShowStockTake(const StockTake& take) override;
 
 private:
     QWidget* parent_;

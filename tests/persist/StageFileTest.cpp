@@ -73,7 +73,7 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
     target.Tx = -3.25f;
     target.Ty = 7;
     target.To = 0;
-    target.Ci = 1; // stage files do not carry it
+    target.Ci = 1; // a construction item keeps its mark through Save Stage
     target.P[0] = 33.33f;
     addProp(0, "Popper Full Size", 300, 900);
     addProp(0, "Fault Line", 0, 100);
@@ -83,11 +83,11 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_TRUE(lines[15].starts_with("ObjectName=Classic Target,ObjectShortName="));
     EXPECT_NE(lines[15].find(",X=120.50,Y="), std::string::npos);
-    EXPECT_NE(lines[15].find(",R=45.00,Tx=-3.25,Ty=7.00,To=0,On=1,P00=33.33,"), std::string::npos);
-    EXPECT_EQ(lines[15].find("Ci="), std::string::npos);
+    EXPECT_NE(lines[15].find(",R=45.00,Tx=-3.25,Ty=7.00,To=0,On=1,Ci=1,P00=33.33,"), std::string::npos);
+    EXPECT_NE(lines[16].find(",On=0,Ci=0,"), std::string::npos) << lines[16];
     EXPECT_EQ(lines[15].back(), ',');
     const PropType& classic = ws->Catalogue.Types[target.TypeIndex];
-    EXPECT_EQ(std::count(lines[15].begin(), lines[15].end(), '='), 10 + classic.ParamCount);
+    EXPECT_EQ(std::count(lines[15].begin(), lines[15].end(), '='), 11 + classic.ParamCount);
 
     ASSERT_EQ(readStage(text), ReadEnd::Complete);
     const Stage& back = stage(5);
@@ -107,7 +107,8 @@ TEST_F(StageFileTest, PropsRoundTripWithTheirTypesParametersAndCounters) {
     EXPECT_EQ(p.Tx, -3.25f);
     EXPECT_EQ(p.Ty, 7);
     EXPECT_EQ(p.To, 0);
-    EXPECT_EQ(p.Ci, 0);
+    EXPECT_EQ(p.Ci, 1);
+    EXPECT_EQ(back.Props[1].Ci, 0);
     EXPECT_EQ(p.On, 1);
     EXPECT_FLOAT_EQ(p.P[0], 33.33f);
     for (int k = 1; k < classic.ParamCount; ++k) EXPECT_FLOAT_EQ(p.P[k], target.P[k]) << k;

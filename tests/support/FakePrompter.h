@@ -12,6 +12,7 @@
 #include "app/PropFinder.h"
 #include "app/StageCommands.h"
 #include "reports/PlanExport.h"
+#include "reports/ReportCommands.h"
 
 #include <deque>
 #include <functional>
@@ -151,6 +152,28 @@ public:
         moveShown.push_back(data);
         return runDialog(moveAction, data);
     }
+    // --- Reports: the booklet dialogs and the stock take window ---
+    // Each booklet showing records its data as loaded, then presses "&Make" once per queued tick
+    // list (missing entries stay as shown) and closes; progress positions are recorded per Make.
+    std::vector<BookletDialogData> bookletsShown;
+    std::deque<std::vector<bool>> bookletMakes;
+    std::vector<std::vector<int>> bookletProgress;
+    std::vector<StockTake> stockTakesShown;
+
+    bool BookletDialog(BookletDialogData& data) override {
+        bookletsShown.push_back(data);
+        messages.push_back({"bookletDialog", data.Kind == BookletKind::Profile ? "profile" : "construction"});
+        while (!bookletMakes.empty()) {
+            const std::vector<bool> ticks = bookletMakes.front();
+            bookletMakes.pop_front();
+            for (std::size_t i = 0; i < ticks.size() && int(i) < data.Stages.Count; ++i)
+                data.Stages.Ticked[i] = ticks[i];
+            bookletProgress.emplace_back();
+            data.Make(data.Stages, [this](int position) { bookletProgress.back().push_back(position); });
+        }
+        return false;
+    }
+    void ShowStockTake(const StockTake& take) override { stockTakesShown.push_back(take); }
 
 private:
     template <class D> bool runDialog(const std::function<void(D&)>& action, D& data) {

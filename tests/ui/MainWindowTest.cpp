@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -258,14 +262,13 @@ TEST_F(MainWindowTest, AboutAsksTheOpenViewForItsDriver) {
     EXPECT_EQ(facts[2].find("unavailable"), std::string::npos) << facts[2];
 }
 
-TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
+TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
     for (const char* caption :
          {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
           "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options", "About",
-          "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props", "Move All Props in a Stage"})
+          "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props", "Move All Props in a Stage",
+          "Prop Quick Report", "Make RTF Profile Book", "Make RTF Construction Book"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
-    for (const char* caption : {"Prop Quick Report", "Make RTF Profile Book", "Make RTF Construction Book"})
-        EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
 } // namespace
@@ -273,6 +276,47 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndOnlyBuiltOnesWork) {
 
 namespace mervanto {
 namespace {
+
+TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsPictures) {
+    window->ShowAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->planView()));
+    for (int i = 0; i < 50 && !(window->realView()->hasContext() && window->planView()->hasContext()); ++i)
+        QTest::qWait(20);
+    prompter.answers = {true}; // start-up left the workspace changed
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/WinterLeague.mvm");
+    menuItem("Open Match")->trigger();
+    ws().Match.CurrentStage = 1;
+    menuItem("Prop Quick Report")->trigger();
+    ASSERT_EQ(prompter.stockTakesShown.size(), 1u);
+    EXPECT_EQ(prompter.stockTakesShown[0].StageNames.size(), 3u);
+
+    const std::string path = ::testing::TempDir() + "mervanto-window-booklet.rtf";
+    prompter.saveFiles.push_back(path);
+    prompter.bookletMakes.push_back({true, false, true});
+    menuItem("Make RTF Construction Book")->trigger();
+    ASSERT_EQ(prompter.bookletsShown.size(), 1u);
+    EXPECT_EQ(prompter.bookletsShown[0].Lines[2], "Car Park, Stage 3");
+    std::ifstream in(path);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    // Two pictures per ticked stage, each at its view's client size cut to a multiple of 4.
+    auto count = [&rtf](const std::string& piece) {
+        int n = 0;
+        for (auto at = rtf.find(piece); at != std::string::npos; at = rtf.find(piece, at + 1)) ++n;
+        return n;
+    };
+    const ViewState& v = ws().View;
+    ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
+    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.RealViewClientWidth / 4 * 4) + "\\pich" +
+                    std::to_string(v.RealViewClientHeight) + "\\"),
+              2);
+    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.PlanViewClientWidth / 4 * 4) + "\\pich" +
+                    std::to_string(v.PlanViewClientHeight) + "\\"),
+              2);
+    EXPECT_EQ(ws().Match.CurrentStage, 1) << "the stage current before the booklet";
+    EXPECT_FALSE(ws().Caches.RealPrintMode || ws().Caches.PlanPrintMode);
+}
 
 TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");

@@ -171,6 +171,24 @@ QImage GlViewWindow::PrintModeImage() {
     return image;
 }
 
+Picture GlViewWindow::TakePicture(int stageSlot) {
+    if (ws_.Match.CurrentStage != stageSlot) {
+        ws_.Match.CurrentStage = stageSlot;
+        ws_.Ranges.LinesStale = true;
+    }
+    const QImage image = PrintModeImage().convertToFormat(QImage::Format_BGR888);
+    Picture picture;
+    if (image.isNull()) return picture;
+    picture.Width = image.width();
+    picture.Height = image.height();
+    picture.Rows = RowOrder::TopDown;
+    const int rowBytes = picture.Width * 3;
+    picture.Pixels.resize(std::size_t(rowBytes) * picture.Height);
+    for (int y = 0; y < picture.Height; ++y)
+        std::copy_n(image.constScanLine(y), rowBytes, picture.Pixels.data() + std::size_t(y) * rowBytes);
+    return picture;
+}
+
 void GlViewWindow::CopyToClipboard() {
     const QImage image = PrintModeImage();
     if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);

@@ -5,6 +5,7 @@
 
 #include "app/ViewMotion.h"
 #include "app/Workspace.h"
+#include "render/Bitmap.h"
 #include "render/OpenGlBackend.h"
 #include "render/SceneRenderer.h"
 #include "render/ViewFrames.h"
@@ -36,6 +37,9 @@ public:
     void CopyToClipboard();
     // The view drawn in print mode, its width cut down to a multiple of 4, for copies and booklets.
     QImage PrintModeImage();
+    // The print-mode image of a stage slot, made current first (its range redrawn when that changed
+    // the stage), as a booklet's picture; empty when the view has no context.
+    Picture TakePicture(int stageSlot);
     // Pick name under a framebuffer pixel (y down) by a selection-mode pass; -1 for none.
     int PickName(QPoint pixel);
     // The double click's action at a framebuffer pixel.

@@ -200,6 +200,10 @@ void TRealView::canvasInit() {
     contextReady_ = true;
 }
 
+void TRealView::beforePaint() {
+    SetLighting(ws_.Match.Current().View.Lighting != 0);
+}
+
 GlViewWindow::Lens TRealView::lens() const {
     return {kRealFovY, kRealNearPlane, ws_.View.ViewDepth, 2};
 }

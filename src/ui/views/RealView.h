@@ -34,6 +34,8 @@ private:
     void drawFrame(bool picking) override;
     int pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const override;
     void afterHold() override { FormPaint(); }
+    // The stage's lighting switch into the context: a booklet paints stages in turn.
+    void beforePaint() override;
     bool isPlanView() const override { return false; }
 
     void canvasInit() override;

@@ -43,4 +43,12 @@ void ViewWindows::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void ViewWindows::ShowBusy(bool busy) {
+    busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
+}
+
+Picture ViewWindows::Take(int stageSlot, PictureKind kind) {
+    return kind == PictureKind::RealView ? real_.TakePicture(stageSlot) : plan_.TakePicture(stageSlot);
+}
+
 } // namespace mervanto

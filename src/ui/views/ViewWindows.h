@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "reports/PictureSource.h"
 
 #include <functional>
 
@@ -18,11 +19,12 @@ struct MainWindowHooks {
     std::function<void(bool)> ShowStageDetails;
 };
 
-// The main window makes the views and hands the core one of these:
+// The main window makes the views and hands the core one of these (also the booklets' picture
+// source, drawn by the views in print mode):
 //   auto* real = new TRealView(ws, store, prompter, this);
 //   auto* plan = new TPlanView(ws, store, prompter, *real, this);
 //   views_ = std::make_unique<ViewWindows>(*real, *plan, hooks); ws.Views = views_.get();
-class ViewWindows : public Views {
+class ViewWindows : public Views, public PictureSource {
 public:
     ViewWindows(TRealView& real, TPlanView& plan, MainWindowHooks mainWindow = {})
         : real_(real), plan_(plan), main_(std::move(mainWindow)) {}
@@ -37,6 +39,9 @@ public:
     void Beep() override;
     // User input waits, so a click cannot start another command in the middle of this one.
     void ProcessPendingEvents() override;
+    void ShowBusy(bool busy) override;
+    // The view's print-mode picture of the stage, which it makes current first.
+    Picture Take(int stageSlot, PictureKind kind) override;
 
 private:
     TRealView& real_;

@@ -1,0 +1,41 @@
+// The Tools menu's reports as core commands: the two booklet dialogs (tick stages, "&Make" as often
+// as wanted) and the stock take window, each through its Prompter call and data struct.
+#pragma once
+
+#include "app/Prompter.h"
+#include "app/Workspace.h"
+#include "reports/Booklets.h"
+#include "reports/PictureSource.h"
+#include "reports/StockCount.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mervanto {
+
+enum class BookletKind { Profile, Construction };
+
+inline constexpr int kBookletProgressMax = 10000;
+inline constexpr const char* kCannotCreateFile = "Cannot create file, try another name or folder";
+
+// What a booklet dialog shows and does: the check list (every stage in use, all ticked on each
+// showing) and the "&Make" action, run with the ticks as they are then. The dialog stays open
+// after a Make; Make reports progress from 0 to kBookletProgressMax.
+struct BookletDialogData {
+    BookletKind Kind = BookletKind::Profile;
+    std::vector<std::string> Lines; // StageName + ", Stage " + StageNumber, one per list entry
+    BookletStageList Stages;
+    std::function<void(const BookletStageList& ticked, const std::function<void(int position)>& progress)>
+        Make;
+};
+
+// "Make RTF Profile Book" and "Make RTF Construction Book": shows the dialog; each Make asks for the
+// file in the working folder, writes it with the hourglass up, then makes the stage that was
+// current before current again and repaints both views.
+void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind);
+
+// "Prop Quick Report": the stock take of every stage in use, counted afresh for each showing.
+void PropQuickReport(Workspace& ws, Prompter& prompter);
+
+} // namespace mervanto

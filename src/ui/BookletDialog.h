@@ -1,0 +1,56 @@
+// TRtfWrite ("Profile booklet") and TRtfPlanWrite ("Construction Booklet"): the stage check list,
+// "&Make" that writes the booklet while the dialog stays open, and its progress bar.
+#pragma once
+
+#include "reports/ReportCommands.h"
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace mervanto {
+
+// The window both booklet dialogs share; the kind in the data gives its texts.
+class TBookletWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The check list as the data holds it; Make runs data.Make with the ticks of that moment.
+    void load(BookletDialogData& data);
+    // Each line's tick into the list entry of the same index.
+    void store(BookletStageList& list) const;
+    void MakeClick();
+
+    QLabel* stagesLabel;
+    QListWidget* stageList; // CheckListBox1
+    QPushButton* makeButton;
+    QPushButton* cancelButton;
+    QProgressBar* progressBar;
+
+protected:
+    TBookletWindow(BookletKind kind, QWidget* parent);
+
+private:
+    BookletDialogData* data_ = nullptr;
+};
+
+// TRtfWrite: the profile booklet dialog.
+class TRtfWrite : public TBookletWindow {
+    Q_OBJECT
+public:
+    explicit TRtfWrite(QWidget* parent = nullptr) : TBookletWindow(BookletKind::Profile, parent) {}
+};
+
+// TRtfPlanWrite: the construction booklet dialog.
+class TRtfPlanWrite : public TBookletWindow {
+    Q_OBJECT
+public:
+    explicit TRtfPlanWrite(QWidget* parent = nullptr) : TBookletWindow(BookletKind::Construction, parent) {}
+};
+
+// Shows the dialog of data.Kind modally until it is closed; false, as closing is its Cancel.
+bool RunBooklet(QWidget* parent, BookletDialogData& data);
+
+} // namespace mervanto

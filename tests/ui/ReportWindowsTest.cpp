@@ -1,0 +1,61 @@
+// The report windows on the offscreen platform: a booklet dialog's check list, its Make with the
+// ticks as left and the progress bar, and the stock take grid with its header row and empty cells.
+#include "ui/BookletDialog.h"
+#include "ui/StockTakeWindow.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace mervanto {
+namespace {
+
+TEST(ReportWindows, BookletMakeRunsWithTheTicksAsLeftAndMovesTheBar) {
+    BookletDialogData data;
+    data.Kind = BookletKind::Construction;
+    data.Lines = {"Box Drill, Stage 1", "Car Park, Stage 3"};
+    data.Stages.Count = 2;
+    data.Stages.Slots = {0, 2};
+    data.Stages.Ticked = {1, 1};
+    std::vector<int> madeWith;
+    data.Make = [&](const BookletStageList& ticked, const std::function<void(int)>& progress) {
+        for (int i = 0; i < ticked.Count; ++i) madeWith.push_back(ticked.Ticked[i]);
+        progress(kBookletProgressMax / 2);
+    };
+    TRtfPlanWrite dialog;
+    dialog.load(data);
+    EXPECT_EQ(dialog.objectName(), "RtfPlanWrite");
+    EXPECT_EQ(dialog.windowTitle(), "Construction Booklet");
+    ASSERT_EQ(dialog.stageList->count(), 2);
+    EXPECT_EQ(dialog.stageList->item(1)->text(), "Car Park, Stage 3");
+    EXPECT_EQ(dialog.stageList->item(1)->checkState(), Qt::Checked);
+    dialog.stageList->item(0)->setCheckState(Qt::Unchecked);
+    dialog.makeButton->click();
+    EXPECT_EQ(madeWith, (std::vector<int>{0, 1}));
+    EXPECT_EQ(dialog.progressBar->value(), kBookletProgressMax / 2);
+    EXPECT_EQ(dialog.makeButton->text(), "&Make");
+}
+
+TEST(ReportWindows, StockTakeGridShowsTheCellsWithAHeaderRow) {
+    StockTake take;
+    take.StageSlots = {0, 2};
+    take.StageNames = {"Box Drill", "Car Park"};
+    take.Rows.push_back({3, "Drum; 44Gal", {0, 2}, 2});
+    TStockTake window;
+    window.load(take);
+    EXPECT_EQ(window.windowTitle(), "Stock Take");
+    ASSERT_EQ(window.stockGrid->rowCount(), 2);
+    ASSERT_EQ(window.stockGrid->columnCount(), 4);
+    EXPECT_EQ(window.stockGrid->item(0, 1)->text(), "Box Drill");
+    EXPECT_EQ(window.stockGrid->item(0, 3)->text(), "Totals");
+    EXPECT_EQ(window.stockGrid->item(1, 0)->text(), "Drum; 44Gal");
+    EXPECT_EQ(window.stockGrid->item(1, 1)->text(), "");
+    EXPECT_EQ(window.stockGrid->item(1, 2)->text(), "2");
+    const QFontMetrics metrics(window.stockGrid->font());
+    EXPECT_GE(window.stockGrid->columnWidth(0), metrics.horizontalAdvance("Drum; 44Gal") + 6);
+}
+
+} // namespace
+} // namespace mervanto
