@@ -1,8 +1,8 @@
 // The main window's wiring that only the widgets show: keys a position box gives to the commands,
 // the chooser tree, what Deselect disables, the stage details toggle and the two ways out.
 #include "ui/MainWindow.h"
-#include "ui/StageDetailsWindow.h"
 #include "support/FakePrompter.h"
+#include "ui/StageDetailsWindow.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 
@@ -120,6 +120,28 @@ TEST_F(MainWindowTest, ArrowsInThePropChooserDoNotRotate) {
     const int tag = p.To;
     QTest::keyClick(control("PropComboBox"), Qt::Key_Space); // the height tag still turns over
     EXPECT_EQ(p.To, 1 - tag);
+}
+
+TEST_F(MainWindowTest, CtrlVPastesAndPlainVDoesNot) {
+    stageWithTarget();
+    QWidget* chooser = control("PropComboBox");
+    QTest::keyClick(chooser, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompter.messages.back(),
+              (test::Message{"warning", "Nothing in Clipboard, Select and Copy a prop first"}));
+    QTest::keyClick(chooser, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(ws().Match.ClipboardFull, 1);
+    prompter.messages.clear();
+    QTest::keyClick(chooser, Qt::Key_V);
+    QTest::keyClick(chooser, Qt::Key_C);
+    EXPECT_EQ(ws().Match.Current().PropCount, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+    ws().Match.CursorX = 400;
+    QTest::keyClick(chooser, Qt::Key_V, Qt::ControlModifier);
+    const Stage& st = ws().Match.Current();
+    EXPECT_EQ(st.PropCount, 2);
+    EXPECT_EQ(st.SelectedProp, 1);
+    EXPECT_FLOAT_EQ(st.Props[1].X, 400);
+    EXPECT_EQ(st.Props[1].On, 2); // a pasted target gets the next number
 }
 
 TEST_F(MainWindowTest, ChooserTreeHasSevenSortedCategories) {
@@ -250,10 +272,9 @@ TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
     menuItem("Open Stage")->trigger();
     ASSERT_EQ(ws().Match.StageReady, 1);
-    const std::string name = ws().Match.Current().StageName;
-    EXPECT_FALSE(name.empty());
-    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText().toStdString(), name);
-    EXPECT_NE(control<QLineEdit>("MatchRoundEdit")->text(), "0");
+    EXPECT_EQ(ws().Match.Current().StageName, "Box Drill");
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText(), "Box Drill");
+    EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "10");
 }
 
 TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
