@@ -128,6 +128,15 @@ TEST_F(StageCommands, SwitchingTakesTheFirstStageInUseOfThatName) {
     EXPECT_EQ(ws->Match.CurrentStage, 0);
 }
 
+TEST_F(StageCommands, RenumberBandsAreTenCentimetresNotOneMetre) {
+    // In one metre band the left target would come first; in 10 cm bands the nearer one does.
+    add("Classic Target", 500, 95);
+    add("Classic Target", 100, 105);
+    RenumberTargets(*ws);
+    EXPECT_EQ(stage().Props[0].On, 1);
+    EXPECT_EQ(stage().Props[1].On, 2);
+}
+
 TEST_F(StageCommands, RenumberOrdersByTenCentimetreBandsThenLeftToRight) {
     add("Classic Target", 500, 95);
     add("Classic Target", 100, 99);

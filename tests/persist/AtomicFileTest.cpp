@@ -106,6 +106,26 @@ TEST_F(AtomicFile, AFailedOrThrowingWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"stage.mvs"}));
 }
 
+TEST_F(AtomicFile, AFailedStreamOrRenameKeepsTheOldFileAndLeavesNoTemporary) {
+    const fs::path file = dir / "stage.mvs";
+    WriteAll(file, "old");
+    EXPECT_EQ(WriteFileSafely(file, [](std::ostream& out) { out.setstate(std::ios::badbit); }),
+              WriteOutcome::Failed);
+    EXPECT_EQ(ReadAll(file), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"stage.mvs"}));
+
+    // A folder that takes the target's place while the save is written makes the rename fail.
+    EXPECT_EQ(WriteFileSafely(file,
+                              [&](std::ostream& out) {
+                                  out << "new";
+                                  fs::remove(file);
+                                  fs::create_directories(file / "inside");
+                              }),
+              WriteOutcome::Failed);
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"stage.mvs"}));
+}
+
 TEST_F(AtomicFile, ASignalMidSaveRemovesTheTemporary) {
     const fs::path file = dir / "stage.mvs";
     WriteAll(file, "old");

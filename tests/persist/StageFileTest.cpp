@@ -454,6 +454,10 @@ TEST_F(StageFileTest, MultiLineTextsSurviveExactly) {
         "Windows\r\nline ends\r\n",
         "  blanks at both ends  ",
         "back\\slash \\n not a break, \\x41 not an escape",
+        // Two lines, so the escaped extension form is what carries them.
+        "C:\\new\\folder\nsecond line",
+        "tab\there\n\\x41 and A\n\\\\",
+        " \\n\n\\",
         "control\x01\x7F and NUL \0 and tab\t"s + "\xE9\xFF high bytes",
         std::string(4500, 'x'),
         [] {

@@ -99,6 +99,13 @@ TEST_F(Shooting, SquareOnHitStillSplashesFullLength) {
 }
 
 TEST_F(Shooting, CounterWrapsAt256ForShotsAnd5000ForFloorAndSplash) {
+    // From 254 one shot takes the last slot and the next wraps: a wrap at 255 would lose a slot.
+    shots.Count = 254;
+    Fire({0, 0, -1});
+    EXPECT_EQ(shots.Count, 255);
+    Fire({0, 0, -1});
+    EXPECT_EQ(shots.Count, 0);
+
     shots.Count = 255;
     EXPECT_EQ(Fire({0, 0, -1}), ShotHit::BackWall);
     EXPECT_EQ(shots.Count, 0);

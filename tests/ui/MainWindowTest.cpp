@@ -134,6 +134,28 @@ TEST_F(MainWindowTest, ArrowsInThePropChooserDoNotRotate) {
     EXPECT_EQ(p.To, 1 - tag);
 }
 
+TEST_F(MainWindowTest, CtrlVPastesAndPlainVDoesNot) {
+    stageWithTarget();
+    QWidget* chooser = control("PropComboBox");
+    QTest::keyClick(chooser, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompter.messages.back(),
+              (test::Message{"warning", "Nothing in Clipboard, Select and Copy a prop first"}));
+    QTest::keyClick(chooser, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(ws().Match.ClipboardFull, 1);
+    prompter.messages.clear();
+    QTest::keyClick(chooser, Qt::Key_V);
+    QTest::keyClick(chooser, Qt::Key_C);
+    EXPECT_EQ(ws().Match.Current().PropCount, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+    ws().Match.CursorX = 400;
+    QTest::keyClick(chooser, Qt::Key_V, Qt::ControlModifier);
+    const Stage& st = ws().Match.Current();
+    EXPECT_EQ(st.PropCount, 2);
+    EXPECT_EQ(st.SelectedProp, 1);
+    EXPECT_FLOAT_EQ(st.Props[1].X, 400);
+    EXPECT_EQ(st.Props[1].On, 2); // a pasted target gets the next number
+}
+
 TEST_F(MainWindowTest, ChooserTreeHasSevenSortedCategories) {
     auto* tree = control<QTreeWidget>("PropView");
     const QStringList expected{"Construction Material", "Lines & Boxes", "Miscellaneous", "Paper Targets",
@@ -322,10 +344,9 @@ TEST_F(MainWindowTest, OpenStageShowsTheStageItRead) {
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
     menuItem("Open Stage")->trigger();
     ASSERT_EQ(ws().Match.StageReady, 1);
-    const std::string name = ws().Match.Current().StageName;
-    EXPECT_FALSE(name.empty());
-    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText().toStdString(), name);
-    EXPECT_NE(control<QLineEdit>("MatchRoundEdit")->text(), "0");
+    EXPECT_EQ(ws().Match.Current().StageName, "Box Drill");
+    EXPECT_EQ(control<QComboBox>("StageNameEdit")->currentText(), "Box Drill");
+    EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "10");
 }
 
 TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
