@@ -337,7 +337,12 @@ void DrawRange(RenderContext& ctx, int rangeIndex, int mode) {
 }
 
 // The prop families, each registering its routines in its own file.
-constexpr std::span<const NamedRoutine> (*kFamilies[])() = {PaperTargetRoutines, SteelTargetRoutines};
+constexpr std::span<const NamedRoutine> (*kFamilies[])() = {
+    PaperTargetRoutines,
+    SteelTargetRoutines,
+    OtherPropRoutines,
+    VehicleRoutines,
+};
 
 } // namespace
 

@@ -80,6 +80,8 @@ struct NamedRoutine {
 // Each prop family's file registers its routines here; SceneRenderer.cpp lists the families.
 std::span<const NamedRoutine> PaperTargetRoutines();
 std::span<const NamedRoutine> SteelTargetRoutines();
+std::span<const NamedRoutine> OtherPropRoutines();
+std::span<const NamedRoutine> VehicleRoutines();
 // Every family's routines in one list.
 std::vector<NamedRoutine> RegisteredRoutines();
 
