@@ -97,7 +97,9 @@ protected:
                   {"IPSC Plate; Square", 950, 1500, 0, {40, 60}},
                   {"Drum; 44Gal", 250, 800, 0, {}},
                   {"Tyres; Stack", 1000, 900, 0, {}},
-                  {"Charge Line", 300, 1000, 0, {600}}});
+                  {"Charge Line", 300, 1000, 0, {600}},
+                  {"Barrel; 200 Litre", 150, 1300, 0, {}},
+                  {"Barrel; 200 Litre", 215, 1340, 0, {}}});
         c.View.WalkMode = 0; // opens flying over the car park
 
         match().MatchName = "Winter League Round 1";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,12 +20,16 @@ using namespace testing;
 
 TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
     const std::string data = std::string(MERVANTO_DATA_DIR) + "/";
-    for (const char* file : {"BoxDrill.mvs", "NarrowAlley.mvs", "CarPark.mvs"}) {
+    // Beside the samples, a stage holding one of each type that is neither a target nor a wall.
+    const std::string oneOfEach =
+        (std::filesystem::path(__FILE__).parent_path() / "data/OtherProps.mvs").string();
+    for (const std::string& file :
+         {data + "BoxDrill.mvs", data + "NarrowAlley.mvs", data + "CarPark.mvs", oneOfEach}) {
         std::unique_ptr<Workspace> ws = Workspace::Create();
         MemorySettingsStore store;
         ResetWorkspace(*ws, store, data);
         test::FakePrompter prompter;
-        prompter.openFiles.push_back(data + file);
+        prompter.openFiles.push_back(file);
         ASSERT_EQ(OpenStage(*ws, prompter), FileOutcome::Done) << file;
         const SceneRenderer renderer(ws->Catalogue);
         const Stage& stage = ws->Match.Current();
@@ -44,6 +49,9 @@ TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
                 ++drawn;
             }
             EXPECT_GT(drawn, 0) << file;
+            if (file == oneOfEach) {
+                EXPECT_EQ(drawn, int(std::size(kOtherPropTypes)));
+            }
             EXPECT_EQ(gl.MatrixDepth(), 0) << file;
             EXPECT_EQ(gl.UnbalancedBegins(), 0) << file;
         }
