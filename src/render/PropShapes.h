@@ -13,19 +13,19 @@ namespace mervanto {
 // A prop's local frame: u across, v up, w towards the front, turned as glRotatef(-degrees, 0, 1, 0)
 // turns. Pass -R for the types that turn by +R.
 struct Frame {
-    float x, y, z; // the reference point in room coordinates (z = -Z)
-    Turn t;
-    Frame(float x_, float y_, float z_, float degrees) : x(x_), y(y_), z(z_), t(degrees) {}
+    float X, Y, Z; // the reference point in room coordinates (Z is minus the prop's depth)
+    Turn T;
+    Frame(float x, float y, float z, float degrees) : X(x), Y(y), Z(z), T(degrees) {}
 
     void Vertex(Gl& gl, float u, float v, float w) const {
-        gl.Vertex3f(x + u * t.c - w * t.s, y + v, z + u * t.s + w * t.c);
+        gl.Vertex3f(X + u * T.c - w * T.s, Y + v, Z + u * T.s + w * T.c);
     }
     void Normal(Gl& gl, float u, float v, float w) const {
-        gl.Normal3f(u * t.c - w * t.s, v, u * t.s + w * t.c);
+        gl.Normal3f(u * T.c - w * T.s, v, u * T.s + w * T.c);
     }
     // The same local point on the plan (x, depth), ignoring its height.
     void PlanVertex(Gl& gl, float u, float w) const {
-        gl.Vertex2f(x + u * t.c - w * t.s, -(z + u * t.s + w * t.c));
+        gl.Vertex2f(X + u * T.c - w * T.s, -(Z + u * T.s + w * T.c));
     }
 };
 

@@ -66,32 +66,32 @@ enum Paint { Body, Deck, Lamp, Bumper, Hub, TyreGrey, Variant1, Variant2, Chassi
 using Palette = std::array<Rgb8, kPaints>;
 
 struct SidePiece {
-    std::span<const P2> outline;
-    Paint paint;
+    std::span<const P2> Outline;
+    Paint Colour;
 };
 // A face across the width along one segment of the outline, w from -half to +half.
 struct Across {
-    P2 a, b;
-    float nu, nv; // its outward normal
-    Paint paint;
-    float half = kHalfWidth;
+    P2 A, B;
+    float Nu, Nv; // its outward normal
+    Paint Colour;
+    float Half = kHalfWidth;
 };
 // A box of the chassis or the tray: u, v and w ranges.
 struct Block {
-    float u0, u1, v0, v1, w0, w1;
-    Paint paint;
+    float U0, U1, V0, V1, W0, W1;
+    Paint Colour;
 };
 struct Wheel {
-    float u, w, turn;
+    float U, W, Degrees;
 };
 
 struct Vehicle {
-    std::vector<std::vector<P2>> triangles; // one list per side piece
-    std::span<const SidePiece> pieces;
-    std::span<const Across> across;
-    std::span<const Block> blocks;
-    std::span<const Wheel> wheels;
-    Palette palette;
+    std::vector<std::vector<P2>> Triangles; // one list per side piece
+    std::span<const SidePiece> Pieces;
+    std::span<const Across> Faces;
+    std::span<const Block> Blocks;
+    std::span<const Wheel> Wheels;
+    Palette Paints;
 };
 
 // Sedan and wagon share the front of the body, the wheel arches and the window frame before the
@@ -178,7 +178,7 @@ template <std::size_t N>
 Vehicle MakeVehicle(const SidePiece (&pieces)[N], std::span<const Across> across,
                     std::span<const Block> blocks, std::span<const Wheel> wheels, Palette palette) {
     Vehicle v{{}, pieces, across, blocks, wheels, palette};
-    for (const SidePiece& piece : pieces) v.triangles.push_back(Triangulate(piece.outline));
+    for (const SidePiece& piece : pieces) v.Triangles.push_back(Triangulate(piece.Outline));
     return v;
 }
 
@@ -203,20 +203,20 @@ const Vehicle& Truck() {
 
 // Draws in the vehicle's own frame: u along its length (front at +u), v up, w across.
 struct Painter {
-    RenderContext& ctx;
-    int slot;
-    const Palette& palette;
-    bool lit;
-    int current = -1;
+    RenderContext& Ctx;
+    int Slot;
+    const Palette& Paints;
+    bool Lit;
+    int Current = -1;
 
     void Use(Paint paint) {
-        if (paint == current) return;
-        current = paint;
-        const Rgb8 c = palette[paint];
-        SetPropColour(ctx, slot, c.r, c.g, c.b);
+        if (paint == Current) return;
+        Current = paint;
+        const Rgb8 c = Paints[paint];
+        SetPropColour(Ctx, Slot, c.r, c.g, c.b);
     }
     void Normal(float x, float y, float z) {
-        if (lit) ctx.gl.Normal3f(x, y, z);
+        if (Lit) Ctx.gl.Normal3f(x, y, z);
     }
     // A quad wound so that its normal side is the front under clockwise winding.
     void Quad(const std::array<std::array<float, 3>, 4>& q, float nx, float ny, float nz) {
@@ -228,16 +228,16 @@ struct Painter {
         Normal(nx, ny, nz);
         for (int k = 0; k < 4; ++k) {
             const auto& p = q[counterClockwise ? 3 - k : k];
-            ctx.gl.Vertex3f(p[0], p[1], p[2]);
+            Ctx.gl.Vertex3f(p[0], p[1], p[2]);
         }
     }
 };
 
 void DrawSides(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.ctx.gl;
-    for (std::size_t i = 0; i < v.pieces.size(); ++i) {
-        paint.Use(v.pieces[i].paint);
-        const std::vector<P2>& tris = v.triangles[i];
+    Gl& gl = paint.Ctx.gl;
+    for (std::size_t i = 0; i < v.Pieces.size(); ++i) {
+        paint.Use(v.Pieces[i].Colour);
+        const std::vector<P2>& tris = v.Triangles[i];
         gl.Begin(Prim::Triangles);
         // Counter-clockwise in (u, v) is clockwise seen from -w, so the near side is reversed.
         for (const float w : {-kHalfWidth, kHalfWidth}) {
@@ -252,35 +252,35 @@ void DrawSides(Painter& paint, const Vehicle& v) {
 }
 
 void DrawAcross(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.ctx.gl;
-    for (const Across& a : v.across) {
-        paint.Use(a.paint);
+    Gl& gl = paint.Ctx.gl;
+    for (const Across& a : v.Faces) {
+        paint.Use(a.Colour);
         gl.Begin(Prim::Quads);
-        paint.Quad({{{a.a.u, a.a.v, -a.half},
-                     {a.a.u, a.a.v, a.half},
-                     {a.b.u, a.b.v, a.half},
-                     {a.b.u, a.b.v, -a.half}}},
-                   a.nu, a.nv, 0);
+        paint.Quad({{{a.A.u, a.A.v, -a.Half},
+                     {a.A.u, a.A.v, a.Half},
+                     {a.B.u, a.B.v, a.Half},
+                     {a.B.u, a.B.v, -a.Half}}},
+                   a.Nu, a.Nv, 0);
         gl.End();
     }
 }
 
 void DrawBlocks(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.ctx.gl;
-    for (const Block& b : v.blocks) {
-        paint.Use(b.paint);
+    Gl& gl = paint.Ctx.gl;
+    for (const Block& b : v.Blocks) {
+        paint.Use(b.Colour);
         gl.Begin(Prim::Quads);
-        paint.Quad({{{b.u0, b.v1, b.w0}, {b.u1, b.v1, b.w0}, {b.u1, b.v1, b.w1}, {b.u0, b.v1, b.w1}}}, 0, 1,
+        paint.Quad({{{b.U0, b.V1, b.W0}, {b.U1, b.V1, b.W0}, {b.U1, b.V1, b.W1}, {b.U0, b.V1, b.W1}}}, 0, 1,
                    0);
-        paint.Quad({{{b.u0, b.v0, b.w0}, {b.u1, b.v0, b.w0}, {b.u1, b.v0, b.w1}, {b.u0, b.v0, b.w1}}}, 0, -1,
+        paint.Quad({{{b.U0, b.V0, b.W0}, {b.U1, b.V0, b.W0}, {b.U1, b.V0, b.W1}, {b.U0, b.V0, b.W1}}}, 0, -1,
                    0);
-        paint.Quad({{{b.u0, b.v0, b.w1}, {b.u1, b.v0, b.w1}, {b.u1, b.v1, b.w1}, {b.u0, b.v1, b.w1}}}, 0, 0,
+        paint.Quad({{{b.U0, b.V0, b.W1}, {b.U1, b.V0, b.W1}, {b.U1, b.V1, b.W1}, {b.U0, b.V1, b.W1}}}, 0, 0,
                    1);
-        paint.Quad({{{b.u0, b.v0, b.w0}, {b.u1, b.v0, b.w0}, {b.u1, b.v1, b.w0}, {b.u0, b.v1, b.w0}}}, 0, 0,
+        paint.Quad({{{b.U0, b.V0, b.W0}, {b.U1, b.V0, b.W0}, {b.U1, b.V1, b.W0}, {b.U0, b.V1, b.W0}}}, 0, 0,
                    -1);
-        paint.Quad({{{b.u1, b.v0, b.w0}, {b.u1, b.v1, b.w0}, {b.u1, b.v1, b.w1}, {b.u1, b.v0, b.w1}}}, 1, 0,
+        paint.Quad({{{b.U1, b.V0, b.W0}, {b.U1, b.V1, b.W0}, {b.U1, b.V1, b.W1}, {b.U1, b.V0, b.W1}}}, 1, 0,
                    0);
-        paint.Quad({{{b.u0, b.v0, b.w0}, {b.u0, b.v1, b.w0}, {b.u0, b.v1, b.w1}, {b.u0, b.v0, b.w1}}}, -1, 0,
+        paint.Quad({{{b.U0, b.V0, b.W0}, {b.U0, b.V1, b.W0}, {b.U0, b.V1, b.W1}, {b.U0, b.V0, b.W1}}}, -1, 0,
                    0);
         gl.End();
     }
@@ -288,19 +288,19 @@ void DrawBlocks(Painter& paint, const Vehicle& v) {
 
 // A wheel's outer face lies in the body's side; its axis points inwards.
 void DrawWheels(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.ctx.gl;
-    const Ring ring = TyreRing(paint.lit ? kPi / 10 : kPi / 6);
-    for (const Wheel& w : v.wheels) {
+    Gl& gl = paint.Ctx.gl;
+    const Ring ring = TyreRing(paint.Lit ? kPi / 10 : kPi / 6);
+    for (const Wheel& w : v.Wheels) {
         gl.PushMatrix();
-        gl.Translatef(w.u, kWheelCentre, w.w);
-        gl.Rotatef(w.turn, 0, 1, 0);
+        gl.Translatef(w.U, kWheelCentre, w.W);
+        gl.Rotatef(w.Degrees, 0, 1, 0);
         gl.Rotatef(-90, 1, 0, 0);
         paint.Use(Hub);
-        Band(gl, paint.lit, ring, 0, 0, 0, {0.1f, 0}, {19, 0}, true);
+        Band(gl, paint.Lit, ring, 0, 0, 0, {0.1f, 0}, {19, 0}, true);
         paint.Use(TyreGrey);
-        Band(gl, paint.lit, ring, 0, 0, 0, {19, 0}, {26.5f, 0}, true);
-        Band(gl, paint.lit, ring, 0, 0, 0, {26.5f, 0}, {29, 3}, true);
-        Band(gl, paint.lit, ring, 0, 0, 0, {29, 3}, {29, 20}, true);
+        Band(gl, paint.Lit, ring, 0, 0, 0, {19, 0}, {26.5f, 0}, true);
+        Band(gl, paint.Lit, ring, 0, 0, 0, {26.5f, 0}, {29, 3}, true);
+        Band(gl, paint.Lit, ring, 0, 0, 0, {29, 3}, {29, 20}, true);
         gl.PopMatrix();
     }
 }
@@ -314,7 +314,7 @@ void DrawVehiclePlan(RenderContext& ctx, int slot, const Vehicle& v, bool truck)
     gl.Translatef(p.X, p.Z, 0);
     gl.Rotatef(-p.R, 0, 0, 1);
     auto rect = [&](Paint paint, float u0, float w0, float u1, float w1) {
-        const Rgb8 c = v.palette[paint];
+        const Rgb8 c = v.Paints[paint];
         SetPropColour(ctx, slot, c.r, c.g, c.b);
         gl.Begin(Prim::Quads);
         gl.Vertex2f(u0, w0);
@@ -344,7 +344,7 @@ void DrawVehicle(RenderContext& ctx, int slot, bool plan, const Vehicle& v, bool
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y + kBodyLift, -p.Z);
     gl.Rotatef(-p.R, 0, 1, 0);
-    Painter paint{ctx, slot, v.palette, ctx.lighting()};
+    Painter paint{ctx, slot, v.Paints, ctx.lighting()};
     DrawSides(paint, v);
     DrawAcross(paint, v);
     DrawBlocks(paint, v);
