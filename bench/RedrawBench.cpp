@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,8 +18,9 @@ using namespace mervanto::testing;
 constexpr int kWidth = 542, kHeight = 413;
 const std::array<double, 3> kEye{900, 150, 300}, kLookAt{900, 100, -1500};
 
-// A wide bay with a leaning back wall, filled with all 256 props: every target type in turn, in
-// rows across the bay, turned, pitched and hard-covered a little differently each.
+// A wide bay with a leaning back wall, filled with all 256 props: every target type and every
+// other prop in turn, in rows across the bay, turned, pitched and hard-covered a little
+// differently each.
 Range DenseBay() {
     Range r = RectangularRange(1800, 3000, 250);
     r.BackLeftX = -100;
@@ -35,13 +37,13 @@ struct Bench {
     unsigned frameList[2] = {0, 0}; // lighting off, on
 
     void Fill() {
+        std::vector<const char*> types(std::begin(kTargetTypes), std::end(kTargetTypes));
+        types.insert(types.end(), std::begin(kOtherPropTypes), std::end(kOtherPropTypes));
         for (int i = 0; i < kPropSlots; ++i) {
             const float x = 100 + (i % 16) * 105, z = 300 + (i / 16) * 170;
-            const int slot =
-                stage.Add(kTargetTypes[i % std::size(kTargetTypes)], x, z, float((i * 37) % 120 - 60));
+            const int slot = stage.Add(types[i % types.size()], x, z, float((i * 37) % 120 - 60));
             Prop& p = stage.stage().Props[slot];
-            if (i % std::size(kTargetTypes) <
-                7) { // paper faces: pitch or cover angle and width, roll or offset
+            if (i % types.size() < 7) { // paper faces: pitch or cover angle and width, roll or offset
                 if (i % 5 == 0) p.P[0] = 1500;
                 if (i % 7 == 0) p.P[1] = 300;
             }

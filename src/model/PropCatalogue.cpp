@@ -87,8 +87,8 @@ struct ParamRow {
     int hotX, hotY;
 };
 
-// Pitch, Roll and Tilt Angle keep their length flag although they hold hundredths of a degree:
-// the parameter panel has always shown them that way.
+// Pitch and Roll keep their length flag although they hold hundredths of a degree: the parameter
+// panel has always shown them that way. Tilt Angle is not a length, so feet mode leaves it alone.
 constexpr ParamRow kParams[] = {
     {0, 0, "Pitch", -9000, 9000, 0, Yes, 107, 48},
     {0, 1, "Roll", -9000, 9000, 0, Yes, 159, 111},
@@ -140,11 +140,11 @@ constexpr ParamRow kParams[] = {
     {32, 0, "Sheet Width", 50, 500, 120, Yes, 75, 169},
     {32, 1, "Sheet Length", 50, 500, 240, Yes, 183, 102},
     {32, 2, "Sheet Thickness", 5, 50, 2, Yes, 14, 153},
-    {32, 3, "Tilt Angle", 0, 9000, 0, Yes, 199, 133},
+    {32, 3, "Tilt Angle", 0, 9000, 0, No, 199, 133},
     {33, 0, "Timber Width", 5, 50, 10, Yes, 35, 169},
     {33, 1, "Timber Thickness", 5, 50, 5, Yes, 13, 153},
     {33, 2, "Timber Length", 20, 600, 240, Yes, 112, 99},
-    {33, 3, "Tilt Angle", 0, 9000, 0, Yes, 125, 128},
+    {33, 3, "Tilt Angle", 0, 9000, 0, No, 125, 128},
     {36, 0, "Stack Length", 100, 1000, 300, No, 97, 68},
     {39, 0, "Wall Width", 30, 500, 185, Yes, 83, 82},
     {39, 1, "Height Under Wall", 0, 200, 70, Yes, 142, 118},

@@ -341,6 +341,8 @@ constexpr std::span<const NamedRoutine> (*kFamilies[])() = {
     PaperTargetRoutines,
     SteelTargetRoutines,
     WallRoutines,
+    OtherPropRoutines,
+    VehicleRoutines,
 };
 
 } // namespace

@@ -83,6 +83,8 @@ struct NamedRoutine {
 std::span<const NamedRoutine> PaperTargetRoutines();
 std::span<const NamedRoutine> SteelTargetRoutines();
 std::span<const NamedRoutine> WallRoutines();
+std::span<const NamedRoutine> OtherPropRoutines();
+std::span<const NamedRoutine> VehicleRoutines();
 // Every family's routines in one list.
 std::vector<NamedRoutine> RegisteredRoutines();
 

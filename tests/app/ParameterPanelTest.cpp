@@ -2,6 +2,8 @@
 #include "app/ParameterPanel.h"
 #include "app/AppFixture.h"
 
+#include <tuple>
+
 namespace mervanto::test {
 namespace {
 
@@ -94,6 +96,24 @@ TEST_F(ParameterPanel, AnglesShowInHundredthsAndIgnoreTyping) {
     EXPECT_FLOAT_EQ(t.P[0], 4500);
     EXPECT_EQ(ws->Panel.ValueText, "45.00");
     EXPECT_EQ(ws->Panel.SliderPosition, 4500);
+}
+
+// Tilt Angle holds hundredths of a degree: in feet mode it must not turn into feet and inches, nor
+// be rounded to whole inches when its box is entered.
+TEST_F(ParameterPanel, TiltAngleIsAPlainNumberInFeetMode) {
+    ws->Settings.Imperial = true;
+    for (const auto& [type, hotX, hotY] :
+         {std::tuple{"Timber; Generic Sheet", 199, 133}, std::tuple{"Timber; Generic 4x2", 125, 128}}) {
+        SCOPED_TRACE(type);
+        Prop& timber = add(type);
+        timber.P[3] = 1234;
+        CartoonDoubleClick(*ws, hotX, hotY);
+        EXPECT_EQ(ws->Panel.ParameterText, "Tilt Angle");
+        EXPECT_EQ(ws->Panel.ValueText, "12.34");
+        EXPECT_EQ(ws->Panel.MaximumText, "90.00");
+        SliderValueFocused(*ws);
+        EXPECT_FLOAT_EQ(timber.P[3], 1234);
+    }
 }
 
 TEST_F(ParameterPanel, DeselectBlanksThePanel) {

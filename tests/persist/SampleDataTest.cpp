@@ -102,7 +102,9 @@ protected:
                   {"Charge Line", 300, 1000, 0, {600}},
                   {"NRA Barricade with Port", 400, 650, 0, {}},
                   {"Wall; Portable", 650, 1050, 0, {185, 70, 190}},
-                  {"Timber; Generic Sheet", 300, 1450, 0, {120, 240, 2, 0}}});
+                  {"Timber; Generic Sheet", 300, 1450, 0, {120, 240, 2, 0}},
+                  {"Barrel; 200 Litre", 150, 1300, 0, {}},
+                  {"Barrel; 200 Litre", 215, 1340, 0, {}}});
         c.View.WalkMode = 0; // opens flying over the car park
 
         match().MatchName = "Winter League Round 1";

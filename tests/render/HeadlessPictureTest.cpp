@@ -1,5 +1,5 @@
-// Pictures without a window: the sample stages opened as the program opens them and drawn in both
-// modes through the recording backend only, and the draw table the prop families register.
+// Pictures without a window: the sample stages drawn in both modes through the recording backend
+// only, and the draw table the prop families register, which must leave no catalogue type out.
 #include "Recorded.h"
 #include "StageFixture.h"
 #include "app/FileCommands.h"
@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 namespace {
@@ -17,10 +20,13 @@ using namespace testing;
 
 TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
     const std::string data = std::string(MERVANTO_DATA_DIR) + "/";
-    // Beside the samples, a stage holding one of each wall, barricade, tunnel and timber type.
+    // Beside the samples, a stage holding one of each wall, barricade, tunnel and timber type, and
+    // one of each type that is neither a target nor a wall.
     const std::string everyWall = std::string(MERVANTO_TEST_DATA_DIR) + "/EveryWall.mvs";
+    const std::string oneOfEach =
+        (std::filesystem::path(__FILE__).parent_path() / "data/OtherProps.mvs").string();
     for (const std::string& file :
-         {data + "BoxDrill.mvs", data + "NarrowAlley.mvs", data + "CarPark.mvs", everyWall}) {
+         {data + "BoxDrill.mvs", data + "NarrowAlley.mvs", data + "CarPark.mvs", everyWall, oneOfEach}) {
         std::unique_ptr<Workspace> ws = Workspace::Create();
         MemorySettingsStore store;
         ResetWorkspace(*ws, store, data);
@@ -45,13 +51,30 @@ TEST(HeadlessPicture, EverySampleStageDrawsItsRangeAndPropsWithNoDisplay) {
                 ++drawn;
             }
             EXPECT_GT(drawn, 0) << file;
+            if (file == oneOfEach) {
+                EXPECT_EQ(drawn, int(std::size(kOtherPropTypes)));
+            }
             EXPECT_EQ(gl.MatrixDepth(), 0) << file;
             EXPECT_EQ(gl.UnbalancedBegins(), 0) << file;
         }
     }
 }
 
-TEST(DrawTable, RoutinesNameRealTypesAndDrawExactlyTheTargetsAndWalls) {
+// Catalogue types without a routine, in catalogue order.
+std::vector<std::string> Undrawn(const StageFixture& f) {
+    std::vector<std::string> missing;
+    for (int i = 0; i < f.ws->Catalogue.Count; ++i)
+        if (!f.renderer.Routines()[i]) missing.push_back(f.ws->Catalogue.Types[i].Name);
+    return missing;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+TEST(DrawTable, RoutinesNameRealTypesOnceAndTheFamilyListsCoverTheCatalogue) {
     const StageFixture f;
     std::set<std::string> registered;
     for (const NamedRoutine& r : RegisteredRoutines()) {
@@ -59,12 +82,20 @@ TEST(DrawTable, RoutinesNameRealTypesAndDrawExactlyTheTargetsAndWalls) {
         EXPECT_NE(r.Draw, nullptr) << r.Type;
         EXPECT_TRUE(registered.insert(std::string(r.Type)).second) << "registered twice: " << r.Type;
     }
-    std::set<std::string> targets(std::begin(kTargetTypes), std::end(kTargetTypes));
-    targets.insert(std::begin(kWallTypes), std::end(kWallTypes));
-    std::set<std::string> drawn;
-    for (int i = 0; i < kTypeSlots; ++i)
-        if (f.renderer.Routines()[i]) drawn.insert(f.ws->Catalogue.Types[i].Name);
-    EXPECT_EQ(drawn, targets);
+    std::multiset<std::string> listed(std::begin(kTargetTypes), std::end(kTargetTypes));
+    listed.insert(std::begin(kOtherPropTypes), std::end(kOtherPropTypes));
+    listed.insert(std::begin(kWallTypes), std::end(kWallTypes));
+    std::multiset<std::string> catalogue;
+    for (int i = 0; i < f.ws->Catalogue.Count; ++i) catalogue.insert(f.ws->Catalogue.Types[i].Name);
+    EXPECT_EQ(catalogue.size(), 46u);
+    EXPECT_EQ(listed, catalogue);
+}
+
+// A type without a routine is invisible and cannot be picked.
+TEST(DrawTable, EveryCatalogueTypeHasARoutine) {
+    const StageFixture f;
+    const std::vector<std::string> missing = Undrawn(f);
+    EXPECT_TRUE(missing.empty()) << "no draw routine: " << Joined(missing);
 }
 
 } // namespace

@@ -36,6 +36,27 @@ inline constexpr const char* kWallTypes[] = {
     "Wall; Portable",  "NRA Barricade",         "NRA Barricade with Port",
     "Cooper Tunnel",   "Timber; Generic Sheet", "Timber; Generic 4x2"};
 
+// The lines and boxes, furniture, construction material, vehicles and the rest the renderer draws.
+inline constexpr const char* kOtherPropTypes[] = {"Charge Line",
+                                                  "Fault Line",
+                                                  "Shooting Box",
+                                                  "Table",
+                                                  "Chair",
+                                                  "Chain",
+                                                  "Hay Bale",
+                                                  "Small Gun",
+                                                  "Drum; 44Gal",
+                                                  "Barrel; 200 Litre",
+                                                  "Tyres; Stack",
+                                                  "Tyres; Stack on Side",
+                                                  "Pipe; Horizontal",
+                                                  "Soil; Pile",
+                                                  "Bowling Pin",
+                                                  "Tent",
+                                                  "Car; Sedan",
+                                                  "Car; Station Wagon",
+                                                  "Truck; Light"};
+
 inline Range RectangularRange(float width, float length, float wallHeight = 200, float angle = 90) {
     Range r;
     r.InUse = 1;
@@ -58,6 +79,7 @@ struct StageFixture {
         ws->Ranges.RangeCount = 1;
         ws->Ranges.LinesStale = true;
         ws->Settings.GlobalShowWalls = true;
+        BuildSoilMesh(ws->Caches.Soil); // as the workspace reset does
         Match& m = ws->Match;
         m.CurrentStage = 0;
         m.StageReady = 1;

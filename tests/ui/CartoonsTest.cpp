@@ -35,6 +35,18 @@ TEST(Cartoons, EveryMarkerLiesAtItsHotSpot) {
     EXPECT_GT(markers, 100);
 }
 
+// A picture with only its title and markers tells the user nothing: every type draws its prop.
+TEST(Cartoons, EveryTypeHasADrawingOfItsOwn) {
+    PropCatalogue catalogue;
+    BuildCatalogue(catalogue);
+    ASSERT_EQ(catalogue.Count, 46);
+    for (int t = 0; t < catalogue.Count; ++t) {
+        PropType bare = catalogue.Types[t];
+        bare.Picture.clear();
+        EXPECT_NE(DrawCartoon(catalogue.Types[t]), DrawCartoon(bare)) << catalogue.Types[t].Name;
+    }
+}
+
 TEST(Cartoons, MarkerTipNamesPresetBeforeParameter) {
     PropCatalogue catalogue;
     BuildCatalogue(catalogue);
