@@ -36,8 +36,8 @@ public:
     virtual bool PickStages(StagePickerList& list) = 0;
 
     // ---- Dialogs of the stage and match commands (main window) ----
-    // "Choose Range": the user edits the texts, picking the range from choice.RangeNames. The
-    // dialog has only OK, so it always returns true with the texts as left.
+    // "Choose Range": the user edits the texts, picking the range from choice.RangeNames; false for
+    // Cancel.
     virtual bool ChooseRange(RangeChoice& choice) {
         (void)choice;
         return true;
@@ -66,6 +66,8 @@ public:
     virtual void Beep() {}
     // Lets pending window messages through before a long repaint.
     virtual void ProcessPendingEvents() {}
+    // The plan view shows the current stage's whole range (a stage opened or switched to).
+    virtual void FitPlanView() {}
 };
 
 } // namespace mervanto

@@ -37,13 +37,8 @@ void StageLine(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     const std::string name(From(r.fields[0], 8, kNameMax));
     const StagePickerList& picker = *r.picker;
-    int entry = -1;
-    for (int i = 0; i < picker.Count && i < kStageSlots; ++i) {
-        if (picker.Names[i] != name) continue;
-        entry = i;
-        break;
-    }
-    if (entry < 0 || !picker.Ticked[entry]) return;
+    const int entry = r.stageLinesSeen++;
+    if (entry >= picker.Count || entry >= kStageSlots || !picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
         return;

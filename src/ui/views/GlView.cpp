@@ -2,8 +2,8 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
-#include "app/Settings.h"
 #include "app/Prompter.h"
+#include "app/Settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -155,6 +155,23 @@ void GlViewWindow::canvasRelease(QMouseEvent*) {
     if (fired) repaintAfterInput();
 }
 
+double GlViewWindow::aspect() const {
+    return double(canvas_->width()) / std::max(1, canvas_->height());
+}
+
+void GlViewWindow::addFitButton() {
+    connect(addButton("FitButton", "Fit", "Show the whole range (F)", false), &QAction::triggered, this,
+            [this] { Fit(); });
+}
+
+void GlViewWindow::canvasWheel(bool in, QPoint pixel) {
+    mouse_ = pixel;
+    unprojectMouse();
+    Vec3 under;
+    wheelZoom(in, floorUnderMouse(under) ? &under : nullptr);
+    repaintAfterInput();
+}
+
 void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
     canvasPress(event);
     DoubleClickAt(canvas_->pixelPos(event));
@@ -174,6 +191,11 @@ void GlViewWindow::CopyToClipboard() {
 }
 
 void GlViewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Fit();
+        event->accept();
+        return;
+    }
     const Key key = ViewKeyOf(event);
     const bool consumed =
         ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, isPlanView());

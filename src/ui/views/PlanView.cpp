@@ -2,8 +2,8 @@
 // the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection.
 #include "ui/views/PlanView.h"
 
-#include "app/Settings.h"
 #include "app/Prompter.h"
+#include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
 #include "ui/views/GlyphLists.h"
@@ -80,6 +80,7 @@ void TPlanView::buildToolbar() {
         UndoLastMove(ws_);
         FormPaint();
     });
+    addFitButton();
 }
 
 void TPlanView::SyncRulerButtons() {
@@ -172,6 +173,19 @@ void TPlanView::canvasMove(QMouseEvent* event) {
     }
     if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     repaintAfterInput();
+}
+
+bool TPlanView::floorUnderMouse(Vec3& point) const {
+    return RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, point);
+}
+
+void TPlanView::wheelZoom(bool in, const Vec3* underPointer) {
+    WheelZoomPlan(ws_, in, underPointer);
+}
+
+void TPlanView::Fit() {
+    FitPlan(ws_, aspect());
+    FormPaint();
 }
 
 void TPlanView::DoubleClickAt(QPoint pixel) {

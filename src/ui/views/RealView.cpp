@@ -2,12 +2,11 @@
 // press-and-hold cursor freeze, selection and shooting by double click, and the clipboard copy.
 #include "ui/views/RealView.h"
 
-#include "app/Prompter.h"
 #include "app/BenchMark.h"
+#include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
-#include "app/Prompter.h"
 #include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
@@ -156,6 +155,8 @@ void TRealView::buildToolbar() {
         UndoLastMove(ws_);
         FormPaint();
     });
+    toolbar_->addSeparator();
+    addFitButton();
     QAction* jump = addButton("MouseWalkJump", "Jump", "Jump to Blue cursor in Walk mode", false);
     jump->setEnabled(false);
     connect(jump, &QAction::triggered, this, [this] {
@@ -243,6 +244,21 @@ void TRealView::canvasMove(QMouseEvent* event) {
         ws_.Match.CursorZ = -ground.z;
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
+    FormPaint();
+}
+
+bool TRealView::floorUnderMouse(Vec3& point) const {
+    const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
+    return RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, point);
+}
+
+void TRealView::wheelZoom(bool in, const Vec3* underPointer) {
+    WheelZoomRealView(ws_, in, underPointer);
+}
+
+void TRealView::Fit() {
+    FitRealView(ws_, aspect());
+    SyncToolbar();
     FormPaint();
 }
 

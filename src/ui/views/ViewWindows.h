@@ -37,6 +37,7 @@ public:
     void Beep() override;
     // User input waits, so a click cannot start another command in the middle of this one.
     void ProcessPendingEvents() override;
+    void FitPlanView() override;
 
 private:
     TRealView& real_;
