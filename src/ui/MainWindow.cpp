@@ -33,9 +33,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -237,9 +239,42 @@ TMervanto::~TMervanto() {
 }
 
 void TMervanto::ShowAll() {
+    KeepWindowsOnScreen();
     show();
     realView_->show();
     planView_->show();
+    QWidget* windows[] = {this, realView_, planView_, instructions_};
+    if (!WindowPlacesStored(store_)) {
+        // First start: side by side, none covering another.
+        const auto frameOf = [](const QWidget* w) {
+            const QRect f = w->frameGeometry();
+            return WindowPlace{f.top(), f.left(), f.height(), f.width()};
+        };
+        const QRect a = screen()->availableGeometry();
+        const WindowPlaces p =
+            SideBySide({frameOf(this), frameOf(realView_), frameOf(planView_), frameOf(instructions_)},
+                       {a.left(), a.top(), a.width(), a.height()});
+        const WindowPlace* places[] = {&p.Main, &p.RealView, &p.PlanView, &p.Instructions};
+        for (int i = 0; i < 4; ++i) {
+            QWidget* w = windows[i];
+            const QSize decoration = w->frameGeometry().size() - w->size();
+            if (w != this)
+                w->resize(places[i]->Width - decoration.width(), places[i]->Height - decoration.height());
+            w->move(places[i]->Left, places[i]->Top);
+        }
+    }
+    for (QWidget* w : windows) KeepOnScreen(*w);
+    // A window manager may place a window itself when it first maps it; once it is up, the place
+    // read or laid out above is given again.
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> wanted;
+    for (QWidget* w : windows) wanted.emplace_back(w, w->pos());
+    QTimer::singleShot(200, this, [wanted] {
+        for (const auto& [w, at] : wanted)
+            if (w && w->isVisible() && w->pos() != at) {
+                w->move(at);
+                KeepOnScreen(*w);
+            }
+    });
 }
 
 int TMervanto::HelpTopicOf(const QWidget* window) const {

@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QTest>
@@ -379,6 +381,56 @@ TEST_F(MainWindowTest, OneHelpKeyServesEveryWindowWithItsTopic) {
     EXPECT_EQ(window->HelpTopicOf(window->realView()), 12);
     EXPECT_EQ(window->HelpTopicOf(window->stageDetails()), 27);
     EXPECT_EQ(window->HelpTopicOf(nullptr), -1);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+QRect Area() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A first start lays the windows side by side inside the screen: the plan view covers no part of the
+// 3D view's toolbar.
+TEST_F(MainWindowTest, FirstStartPlacesTheWindowsSideBySideOnTheScreen) {
+    window->ShowAll();
+    const QRect main = window->frameGeometry(), real = window->realView()->frameGeometry(),
+                plan = window->planView()->frameGeometry();
+    for (const QRect& r : {main, real, plan}) EXPECT_TRUE(Area().contains(r)) << r.x() << "," << r.y();
+    EXPECT_FALSE(main.intersects(plan));
+    EXPECT_FALSE(plan.intersects(real));
+    EXPECT_FALSE(main.intersects(real));
+}
+
+// Places stored on a larger screen come back inside this one; any dialog shown off the screen is
+// brought back too.
+TEST_F(MainWindowTest, StoredPlacesAndDialogsAreKeptOnTheScreen) {
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, int>>{{"MervantoTop", 1900},
+                                                            {"MervantoLeft", 1990},
+                                                            {"RealViewTop", 3000},
+                                                            {"RealViewLeft", 4000},
+                                                            {"RealViewWidth", 3000},
+                                                            {"RealViewHeight", 2000},
+                                                            {"PlanViewTop", 1500},
+                                                            {"PlanViewLeft", 1700}})
+        store.Values[name] = value;
+    window = std::make_unique<TMervanto>(Workspace::Create(), store);
+    window->UsePrompter(prompter);
+    window->Reset("/tmp/");
+    window->ShowAll();
+    for (QWidget* w : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(window->realView()),
+                       static_cast<QWidget*>(window->planView())})
+        EXPECT_TRUE(Area().contains(w->frameGeometry())) << w->objectName().toStdString();
+
+    QWidget dialog(window.get(), Qt::Dialog);
+    dialog.resize(300, 200);
+    dialog.move(Area().right() - 50, Area().bottom() - 20);
+    dialog.show();
+    EXPECT_TRUE(Area().contains(dialog.frameGeometry()));
 }
 
 } // namespace
