@@ -20,6 +20,7 @@ public:
     void Fit() override;
 
 private:
+    QToolBar* rows_[2] = {};
     Lens lens() const override;
     void drawFrame(bool picking) override;
     int pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const override;
