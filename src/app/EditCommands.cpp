@@ -3,6 +3,7 @@
 #include "app/EditCommands.h"
 
 #include "app/Prompter.h"
+#include "model/Kit.h"
 #include "model/Units.h"
 
 namespace mervanto {
@@ -116,12 +117,18 @@ void ShowSelection(Workspace& ws) {
         panel.ItemButtonsEnabled = true;
         panel.ConstDown = p.Ci == 1;
     }
-    PushMove(m, p.X, p.Z);
     WriteBox(ws, PositionBox::X);
     WriteBox(ws, PositionBox::Z);
     WriteBox(ws, PositionBox::Y);
     panel.StageNameText = st.StageName;
     WriteBox(ws, PositionBox::Rot);
+    // The place as shown, so an undo brings back exactly what the boxes said.
+    PushMove(m, p.X, p.Z);
+    // The parameter boxes belonged to the previous prop until a marker is picked.
+    panel.ParameterText.clear();
+    panel.MinimumText.clear();
+    panel.ValueText.clear();
+    panel.MaximumText.clear();
     ws.Views->RepaintStageDetails();
     panel.StatusText = m.MatchName;
     ws.Views->ApplyLighting();
@@ -224,6 +231,28 @@ void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text
     ws.Views->RepaintRealView();
 }
 
+void PositionTyped(Workspace& ws, PositionBox box, const std::string& text) {
+    BoxText(ws.Panel, box) = text;
+}
+
+void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box) {
+    if (!HasSelection(ws)) return;
+    std::string& text = BoxText(ws.Panel, box);
+    const std::string typed = text;
+    Prop& p = SelectedProp(ws);
+    const std::string shown = FormatBox(ws, p, box);
+    // Untouched text is no entry (a whole-feet length such as 6' would not even read back).
+    if (typed != shown && !TrimBlanks(typed).empty()) {
+        try {
+            PositionTextChanged(ws, box, typed);
+        } catch (const ConversionError& e) {
+            prompter.Error(e.what());
+        }
+    }
+    text = FormatBox(ws, p, box);
+    ws.Views->RefreshMainWindow();
+}
+
 void HeightStep(Workspace& ws, bool up) {
     if (!HasSelection(ws)) return;
     const float step = ws.Settings.Imperial ? kImperialHeightStep : kMetricHeightStep;
@@ -277,13 +306,14 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         Paste(ws, prompter);
         return true;
     case Key::Delete:
+        if (focus == KeyFocus::Text) return false;
         DeleteSelected(ws);
         return true;
     case Key::Insert:
         Add(ws, prompter);
         return true;
     case Key::Space:
-        if (!HasSelection(ws)) return false;
+        if (focus == KeyFocus::Text || !HasSelection(ws)) return false;
         ToggleHeightTag(ws);
         return true;
     case Key::Left:

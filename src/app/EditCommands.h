@@ -42,9 +42,15 @@ void Copy(Workspace& ws, Prompter& prompter);
 void Paste(Workspace& ws, Prompter& prompter);
 
 enum class PositionBox { X, Z, Y, Rot };
-// A position box's text changed (typed or written by ShowSelection). Text that does not parse throws
+// A position box's text written by ShowSelection or a step. Text that does not parse throws
 // ConversionError and leaves the prop as it was.
 void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text);
+// A keystroke in a position box: the text is held, so "-" and "1." can be typed on the way to a
+// number.
+void PositionTyped(Workspace& ws, PositionBox box, const std::string& text);
+// The box left or Enter pressed: the prop takes the typed value; text that does not read as a number
+// brings the conversion message and keeps the old value. The box then shows the value as formatted.
+void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box);
 
 // HeightSpin: 10 cm, or 6 inches in feet and inches.
 void HeightStep(Workspace& ws, bool up);
@@ -56,8 +62,9 @@ void SetConstructionItem(Workspace& ws, bool construction);
 void ToggleHeightTag(Workspace& ws);
 
 enum class Key { Escape, C, V, Delete, Insert, Space, Left, Right, Other };
-// Where the keyboard focus is: the prop chooser takes no arrow keys.
-enum class KeyFocus { Main, Chooser };
+// Where the keyboard focus is: the prop chooser takes no arrow keys; a text box holding text keeps
+// Delete, Space and the arrows for editing its text.
+enum class KeyFocus { Main, Chooser, Text };
 // The main window's keyboard table. Returns whether the key is consumed (not passed to the control).
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus);
 

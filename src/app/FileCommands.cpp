@@ -86,6 +86,17 @@ void AfterOpen(Workspace& ws) {
     ws.Views->RepaintPlanView();
 }
 
+// After a read, whole or stopped: what was read stays, and the main window, the stage box and both
+// views all show the same stage, the lowest one read when the current slot holds none.
+void AfterRead(Workspace& ws) {
+    Match& m = ws.Match;
+    for (int s = 0; s < kStageSlots && !m.Current().InUse; ++s)
+        if (m.Stages[s].InUse) m.CurrentStage = s;
+    m.Current().View.SelectionActive = 0;
+    AfterOpen(ws);
+    ws.Views->FitPlanView();
+}
+
 template <class Write>
 FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, Write write) {
     request.Save = true;
@@ -171,6 +182,8 @@ std::string ProposedFileName(const std::string& name, const std::string& extensi
 
 FileOutcome SaveStage(Workspace& ws, Prompter& prompter) {
     Match& m = ws.Match;
+    // With no stage there is nothing to write but a free slot's leftovers.
+    if (!StageOpen(ws)) return FileOutcome::Cancelled;
     m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
@@ -235,14 +248,15 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
 
     if (file.End != FileTextEnd::Read) {
         prompter.Warning(CannotRead(path));
+        AfterRead(ws);
         return FileOutcome::Failed;
     }
     std::istringstream in(std::move(file.Text));
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadStageFile(in, ctx, target);
     ReportReadEnd(prompter, read);
+    AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
-    AfterOpen(ws);
     return OutcomeOf(read);
 }
 
@@ -283,6 +297,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
 
     if (file.End != FileTextEnd::Read) {
         prompter.Warning(CannotRead(path));
+        AfterRead(ws);
         return FileOutcome::Failed;
     }
     m.MatchFileName = path;
@@ -290,10 +305,8 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(in, ctx, picker);
     ReportReadEnd(prompter, read);
-    const ReadEnd end = read.End;
-    if (end == ReadEnd::DamagedHeader || end == ReadEnd::ConversionError) return FileOutcome::Failed;
-    AfterOpen(ws);
-    return end == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
+    AfterRead(ws);
+    return read.End == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
 }
 
 } // namespace mervanto

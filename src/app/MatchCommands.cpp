@@ -112,7 +112,7 @@ bool ApplyStageOrder(Workspace& ws, const std::vector<int>& slots) {
     // The current stage follows its stage; a free current slot goes to the first stage.
     if (newCurrent < 0) newCurrent = 0;
     if (m.Stages[newCurrent].InUse)
-        SwitchToStageSlot(ws, newCurrent);
+        SwitchToStage(ws, newCurrent);
     else
         m.CurrentStage = newCurrent;
     return true;

@@ -2,6 +2,8 @@
 // change a parameter; only a user's slider move, a typed length or a preset does.
 #include "app/ParameterPanel.h"
 
+#include "app/Prompter.h"
+#include "model/Kit.h"
 #include "model/Units.h"
 
 #include <algorithm>
@@ -128,6 +130,44 @@ void SliderValueTextChanged(Workspace& ws, const std::string& text) {
     } else {
         PlaceSlider(ws.Panel, s.prop->P[k]);
     }
+    ws.Views->RepaintRealView();
+}
+
+void SliderValueTyped(Workspace& ws, const std::string& text) {
+    ws.Panel.ValueText = text;
+}
+
+void SliderValueEntered(Workspace& ws, Prompter& prompter) {
+    const Selection s = Selected(ws);
+    const int k = ws.Match.CurrentParam;
+    if (!CurrentParamValid(s, k)) return;
+    const PropType& t = *s.type;
+    const std::string typed = ws.Panel.ValueText;
+    const std::string shown = FormatParamValue(ws, t, k, s.prop->P[k]);
+    ws.Panel.ValueText = shown;
+    ws.Views->RefreshMainWindow();
+    if (TrimBlanks(typed).empty() || typed == shown) return;
+    float value = 0;
+    try {
+        value = t.ParamIsLength[k] ? ParseLength(typed, ws.Settings.Imperial)
+                                   : static_cast<float>(std::round(ParseNumber(typed) * 100));
+    } catch (const ConversionError& e) {
+        prompter.Error(e.what());
+        return;
+    }
+    // The limits are shown rounded to what the box can show; typing a shown limit takes the limit.
+    const float slack = t.ParamIsLength[k] ? (ws.Settings.Imperial ? 1.27f : 0.5f) : 0.5f;
+    if (value < t.ParamMin[k] - slack || value > t.ParamMax[k] + slack) {
+        prompter.Warning(t.ParamName[k] + " must be between " + FormatParamValue(ws, t, k, t.ParamMin[k]) +
+                         " and " + FormatParamValue(ws, t, k, t.ParamMax[k]));
+        return;
+    }
+    s.prop->P[k] = std::clamp(value, t.ParamMin[k], t.ParamMax[k]);
+    ws.Panel.ValueText = FormatParamValue(ws, t, k, s.prop->P[k]);
+    PlaceSlider(ws.Panel, s.prop->P[k]);
+    MarkSelectedWallStale(ws, *s.prop);
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
     ws.Views->RepaintRealView();
 }
 

@@ -8,6 +8,8 @@
 
 namespace mervanto {
 
+class Prompter;
+
 // A marker at (hx, hy) is hit by a point strictly within 5 pixels of it in both directions.
 bool HotSpotHit(int hx, int hy, int mouseX, int mouseY);
 
@@ -21,8 +23,14 @@ void CartoonDoubleClick(Workspace& ws, int x, int y);
 void SetUpParameter(Workspace& ws, int k);
 // The user moved the slider (never the panel's own settings).
 void SliderMoved(Workspace& ws, int position);
-// SliderValue's text changed, typed or written by the panel. Text that does not parse is ignored.
+// SliderValue's text written by the panel: a length is stored back as read from the shown text.
 void SliderValueTextChanged(Workspace& ws, const std::string& text);
+// A keystroke in SliderValue: the text is held until the box is left or Enter is pressed.
+void SliderValueTyped(Workspace& ws, const std::string& text);
+// SliderValue left or Enter pressed: a value within [ParamMin, ParamMax] is taken and the slider
+// follows it; text that is no number or a value outside brings a message and the box shows the
+// stored value again. Values read from files are never checked.
+void SliderValueEntered(Workspace& ws, Prompter& prompter);
 // Focus entered SliderValue or the slider: both show the stored value again.
 void SliderValueFocused(Workspace& ws);
 void SliderFocused(Workspace& ws);

@@ -47,8 +47,8 @@ public:
     virtual bool PickStages(StagePickerList& list) = 0;
 
     // ---- Dialogs of the stage and match commands (main window) ----
-    // "Choose Range": the user edits the texts, picking the range from choice.RangeNames. The
-    // dialog has only OK, so it always returns true with the texts as left.
+    // "Choose Range": the user edits the texts, picking the range from choice.RangeNames; false for
+    // Cancel.
     virtual bool ChooseRange(RangeChoice& choice) {
         (void)choice;
         return true;
@@ -136,6 +136,8 @@ public:
     // --- Reports (booklet dialogs) ---
     // The hourglass while a booklet is written.
     virtual void ShowBusy(bool busy) { (void)busy; }
+    // The plan view shows the current stage's whole range (a stage opened or switched to).
+    virtual void FitPlanView() {}
 };
 
 } // namespace mervanto

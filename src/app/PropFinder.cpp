@@ -104,7 +104,7 @@ void SelectFoundProp(Workspace& ws, PropRef ref) {
     Stage& st = m.Stages[ref.Stage];
     if (!st.InUse || !st.Props[ref.Slot].InUse) return;
     Deselect(ws);
-    if (ref.Stage != m.CurrentStage) SwitchToStageSlot(ws, ref.Stage);
+    if (ref.Stage != m.CurrentStage) SwitchToStage(ws, ref.Stage);
     st.View.SelectionActive = 1;
     st.Props[ref.Slot].Selected = 1;
     st.SelectedProp = ref.Slot;

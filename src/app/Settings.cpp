@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/Units.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -62,7 +63,8 @@ std::string InstalledDataDirectory() {
 
 void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir,
                   const std::string& installDefault) {
-    s.InstallDirectory = ReadFolder(store, "InstallDirectory", installDefault.empty() ? currentDir : installDefault);
+    s.InstallDirectory =
+        ReadFolder(store, "InstallDirectory", installDefault.empty() ? currentDir : installDefault);
     s.WorkingDirectory = ReadFolder(store, "WorkingDirectory", currentDir);
     s.HelpFile = s.InstallDirectory + "Mervanto.hlp";
     match.LocalRules = store.ReadStringSetting("LocalRules");
@@ -99,7 +101,8 @@ WindowPlace ReadRealViewPlace(SettingsStore& store) {
 WindowPlace ReadPlanViewPlace(SettingsStore& store) {
     return {InRangeOr(store.ReadIntSetting("PlanViewTop"), 14),
             InRangeOr(store.ReadIntSetting("PlanViewLeft"), 268),
-            InRangeOr(store.ReadIntSetting("PlanViewHeight"), 603),
+            // Two toolbar rows above a 577-high drawing area, the size the booklets' plans are drawn at.
+            InRangeOr(store.ReadIntSetting("PlanViewHeight"), 629),
             InRangeOr(store.ReadIntSetting("PlanViewWidth"), 228)};
 }
 
@@ -108,6 +111,39 @@ WindowPlace ReadInstructionsPlace(SettingsStore& store) {
     p.Top = NonZeroOr(store.ReadIntSetting("InstructionsTop"), 482);
     p.Left = NonZeroOr(store.ReadIntSetting("InstructionsLeft"), 130);
     return p;
+}
+
+bool WindowPlacesStored(SettingsStore& store) {
+    return store.ReadIntSetting("MervantoTop") != 0 || store.ReadIntSetting("MervantoLeft") != 0;
+}
+
+WindowPlace KeepInside(const WindowPlace& frame, const ScreenArea& area) {
+    WindowPlace p = frame;
+    p.Width = std::min(p.Width, area.Width);
+    p.Height = std::min(p.Height, area.Height);
+    p.Left = std::clamp(p.Left, area.Left, area.Left + area.Width - p.Width);
+    p.Top = std::clamp(p.Top, area.Top, area.Top + area.Height - p.Height);
+    return p;
+}
+
+WindowPlaces SideBySide(const WindowPlaces& frames, const ScreenArea& area) {
+    constexpr int kGap = 4;
+    constexpr int kRealViewMaxWidth = 900; // wider than this only stretches the floor
+    WindowPlaces w = frames;
+    w.Main.Left = area.Left;
+    w.Main.Top = area.Top;
+    w.PlanView.Left = w.Main.Left + w.Main.Width + kGap;
+    w.PlanView.Top = area.Top;
+    w.PlanView.Height = area.Height;
+    w.RealView.Left = w.PlanView.Left + w.PlanView.Width + kGap;
+    w.RealView.Top = area.Top;
+    const int room = area.Left + area.Width - w.RealView.Left;
+    w.RealView.Width = std::clamp(room, frames.RealView.Width, kRealViewMaxWidth);
+    w.RealView.Height = std::max(frames.RealView.Height, w.RealView.Width * 3 / 4);
+    w.Instructions.Left = w.RealView.Left;
+    w.Instructions.Top = w.RealView.Top + w.RealView.Height + kGap;
+    for (WindowPlace* p : {&w.Main, &w.PlanView, &w.RealView, &w.Instructions}) *p = KeepInside(*p, area);
+    return w;
 }
 
 void WriteWindowPlaces(SettingsStore& store, const WindowPlaces& w) {

@@ -100,6 +100,20 @@ struct WindowPlaces {
 };
 // Writes all window places in the order the exit path stores them.
 void WriteWindowPlaces(SettingsStore& store, const WindowPlaces& places);
+// Whether an earlier run stored the window places (the main window's place is the first written).
+bool WindowPlacesStored(SettingsStore& store);
+
+// The part of a screen windows may cover: without panels and docks.
+struct ScreenArea {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+// A window's outer place (frame included) kept inside the area: shrunk to fit, then moved in. A
+// place stored on a larger screen comes back whole on this one.
+WindowPlace KeepInside(const WindowPlace& frame, const ScreenArea& area);
+// The first start's places: the main window at the area's top-left, the plan view beside it and the
+// 3D view beside that, taking the width left; the stage details under the 3D view. The places
+// given bring the outer sizes; all come back inside the area.
+WindowPlaces SideBySide(const WindowPlaces& frames, const ScreenArea& area);
 
 // The current directory with a trailing '/'.
 std::string CurrentDirectoryWithDelimiter();

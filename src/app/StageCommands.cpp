@@ -39,20 +39,39 @@ std::vector<std::string> StageNames(const Workspace& ws) {
     return names;
 }
 
+std::vector<int> StageSlots(const Workspace& ws) {
+    std::vector<int> slots;
+    for (int s = 0; s < kStageSlots; ++s)
+        if (ws.Match.Stages[s].InUse) slots.push_back(s);
+    return slots;
+}
+
 // Only stages in use are candidates: a free slot has an empty name, and an emptied stage box must not
 // make it current.
 bool SwitchStage(Workspace& ws, const std::string& text) {
-    Match& m = ws.Match;
-    int slot = -1;
-    for (int s = 0; s < kStageSlots && slot < 0; ++s)
-        if (m.Stages[s].InUse && m.Stages[s].StageName == text) slot = s;
-    if (slot < 0) return false;
-    SwitchToStageSlot(ws, slot);
-    return true;
+    const Match& m = ws.Match;
+    for (int s = 0; s < kStageSlots; ++s)
+        if (m.Stages[s].InUse && m.Stages[s].StageName == text) return SwitchToStage(ws, s);
+    return false;
 }
 
-void SwitchToStageSlot(Workspace& ws, int slot) {
+void RenameStage(Workspace& ws, const std::string& text) {
     Match& m = ws.Match;
+    if (!StageOpen(ws)) return;
+    Stage& st = m.Current();
+    if (!TrimBlanks(text).empty() && text != st.StageName) {
+        st.StageName = text;
+        m.StageFileName = text;
+        m.Changed = 1;
+        ws.Views->RepaintStageDetails();
+    }
+    ws.Panel.StageNameText = st.StageName;
+    ws.Views->RefreshMainWindow();
+}
+
+bool SwitchToStage(Workspace& ws, int slot) {
+    Match& m = ws.Match;
+    if (slot < 0 || slot >= kStageSlots || !m.Stages[slot].InUse) return false;
     m.CurrentStage = slot;
     m.StageFileName = m.Stages[slot].StageName;
     ws.Shots.Count = 0;
@@ -63,6 +82,8 @@ void SwitchToStageSlot(Workspace& ws, int slot) {
     ws.Ranges.LinesStale = true;
     ws.Panel.StageNameText = m.Stages[slot].StageName;
     Deselect(ws);
+    ws.Views->FitPlanView();
+    return true;
 }
 
 std::vector<std::string> RangeNames(const RangeLibrary& library) {
@@ -71,12 +92,13 @@ std::vector<std::string> RangeNames(const RangeLibrary& library) {
     return names;
 }
 
-void ChooseRange(Workspace& ws, Prompter& prompter) {
+bool ChooseRange(Workspace& ws, Prompter& prompter) {
     const Stage& st = ws.Match.Current();
     RangeChoice pending{st.StageName, st.StageNumber, st.RangeName, RangeNames(ws.Ranges)};
-    prompter.ChooseRange(pending); // only OK: the texts as left
+    if (!prompter.ChooseRange(pending)) return false;
     ApplyRangeChoice(ws, prompter, pending);
     ws.Views->RepaintStageDetails();
+    return true;
 }
 
 void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choice) {
@@ -112,12 +134,17 @@ void NewStage(Workspace& ws, Prompter& prompter) {
         prompter.Warning("Too many Stages loaded, clear some");
         return;
     }
+    // The dialog opens on the cleared header the new stage will have; Cancel leaves everything,
+    // the current stage included, as it was.
+    RangeChoice pending{"", "", "", RangeNames(ws.Ranges)};
+    if (!prompter.ChooseRange(pending)) return;
     m.CurrentStage = slot;
     Stage& st = m.Stages[slot];
     st.InUse = 1;
     ResetStageForNewStage(m, slot, ws.Settings.AuthorsName);
     ReleaseStageWalls(*ws.Caches.Walls, slot);
-    ChooseRange(ws, prompter);
+    ApplyRangeChoice(ws, prompter, pending);
+    ws.Views->RepaintStageDetails();
     if (TrimBlanks(st.StageName).empty()) {
         const std::string number = TrimmedCopy(st.StageNumber);
         st.StageName =
@@ -128,10 +155,11 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     ws.Panel.StageNameText = st.StageName;
     ShowStageDetailsState(ws);
     Deselect(ws);
+    ws.Views->FitPlanView();
 }
 
 void ClearStage(Workspace& ws, Prompter& prompter) {
-    if (!prompter.OkCancel("Confirm Clear this Stage")) return;
+    if (!StageOpen(ws) || !prompter.OkCancel("Confirm Clear this Stage")) return;
     Deselect(ws);
     Match& m = ws.Match;
     ResetStageForNewStage(m, m.CurrentStage, "");
@@ -199,6 +227,8 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     for (int s = 0; s < kStageSlots; ++s) ResetStageSlot(m, s);
     ReleaseAllWalls(*ws.Caches.Walls);
     ws.Panel.StageNameText.clear();
+    // The match is closed: the status bar no longer names it.
+    ws.Panel.StatusText.clear();
     Deselect(ws);
     // The details window would otherwise go on showing the stage just cleared.
     ws.Views->RepaintStageDetails();
@@ -207,6 +237,7 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
 }
 
 void RenumberTargets(Workspace& ws) {
+    if (!StageOpen(ws)) return;
     Match& m = ws.Match;
     Stage& st = m.Current();
     st.PaperCount = 0;
@@ -239,18 +270,21 @@ void SetRoundManual(Workspace& ws, bool manual) {
 }
 
 void StageRoundTextChanged(Workspace& ws, const std::string& text) {
+    if (ws.Match.Current().RoundManual) ws.Panel.StageRoundText = text;
+}
+
+void StageRoundEntered(Workspace& ws, Prompter& prompter) {
     Stage& st = ws.Match.Current();
-    if (st.RoundManual) {
+    const std::string typed = ws.Panel.StageRoundText;
+    if (st.RoundManual && typed != std::to_string(st.RoundCount)) {
         try {
-            st.RoundCount = ParseInteger(text);
-        } catch (const ConversionError&) {
-            st.RoundCount = 0;
+            st.RoundCount = ParseInteger(typed);
+            ws.Match.Changed = 1;
+        } catch (const ConversionError& e) {
+            prompter.Error(e.what());
         }
-        ws.Match.Changed = 1;
     }
     RecountRounds(ws);
-    // The box being typed in keeps the text as typed.
-    if (st.RoundManual) ws.Panel.StageRoundText = text;
 }
 
 void ToggleStageDetails(Workspace& ws) {

@@ -27,15 +27,19 @@ struct MatchNameData {
 
 // The names the stage box lists: every stage slot in use, in slot order.
 std::vector<std::string> StageNames(const Workspace& ws);
+// The slots of those stages, line for line: the box works by line, since two stages may share a name.
+std::vector<int> StageSlots(const Workspace& ws);
+// Makes the stage in slot the current stage; false when the slot is not in use.
+bool SwitchToStage(Workspace& ws, int slot);
 // Makes the first stage in use named text the current stage; false when none is.
 bool SwitchStage(Workspace& ws, const std::string& text);
-// The whole switch to stage slot: file name, shots, stage details, cameras, range drawing, stage
-// box, and the selection cleared.
-void SwitchToStageSlot(Workspace& ws, int slot);
+// The stage box's text confirmed with Enter: the current stage takes it as its name. An empty text
+// renames nothing and the box shows the name again.
+void RenameStage(Workspace& ws, const std::string& text);
 
 // "Choose Range" for the current stage: the pending texts start from the stage, the dialog edits them,
-// and closing it applies them.
-void ChooseRange(Workspace& ws, Prompter& prompter);
+// and OK applies them; Cancel changes nothing. Returns whether OK was pressed.
+bool ChooseRange(Workspace& ws, Prompter& prompter);
 // The dialog's OK: takes the range when the text names one, then the name and number.
 void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choice);
 // The library's range names in slot order.
@@ -49,8 +53,11 @@ void RenumberTargets(Workspace& ws);
 
 // StageRoundManual checked or unchecked.
 void SetRoundManual(Workspace& ws, bool manual);
-// StageRoundEdit's text changed; only a manual count takes it (0 when it is not an integer).
+// A keystroke in StageRoundEdit: the text is held until the box is left or Enter is pressed.
 void StageRoundTextChanged(Workspace& ws, const std::string& text);
+// StageRoundEdit left or Enter pressed: a manual count takes a whole number; any other text brings
+// the conversion message and the box shows the count it had.
+void StageRoundEntered(Workspace& ws, Prompter& prompter);
 
 // The "Stage Details" menu item and button: the window shown or hidden.
 void ToggleStageDetails(Workspace& ws);

@@ -216,13 +216,27 @@ void SetShootMode(Workspace& ws, bool shoot) {
     Deselect(ws);
 }
 
+// The history's top is the prop's own place after a drag; an undo goes back to the place before.
 bool UndoLastMove(Workspace& ws) {
     Prop* p = Selected(ws);
     if (!p) return false;
-    const auto entry = PopMove(ws.Match);
-    if (!entry) return false;
+    std::optional<MoveEntry> entry;
+    do entry = PopMove(ws.Match);
+    while (entry && entry->X == p->X && entry->Z == p->Z);
+    if (!entry) {
+        // Nothing older: the place the prop stands at stays the one to come back to.
+        PushMove(ws.Match, p->X, p->Z);
+        return false;
+    }
     p->X = entry->X;
     p->Z = entry->Z;
+    // Later undos go on from here, and a drag after them must still come back here.
+    PushMove(ws.Match, p->X, p->Z);
+    const bool imperial = ws.Settings.Imperial;
+    ws.Panel.XText = FormatLength(p->X, imperial);
+    ws.Panel.ZText = FormatLength(p->Z, imperial);
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
     return true;
 }
 
@@ -254,6 +268,103 @@ void ZoomPlan(Workspace& ws, bool in) {
     s.PlanHeight = std::clamp(s.PlanHeight * (in ? kZoomIn : kZoomOut), kMinPlanHeight, kMaxPlanHeight);
 }
 
+bool StageBounds(const Workspace& ws, PlanBounds& b) {
+    if (!StageOpen(ws)) return false;
+    const Stage& st = ws.Match.Current();
+    const auto grow = [&b](float x, float y) {
+        b.MinX = std::min(b.MinX, x);
+        b.MaxX = std::max(b.MaxX, x);
+        b.MinY = std::min(b.MinY, y);
+        b.MaxY = std::max(b.MaxY, y);
+    };
+    b = {};
+    if (st.RangeIndex >= 0 && st.RangeIndex < ws.Ranges.RangeCount) {
+        const Range& r = ws.Ranges.Main[st.RangeIndex];
+        grow(r.FrontWidth, 0);
+        grow(r.BackLeftX, r.BackLeftY);
+        grow(r.BackLeftX + r.BackWidth, r.BackRightY);
+    }
+    for (const Prop& p : st.Props)
+        if (p.InUse) grow(p.X, p.Z);
+    // A stage of one point still gets a view of some size.
+    if (b.MaxX - b.MinX < kMinPlanHeight) b.MaxX = b.MinX + kMinPlanHeight;
+    if (b.MaxY - b.MinY < kMinPlanHeight) b.MaxY = b.MinY + kMinPlanHeight;
+    return true;
+}
+
+namespace {
+constexpr double kFitMargin = 1.1;
+constexpr double kPlanHalfFov = 35, kRealHalfFov = 22.5;
+constexpr float kWheelIn = kZoomIn, kWheelOut = kZoomOut;
+} // namespace
+
+void FitPlan(Workspace& ws, double aspect) {
+    PlanBounds b;
+    if (!StageBounds(ws, b)) return;
+    ViewPoint& s = ws.Match.Current().View;
+    const double t = std::tan(Radians(kPlanHalfFov));
+    const double halfW = 0.5 * (b.MaxX - b.MinX), halfH = 0.5 * (b.MaxY - b.MinY);
+    const double h = kFitMargin * std::max(halfH / t, halfW / (t * std::max(aspect, 0.01)));
+    s.PlanCentreX = 0.5f * (b.MinX + b.MaxX);
+    s.PlanCentreY = 0.5f * (b.MinY + b.MaxY);
+    s.PlanHeight = std::clamp(static_cast<float>(h), kMinPlanHeight, kMaxPlanHeight);
+}
+
+void FitRealView(Workspace& ws, double aspect) {
+    PlanBounds b;
+    if (!StageBounds(ws, b)) return;
+    ViewPoint& s = ws.Match.Current().View;
+    const double halfV = Radians(kRealHalfFov);
+    const double halfH = std::atan(std::tan(halfV) * std::max(aspect, 0.01));
+    const double radius = 0.5 * std::hypot(b.MaxX - b.MinX, b.MaxY - b.MinY);
+    s.WalkMode = 0;
+    s.WalkTilt = 0;
+    s.FlyAzimuth = 90; // from the front edge, looking downrange
+    s.FlyElevation = 45;
+    s.FlyTarget = {0.5f * (b.MinX + b.MaxX), 0, -0.5f * (b.MinY + b.MaxY)};
+    s.FlyDistance = ClampFlyDistance(
+        static_cast<float>(kFitMargin * radius / std::sin(std::min(halfV, halfH))), ws.View.ViewDepth);
+    RecomputeFlyEye(s);
+    ws.View.CurrentEye = s.FlyEye;
+}
+
+void WheelZoomPlan(Workspace& ws, bool in, const Vec3* underPointer) {
+    ViewPoint& s = ws.Match.Current().View;
+    const float before = s.PlanHeight;
+    s.PlanHeight = std::clamp(before * (in ? kWheelIn : kWheelOut), kMinPlanHeight, kMaxPlanHeight);
+    if (!underPointer) return;
+    // Scaling about the point keeps it where it was on the screen.
+    const float ratio = s.PlanHeight / before;
+    s.PlanCentreX = std::clamp(underPointer->x + (s.PlanCentreX - underPointer->x) * ratio, -kPlanCentreLimit,
+                               kPlanCentreLimit);
+    s.PlanCentreY = std::clamp(underPointer->y + (s.PlanCentreY - underPointer->y) * ratio, -kPlanCentreLimit,
+                               kPlanCentreLimit);
+}
+
+void WheelZoomRealView(Workspace& ws, bool in, const Vec3* underPointer) {
+    ViewPoint& s = ws.Match.Current().View;
+    const float factor = in ? kWheelIn : kWheelOut;
+    if (s.WalkMode) {
+        // The walker steps toward or away from the point, keeping the eye height.
+        if (!underPointer) return;
+        s.WalkX = underPointer->x + (s.WalkX - underPointer->x) * factor;
+        s.WalkZ = underPointer->z + (s.WalkZ - underPointer->z) * factor;
+        ws.View.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
+        return;
+    }
+    const float before = s.FlyDistance;
+    s.FlyDistance = ClampFlyDistance(before * factor, ws.View.ViewDepth);
+    if (underPointer) {
+        const float ratio = s.FlyDistance / before;
+        for (int i = 0; i < 3; ++i) {
+            const float p = i == 0 ? underPointer->x : i == 1 ? underPointer->y : underPointer->z;
+            s.FlyTarget[i] = p + (s.FlyTarget[i] - p) * ratio;
+        }
+    }
+    RecomputeFlyEye(s);
+    ws.View.CurrentEye = s.FlyEye;
+}
+
 void SetRulers(Workspace& ws, bool zeroDown, bool cursorDown) {
     ViewPoint& s = ws.Match.Current().View;
     s.RulerOn = zeroDown || cursorDown;
@@ -279,7 +390,12 @@ void ButtonReleased(Workspace& ws, HoldState& hold) {
     // The release that ends a double click moved nothing: the selection has just pushed the
     // prop's place, and the cursor then lies on the ground far behind the clicked target.
     if (!hold.TimerFired) return;
-    if (ws.Match.Current().View.SelectionActive) PushMove(ws.Match, ws.Match.CursorX, ws.Match.CursorZ);
+    // Where the prop stands now, once per place: a click that dragged nothing adds no undo step,
+    // and the cursor may lie elsewhere.
+    const Prop* p = Selected(ws);
+    if (!p) return;
+    const MoveEntry& top = ws.Match.MoveHistory[0];
+    if (!top.Valid || top.X != p->X || top.Z != p->Z) PushMove(ws.Match, p->X, p->Z);
 }
 
 void ApplyPick(Workspace& ws, int picked) {

@@ -81,6 +81,25 @@ struct RulerButtons {
 };
 RulerButtons RulerButtonsFor(const ViewPoint& vp);
 
+// --- Fit and wheel zoom (both views) ---
+// What a fit shows: the current stage's range outline and every prop in use, in plan (x across,
+// y downrange); false with no stage open.
+struct PlanBounds {
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+bool StageBounds(const Workspace& ws, PlanBounds& bounds);
+// "Fit": the plan camera over the middle of the bounds, high enough that they fill a view of the
+// given width / height with a margin.
+void FitPlan(Workspace& ws, double aspect);
+// "Fit" in the 3D view: the fly camera from the front at 45 degrees over the middle of the bounds,
+// far enough back that they fit the 45 degree lens; the view switches to fly mode.
+void FitRealView(Workspace& ws, double aspect);
+// The mouse wheel, one notch in or out about the point under the pointer (plan coordinates for the
+// plan view, scene coordinates for the 3D view), which stays under the pointer; without one
+// (the pointer off the floor) about the middle of the view.
+void WheelZoomPlan(Workspace& ws, bool in, const Vec3* underPointer);
+void WheelZoomRealView(Workspace& ws, bool in, const Vec3* underPointer);
+
 // --- Press and hold of the blue cursor ---
 struct HoldState {
     bool PressPending = false;

@@ -68,15 +68,21 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
     return lost.value_or(std::vector<std::string>{});
 }
 
+bool StageOpen(const Workspace& ws) {
+    return ws.Match.StageReady && ws.Match.Current().InUse;
+}
+
 void Deselect(Workspace& ws) {
     Match& m = ws.Match;
     Stage& st = m.Current();
     ClearMoveHistory(m);
     ws.View.CursorTracking = true;
     for (auto& p : st.Props) p.Selected = 0;
-    // The position boxes keep their last texts, disabled.
+    // Greyed boxes showing a prop that is no longer selected would mislead: they empty.
     MainPanel& panel = ws.Panel;
-    panel.ParameterText.clear();
+    for (std::string* text : {&panel.XText, &panel.ZText, &panel.YText, &panel.RotText, &panel.ParameterText,
+                              &panel.MinimumText, &panel.ValueText, &panel.MaximumText})
+        text->clear();
     panel.SliderEnabled = false;
     panel.PositionEnabled = false;
     panel.ItemButtonsEnabled = false;

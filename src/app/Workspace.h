@@ -57,6 +57,9 @@ struct Workspace {
 std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
                                         const std::string& installDefault = {});
 
+// A stage is open to work on: commands that need one are refused (and disabled) otherwise.
+bool StageOpen(const Workspace& ws);
+
 // Clears every selection of the current stage and the move history, and blanks and disables the
 // position boxes and the parameter panel; the views then track the cursor.
 void Deselect(Workspace& ws);

@@ -37,15 +37,13 @@ void StageLine(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     const std::string name = TextFrom(r.fields[0], 8, kNameLength);
     const StagePickerList& picker = *r.picker;
-    int entry = -1;
-    for (int i = 0; i < picker.Count && i < kStageSlots; ++i) {
-        if (picker.Names[i] != name) continue;
-        entry = i;
-        break;
+    const int entry = r.stageLinesSeen++;
+    if (entry >= picker.Count || entry >= kStageSlots) {
+        // The picker lists the file's first 32 stages; a later one is beyond them.
+        if (picker.Count >= kStageSlots) ++r.stagesBeyondLimit;
+        return;
     }
-    // The picker lists the first 32 names of the file; another name is a stage beyond them.
-    if (entry < 0 && picker.Count >= kStageSlots) ++r.stagesBeyondLimit;
-    if (entry < 0 || !picker.Ticked[entry]) return;
+    if (!picker.Ticked[entry]) return;
     if (r.nextStageSlot >= kStageSlots) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
         return;

@@ -167,6 +167,7 @@ struct FileReader {
 
     // Match files only.
     const StagePickerList* picker = nullptr;
+    int stageLinesSeen = 0; // the picker's entries go line for line: two stages may share a name
     int nextStageSlot = 0;
     int nextAssumption = 0;
     bool localRulesExtended = false;

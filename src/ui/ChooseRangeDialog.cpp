@@ -17,7 +17,8 @@ namespace mervanto {
 TChooseRange::TChooseRange(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       rangeCombo(new QComboBox(this)), stageNameBox(new QLineEdit(this)), stageNumberBox(new QLineEdit(this)),
-      okButton(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)) {
+      okButton(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)),
+      cancelButton(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this)) {
     setObjectName("ChooseRange");
     setWindowTitle("Choose Range");
     setFixedSize(387, 86);
@@ -34,7 +35,7 @@ TChooseRange::TChooseRange(QWidget* parent)
     stageNameBox->setMaxLength(int(kNameLength));
     stageNameBox->setToolTip("Name for this stage");
     stageNameBox->setGeometry(196, 20, 183, 24);
-    label("StageNumber", 8, 50);
+    label("Stage Number", 8, 54);
     stageNumberBox->setObjectName("ChooseNumber");
     stageNumberBox->setMaxLength(int(kNameLength));
     stageNumberBox->setToolTip("Stage number");
@@ -42,8 +43,13 @@ TChooseRange::TChooseRange(QWidget* parent)
     okButton->setObjectName("BitBtn1");
     okButton->setToolTip("Save Changes");
     okButton->setDefault(true);
-    okButton->setGeometry(304, 52, 75, 26);
+    okButton->setGeometry(222, 52, 75, 26);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    cancelButton->setObjectName("CancelButton");
+    cancelButton->setToolTip("Discard changes");
+    cancelButton->setGeometry(304, 52, 75, 26);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(rangeCombo, &QComboBox::currentIndexChanged, this, [this] { enableOk(); });
 }
 
 bool TChooseRange::eventFilter(QObject* watched, QEvent* event) {
@@ -52,6 +58,10 @@ bool TChooseRange::eventFilter(QObject* watched, QEvent* event) {
         return key != Qt::Key_Tab && key != Qt::Key_Backtab;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TChooseRange::enableOk() {
+    okButton->setEnabled(rangeCombo->count() == 0 || rangeCombo->currentIndex() >= 0);
 }
 
 void TChooseRange::load(const RangeChoice& choice) {
@@ -65,6 +75,7 @@ void TChooseRange::load(const RangeChoice& choice) {
     stageNameBox->setText(QString::fromStdString(choice.StageName));
     stageNumberBox->setText(QString::fromStdString(choice.StageNumber));
     stageNameBox->setFocus();
+    enableOk();
 }
 
 void TChooseRange::store(RangeChoice& choice) const {
@@ -77,7 +88,7 @@ bool RunChooseRange(QWidget* parent, RangeChoice& choice) {
     TChooseRange dialog(parent);
     dialog.load(choice);
     CentreOnDesktop(dialog);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return false;
     dialog.store(choice);
     return true;
 }

@@ -26,13 +26,18 @@ public:
     QLineEdit* stageNameBox;
     QLineEdit* stageNumberBox;
     QPushButton* okButton;
+    QPushButton* cancelButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override {} // only OK closes it
+
+private:
+    // OK waits for a range to be picked (with an empty library it stays on, to say so).
+    void enableOk();
 };
 
-// Runs the dialog modally and leaves the edited texts in choice. Only OK closes it: always true.
+// Runs the dialog modally; on OK the edited texts are in choice and it returns true, Cancel leaves
+// choice as it was.
 bool RunChooseRange(QWidget* parent, RangeChoice& choice);
 
 } // namespace mervanto

@@ -1,6 +1,10 @@
 // The two arrow buttons share the widget's height; they repeat while held, like a spin box's arrows.
 #include "ui/DialogKit.h"
 
+#include "app/Settings.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -51,6 +55,42 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
     box.setTextFormat(Qt::PlainText);
     box.setObjectName("MessageBox");
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void KeepOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect a = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QSize decoration = frame.size() - window.size();
+    const WindowPlace p = KeepInside({frame.top(), frame.left(), frame.height(), frame.width()},
+                                     {a.left(), a.top(), a.width(), a.height()});
+    if (p.Width < frame.width() || p.Height < frame.height())
+        window.resize(p.Width - decoration.width(), p.Height - decoration.height());
+    if (p.Left != frame.left() || p.Top != frame.top()) window.move(p.Left, p.Top);
+}
+
+namespace {
+class ScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            // Menus, tooltips and drop-down lists place themselves.
+            if (w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
+                KeepOnScreen(*w);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void KeepWindowsOnScreen() {
+    static ScreenKeeper* keeper = nullptr;
+    if (keeper || !qApp) return;
+    keeper = new ScreenKeeper(qApp);
+    qApp->installEventFilter(keeper);
 }
 
 } // namespace mervanto

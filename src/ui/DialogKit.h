@@ -1,5 +1,5 @@
-// What the dialogs and the main window share: the up/down arrow pair beside a box, and where a modal
-// dialog opens.
+// What the dialogs and the main window share: the up/down arrow pair beside a box, where a modal
+// dialog opens, and the rule that keeps every window on the screen.
 #pragma once
 
 #include <QMessageBox>
@@ -39,5 +39,11 @@ void CentreOnScreen(QWidget& window);
 // Centred on the whole primary screen, not over the narrow main window, as the main window's own
 // small dialogs open.
 void CentreOnDesktop(QWidget& window);
+
+// Keeps a window inside the free area of its screen (without panels and docks): shrunk to fit, then
+// moved in.
+void KeepOnScreen(QWidget& window);
+// From now on every window and dialog of the program is kept on screen each time it is shown.
+void KeepWindowsOnScreen();
 
 } // namespace mervanto

@@ -42,9 +42,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -246,9 +248,42 @@ TMervanto::~TMervanto() {
 }
 
 void TMervanto::ShowAll() {
+    KeepWindowsOnScreen();
     show();
     realView_->show();
     planView_->show();
+    QWidget* windows[] = {this, realView_, planView_, instructions_};
+    if (!WindowPlacesStored(store_)) {
+        // First start: side by side, none covering another.
+        const auto frameOf = [](const QWidget* w) {
+            const QRect f = w->frameGeometry();
+            return WindowPlace{f.top(), f.left(), f.height(), f.width()};
+        };
+        const QRect a = screen()->availableGeometry();
+        const WindowPlaces p =
+            SideBySide({frameOf(this), frameOf(realView_), frameOf(planView_), frameOf(instructions_)},
+                       {a.left(), a.top(), a.width(), a.height()});
+        const WindowPlace* places[] = {&p.Main, &p.RealView, &p.PlanView, &p.Instructions};
+        for (int i = 0; i < 4; ++i) {
+            QWidget* w = windows[i];
+            const QSize decoration = w->frameGeometry().size() - w->size();
+            if (w != this)
+                w->resize(places[i]->Width - decoration.width(), places[i]->Height - decoration.height());
+            w->move(places[i]->Left, places[i]->Top);
+        }
+    }
+    for (QWidget* w : windows) KeepOnScreen(*w);
+    // A window manager may place a window itself when it first maps it; once it is up, the place
+    // read or laid out above is given again.
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> wanted;
+    for (QWidget* w : windows) wanted.emplace_back(w, w->pos());
+    QTimer::singleShot(200, this, [wanted] {
+        for (const auto& [w, at] : wanted)
+            if (w && w->isVisible() && w->pos() != at) {
+                w->move(at);
+                KeepOnScreen(*w);
+            }
+    });
 }
 
 int TMervanto::HelpTopicOf(const QWidget* window) const {
@@ -291,12 +326,12 @@ void TMervanto::buildMenu() {
 
     QMenu* file = menuBar()->addMenu("&File");
     add(file, "New Stage", [this, &ws] { run([&] { NewStage(ws, *prompt_); }); });
-    add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompt_); }); });
+    stageCommands_ << add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompt_); }); });
     add(file, "New Match", [this, &ws] { run([&] { NewMatch(ws, *prompt_); }); });
     add(file, "Close Match", [this, &ws] { run([&] { CloseMatch(ws, *prompt_); }); });
     file->addSeparator();
     add(file, "Open Stage", [this, &ws] { run([&] { OpenStage(ws, *prompt_); }); });
-    add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
+    stageCommands_ << add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
     add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompt_); }); });
     add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompt_); }); });
     file->addSeparator();
@@ -310,7 +345,7 @@ void TMervanto::buildMenu() {
     stageDetailsAction_->setCheckable(true);
 
     QMenu* tools = menuBar()->addMenu("Tools");
-    add(tools, "Renumber Targets", [this, &ws] { run([&] { RenumberTargets(ws); }); });
+    stageCommands_ << add(tools, "Renumber Targets", [this, &ws] { run([&] { RenumberTargets(ws); }); });
     later(tools, "ReOrder Stages");
     later(tools, "Prop Quick Report");
     later(tools, "Find or Select Props");
@@ -432,8 +467,9 @@ void TMervanto::buildControls() {
     propCombo_->addItem(kChooseProps);
     propCombo_->setGeometry(2, 2, 118, 22);
     connect(propCombo_, &TPropComboBox::dropDown, this, &TMervanto::openChooser);
-    connect(button("AddButton", "Add", "Add a Prop", {122, 2, 40, 22}), &QPushButton::clicked, this,
-            [this, &ws] { run([&] { Add(ws, *prompt_); }); });
+    QPushButton* add = button("AddButton", "Add", "Add a Prop", {122, 2, 40, 22});
+    stageCommands_ << add;
+    connect(add, &QPushButton::clicked, this, [this, &ws] { run([&] { Add(ws, *prompt_); }); });
     connect(button("DelButton", "Del", "Delete Selected object", {164, 2, 40, 22}), &QPushButton::clicked,
             this, [this, &ws] { run([&] { DeleteSelected(ws); }); });
     connect(button("DeselectButton", "Desel", "Deselect object", {206, 2, 42, 22}), &QPushButton::clicked,
@@ -445,6 +481,7 @@ void TMervanto::buildControls() {
         QPushButton* b = button(q.ObjectName, "", q.Hint, {2 + i * 27, 26, 26, 20});
         b->setIcon(QuickAddIcon(i));
         b->setIconSize(QSize(18, 16));
+        stageCommands_ << b;
         connect(b, &QPushButton::clicked, this,
                 [this, &ws, type] { run([&] { QuickAdd(ws, *prompt_, type); }); });
         ++i;
@@ -474,7 +511,9 @@ void TMervanto::buildControls() {
     sliderValue_ = box("SliderValue", nullptr, {86, 312, 78, 20}, false);
     sliderMaximum_ = box("SliderMaximum", "Maximum value of slider", {170, 312, 78, 20}, true);
     connect(sliderValue_, &QLineEdit::textEdited, this,
-            [this, &ws](const QString& t) { run([&] { SliderValueTextChanged(ws, t.toStdString()); }); });
+            [this, &ws](const QString& t) { run([&] { SliderValueTyped(ws, t.toStdString()); }); });
+    connect(sliderValue_, &QLineEdit::editingFinished, this,
+            [this, &ws] { run([&] { SliderValueEntered(ws, *prompt_); }); });
 
     // The position boxes with their steps.
     positionWidgets_ << label("From Left", 2, 334, 56) << label("From Back", 60, 334, 56)
@@ -489,6 +528,9 @@ void TMervanto::buildControls() {
         const auto which = static_cast<PositionBox>(b);
         connect(selected_[b], &QLineEdit::textEdited, this,
                 [this, which](const QString& t) { positionEdited(which, t); });
+        // Checked once the box is left or Enter is pressed, so partial numbers can be typed.
+        connect(selected_[b], &QLineEdit::editingFinished, this,
+                [this, &ws, which] { run([&] { PositionEntered(ws, *prompt_, which); }); });
         positionWidgets_ << selected_[b];
     }
     heightSpin_ = new TSpinButton(central);
@@ -546,22 +588,32 @@ void TMervanto::buildControls() {
         const QString text = stageName_->currentText();
         const QSignalBlocker block(stageName_);
         stageName_->clear();
-        for (const std::string& name : StageNames(*workspace_))
-            stageName_->addItem(QString::fromStdString(name));
+        // Each line carries its slot: two stages may share a name.
+        const std::vector<std::string> names = StageNames(*workspace_);
+        const std::vector<int> stageSlots = StageSlots(*workspace_);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            stageName_->addItem(QString::fromStdString(names[i]), stageSlots[i]);
         stageName_->setEditText(text);
     };
     connect(stageName_, &QComboBox::activated, this, [this, &ws](int index) {
-        const std::string text = stageName_->itemText(index).toStdString();
-        run([&] { SwitchStage(ws, text); });
+        const int slot = stageName_->itemData(index).toInt();
+        run([&] { SwitchToStage(ws, slot); });
     });
-    connect(stageName_->lineEdit(), &QLineEdit::textEdited, this,
-            [this, &ws](const QString& t) { run([&] { SwitchStage(ws, t.toStdString()); }); });
+    // Typing and Enter renames the current stage; leaving the box without Enter renames nothing.
+    connect(stageName_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this, &ws] { run([&] { RenameStage(ws, stageName_->currentText().toStdString()); }); });
+    connect(stageName_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QSignalBlocker block(stageName_);
+        stageName_->setEditText(QString::fromStdString(workspace_->Panel.StageNameText));
+    });
     stageName_->lineEdit()->installEventFilter(this);
 
     label("Stage Rnds", 2, 418, 70);
     stageRound_ = box("StageRoundEdit", "Stage Round Count", {2, 431, 50, 20}, false);
     connect(stageRound_, &QLineEdit::textEdited, this,
             [this, &ws](const QString& t) { run([&] { StageRoundTextChanged(ws, t.toStdString()); }); });
+    connect(stageRound_, &QLineEdit::editingFinished, this,
+            [this, &ws] { run([&] { StageRoundEntered(ws, *prompt_); }); });
     stageRoundManual_ = new QCheckBox("Manual/Auto", central);
     stageRoundManual_->setObjectName("StageRoundManual");
     stageRoundManual_->setToolTip("Set this Stage's round count manually");
@@ -651,7 +703,7 @@ void TMervanto::chooserItemChanged(QTreeWidgetItem* item) {
 }
 
 void TMervanto::positionEdited(PositionBox box, const QString& text) {
-    run([&] { PositionTextChanged(*workspace_, box, text.toStdString()); });
+    run([&] { PositionTyped(*workspace_, box, text.toStdString()); });
 }
 
 void TMervanto::run(const std::function<void()>& command) {
@@ -720,6 +772,9 @@ void TMervanto::RefreshFromPanel() {
     stageRoundManual_->setChecked(panel.StageRoundManual);
     SetTextQuietly(matchRound_, panel.MatchRoundText);
 
+    const bool stageOpen = StageOpen(ws);
+    for (QObject* command : stageCommands_) command->setProperty("enabled", stageOpen);
+
     const bool detailsOn = ws.Match.InstructionsVisible == 1;
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
@@ -750,8 +805,13 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (watched == slider_ || watched == stageName_->lineEdit()) break;
-        const KeyFocus focus =
-            watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
+        KeyFocus focus = watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
+        // A box holding text keeps Delete, Space and the arrows for its text.
+        if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly()) {
+            if (!edit->text().isEmpty()) focus = KeyFocus::Text;
+        } else if (watched == stageName_ && !stageName_->currentText().isEmpty()) {
+            focus = KeyFocus::Text;
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         filteredKey_ = {key, key->timestamp(), key->key()};
         if (HandleKeyPress(key, focus)) return true;

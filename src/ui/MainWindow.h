@@ -168,6 +168,7 @@ private:
     QLineEdit* matchRound_ = nullptr;
     QPushButton* stageDetailsButton_ = nullptr;
     QAction* stageDetailsAction_ = nullptr;
+    QList<QObject*> stageCommands_; // enabled only while a stage is open
     QLabel* status_ = nullptr;
 };
 

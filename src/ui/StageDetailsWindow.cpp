@@ -41,7 +41,7 @@ QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int tag, const char* n
                     int y) {
     auto* b = new QRadioButton(text, parent);
     b->setObjectName(name);
-    b->setGeometry(4, y, 270, 18);
+    b->setGeometry(4, y, 258, 18);
     group->addButton(b, tag);
     return b;
 }
@@ -66,20 +66,20 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     auto* courseBox = new QGroupBox(" Course Type ", this);
     courseBox->setObjectName("GroupBox2");
     courseBox->setToolTip("Course type");
-    courseBox->setGeometry(4, 2, 276, 112);
+    courseBox->setGeometry(4, 2, 266, 112);
     Radio(courseBox, course_, 0, "LongCourseButton", "Long Course, <= 32 Rounds", 16);
     Radio(courseBox, course_, 1, "MediumCourseButton", "Medium Course, <= 16 Rounds, <= 3 Pos.", 34);
     Radio(courseBox, course_, 2, "ShortCourseButton", "Short Course, <= 9 Rounds, <= 2 Pos.", 52);
     Radio(courseBox, course_, 3, "StandardButton", "Standard, <= 24 Rounds, <= 6 in a string", 70);
-    (new QLabel("All courses <= 9 rounds from a position", courseBox))->setGeometry(8, 90, 270, 16);
+    (new QLabel("All courses <= 9 rounds from a position", courseBox))->setGeometry(8, 90, 254, 16);
 
     auto* scoringBox = new QGroupBox(" Scoring ", this);
     scoringBox->setObjectName("GroupBox1");
     scoringBox->setToolTip("Scoring type");
-    scoringBox->setGeometry(284, 2, 102, 112);
-    Radio(scoringBox, scoring_, 0, "ComstockRadioButton", "Comstock", 16)->setFixedWidth(97);
-    Radio(scoringBox, scoring_, 1, "VirginiaRadioButton", "Virginia Count", 34)->setFixedWidth(97);
-    Radio(scoringBox, scoring_, 2, "FixedTimeRadioButton", "Fixed Time", 52)->setFixedWidth(97);
+    scoringBox->setGeometry(274, 2, 112, 112);
+    Radio(scoringBox, scoring_, 0, "ComstockRadioButton", "Comstock", 16)->setFixedWidth(100);
+    Radio(scoringBox, scoring_, 1, "VirginiaRadioButton", "Virginia Count", 34)->setFixedWidth(100);
+    Radio(scoringBox, scoring_, 2, "FixedTimeRadioButton", "Fixed Time", 52)->setFixedWidth(100);
 
     Label(this, "Designers Name", 4, 118);
     designer_ = new QLineEdit(this);
@@ -105,7 +105,7 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     instructions_->setObjectName("InstructionsMemo");
     instructions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     instructions_->setGeometry(4, 176, 382, 84);
-    Label(this, "Start positon if not default", 4, 262, 200);
+    Label(this, "Start position if not default", 4, 262, 200);
     start_ = new QPlainTextEdit(this);
     start_->setObjectName("StartMemo");
     start_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

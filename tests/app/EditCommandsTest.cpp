@@ -1,6 +1,7 @@
 // The prop commands of the main window: add, quick-add, delete, copy and paste, the position boxes,
 // height and rotation steps and the keyboard table.
 #include "app/AppFixture.h"
+#include "app/ParameterPanel.h"
 
 namespace mervanto::test {
 namespace {
@@ -168,6 +169,73 @@ TEST_F(EditCommands, DeleteAndInsertKeysActOnPropsAndAreConsumed) {
     EXPECT_EQ(prompter.messages, warnings("Nothing Selected"));
 }
 
+// A text box holding text keeps the editing keys; the table's other keys still act on props.
+TEST_F(EditCommands, EditingKeysInATextBoxLeaveThePropAlone) {
+    add("Classic Target");
+    const int tag = selected().To;
+    for (Key key : {Key::Delete, Key::Space, Key::Left, Key::Right})
+        EXPECT_FALSE(HandleKey(*ws, prompter, key, false, KeyFocus::Text));
+    EXPECT_TRUE(hasSelection());
+    EXPECT_EQ(selected().InUse, 1);
+    EXPECT_EQ(selected().To, tag);
+    EXPECT_FLOAT_EQ(selected().R, 0);
+    EXPECT_TRUE(HandleKey(*ws, prompter, Key::Escape, false, KeyFocus::Text));
+    EXPECT_FALSE(hasSelection());
+}
+
+// A position box is checked when it is left or Enter is pressed, so "-" and "1." can be typed on the
+// way to a number; an error keeps the old value and shows it again.
+TEST_F(EditCommands, PositionBoxesCheckTheTextWhenItIsEntered) {
+    Prop& p = add("Classic Target", 250, 300);
+    PositionTyped(*ws, PositionBox::X, "-");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FLOAT_EQ(p.X, 250);
+    PositionTyped(*ws, PositionBox::X, "-1.5");
+    EXPECT_FLOAT_EQ(p.X, 250); // held until entered
+    PositionEntered(*ws, prompter, PositionBox::X);
+    EXPECT_FLOAT_EQ(p.X, -150);
+    EXPECT_EQ(ws->Panel.XText, "-1.50");
+
+    struct Case {
+        PositionBox box;
+        const char* typed;
+        const char* message; // empty: taken without a word
+    };
+    const Case cases[] = {
+        {PositionBox::Z, "-", "'-' is not a valid floating point value"},
+        {PositionBox::Z, "3.o", "'3.o' is not a valid floating point value"},
+        {PositionBox::Rot, "4 5", "'4 5' is not a valid floating point value"},
+        {PositionBox::Y, "", ""}, // an emptied box shows the value again
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        PositionTyped(*ws, c.box, c.typed);
+        PositionEntered(*ws, prompter, c.box);
+        if (*c.message)
+            EXPECT_EQ(prompter.messages, (std::vector<Message>{{"error", c.message}})) << c.typed;
+        else
+            EXPECT_TRUE(prompter.messages.empty()) << c.typed;
+    }
+    EXPECT_FLOAT_EQ(p.Z, 300);
+    EXPECT_EQ(ws->Panel.ZText, "3.00");
+    EXPECT_EQ(ws->Panel.RotText, "0");
+    EXPECT_EQ(ws->Panel.YText, FormatLength(p.Y, false));
+}
+
+// Selecting another prop shows its own boxes; the parameter boxes of the previous one go.
+TEST_F(EditCommands, SelectingAnotherPropLeavesNoneOfThePreviousPropsValues) {
+    add("Wall; Simple");
+    CartoonDoubleClick(*ws, 73, 154);
+    ASSERT_EQ(ws->Panel.ParameterText, "Wall Width");
+    add("Classic Target", 120, 340);
+    EXPECT_TRUE(ws->Panel.ParameterText.empty());
+    EXPECT_TRUE(ws->Panel.MinimumText.empty());
+    EXPECT_TRUE(ws->Panel.ValueText.empty());
+    EXPECT_TRUE(ws->Panel.MaximumText.empty());
+    EXPECT_EQ(ws->Panel.XText, "1.20");
+    EXPECT_EQ(ws->Panel.ZText, "3.40");
+}
+
 TEST_F(EditCommands, SpaceTurnsTheHeightTagOverOnlyWithASelection) {
     EXPECT_FALSE(HandleKey(*ws, prompter, Key::Space, false, KeyFocus::Main));
     add("Classic Target");
@@ -251,15 +319,18 @@ TEST_F(EditCommands, ConstAndPropOnlyMarkConstructibleTypes) {
     EXPECT_EQ(selected().Ci, 0);
 }
 
-TEST_F(EditCommands, DeselectDisablesThePanelAndKeepsTheTexts) {
+// Greyed boxes that still showed the last prop would look like a selection: they empty.
+TEST_F(EditCommands, DeselectDisablesAndEmptiesThePanel) {
     add("Classic Target", 250, 300);
     Deselect(*ws);
     EXPECT_FALSE(ws->Panel.PositionEnabled);
     EXPECT_FALSE(ws->Panel.ItemButtonsEnabled);
     EXPECT_FALSE(ws->Panel.SliderEnabled);
     EXPECT_FALSE(ws->Panel.CartoonVisible);
-    EXPECT_TRUE(ws->Panel.ParameterText.empty());
-    EXPECT_EQ(ws->Panel.XText, "2.50");
+    for (const std::string* text :
+         {&ws->Panel.XText, &ws->Panel.ZText, &ws->Panel.YText, &ws->Panel.RotText, &ws->Panel.ParameterText,
+          &ws->Panel.MinimumText, &ws->Panel.ValueText, &ws->Panel.MaximumText})
+        EXPECT_TRUE(text->empty()) << *text;
     EXPECT_EQ(ws->Match.MoveHistory[0].Valid, 0);
     EXPECT_EQ(ws->Match.Changed, 1);
 }

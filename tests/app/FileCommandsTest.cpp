@@ -328,6 +328,35 @@ TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
     EXPECT_EQ(ws->Panel.StageNameText, "Stage B");
 }
 
+// A read stopped by a bad number keeps what was read, and the stage box shows the stage the views
+// draw: the current one.
+TEST_F(FileCommandsTest, AStoppedReadLeavesTheBoxesOnTheStageTheViewsShow) {
+    std::string text = ReadAll(saveStage("s.mvs"));
+    const std::size_t x = text.find(",X=");
+    ASSERT_NE(x, std::string::npos);
+    text.insert(x + 3, "abc");
+    const std::string bad = path("bad.mvs");
+    std::ofstream(bad, std::ios::binary) << text;
+    ws->Panel.StageNameText = "stale";
+    EXPECT_EQ(openStage(bad), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages.back().kind, "error");
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(ws->Match.Current().StageName, "Stage A");
+    EXPECT_EQ(ws->Panel.StageNameText, "Stage A");
+
+    // A stopped match read leaves the lowest stage read current.
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    const std::string match = saveMatch("m.mvm");
+    std::string m = ReadAll(match);
+    m.insert(m.rfind(",X=") + 3, "abc");
+    std::ofstream(match, std::ios::binary) << m;
+    ws->Match.CurrentStage = 5;
+    EXPECT_EQ(openMatch(match), FileOutcome::Failed);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_EQ(ws->Panel.StageNameText, ws->Match.Stages[0].StageName);
+    EXPECT_EQ(ws->Match.Stages[0].InUse, 1);
+}
+
 TEST_F(FileCommandsTest, OpenMatchOfAnUnreadableFileLeavesTheMatchCleared) {
     const std::string missing = path("missing.mvm");
     EXPECT_EQ(openMatch(missing), FileOutcome::Failed);

@@ -111,7 +111,7 @@ protected:
         prompter.rangeChoices.push_back({"Stage C", "3", "Bay 1"});
         NewStage(*ws, prompter);
         for (int s = 0; s < 3; ++s) {
-            SwitchToStageSlot(*ws, s);
+            SwitchToStage(*ws, s);
             add("Classic Target", 100 + s, 200 + s);
             ws->Match.Stages[s].View.FlyAzimuth = 10.0f * s;
         }
@@ -145,7 +145,7 @@ TEST_F(ReorderTest, ListLinesAndMovesThatCannotHappen) {
 }
 
 TEST_F(ReorderTest, StageMovedToTheFrontTakesItsPropsAndViewAndTheCurrentStageFollows) {
-    SwitchToStageSlot(*ws, 1); // Stage B is being edited
+    SwitchToStage(*ws, 1); // Stage B is being edited
     ws->Match.Changed = 0;
     ws->Shots.Count = 3;
     prompter.reorderAction = [](ReorderStagesData& d) {
@@ -183,7 +183,7 @@ TEST_F(ReorderTest, OkClosesGapsAndLeavesTheSlotsAfterFree) {
         ResetStageForNewStage(ws->Match, from, "");
         ResetStageSlot(ws->Match, from);
     }
-    SwitchToStageSlot(*ws, 7);
+    SwitchToStage(*ws, 7);
     ReorderStages(*ws, prompter); // OK with the order as shown
     for (int s = 0; s < 3; ++s) EXPECT_EQ(slot(s).InUse, 1) << s;
     EXPECT_EQ(slot(1).StageName, "Stage B");

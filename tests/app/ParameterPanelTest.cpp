@@ -71,27 +71,80 @@ TEST_F(ParameterPanel, SliderAndTypedLengthsStoreTheValue) {
     SliderMoved(*ws, 321);
     EXPECT_FLOAT_EQ(wall.P[0], 321);
     EXPECT_EQ(ws->Panel.ValueText, "3.21");
-    SliderValueTextChanged(*ws, "9.5"); // beyond the slider's range, taken as typed
-    EXPECT_FLOAT_EQ(wall.P[0], 950);
-    EXPECT_EQ(ws->Panel.SliderPosition, 321);
-    SliderValueTextChanged(*ws, "abc");
-    SliderValueTextChanged(*ws, "");
-    EXPECT_FLOAT_EQ(wall.P[0], 950);
+    SliderValueTyped(*ws, "4.5");
+    EXPECT_FLOAT_EQ(wall.P[0], 321); // held until entered
+    SliderValueEntered(*ws, prompter);
+    EXPECT_FLOAT_EQ(wall.P[0], 450);
+    EXPECT_EQ(ws->Panel.SliderPosition, 450); // the slider follows a typed value
+    EXPECT_EQ(ws->Panel.ValueText, "4.50");
+    EXPECT_TRUE(prompter.messages.empty());
     SliderValueFocused(*ws);
-    EXPECT_EQ(ws->Panel.ValueText, "9.50");
+    EXPECT_EQ(ws->Panel.ValueText, "4.50");
     SliderFocused(*ws);
-    EXPECT_EQ(ws->Panel.SliderPosition, 500);
+    EXPECT_EQ(ws->Panel.SliderPosition, 450);
 }
 
-TEST_F(ParameterPanel, AnglesShowInHundredthsAndIgnoreTyping) {
+// Typed values outside the parameter's limits, or no number at all, are refused with a message that
+// names the limits; the value, the slider and the box stay together.
+TEST_F(ParameterPanel, TypedValuesOutsideTheLimitsAreRefused) {
+    struct Case {
+        const char* type;
+        int x, y; // the parameter's marker
+        const char* typed;
+        Message message;
+    };
+    const Case cases[] = {
+        {"Wall; Simple", 73, 154, "-1", {"warning", "Wall Width must be between 0.50 and 5.00"}},
+        {"Wall; Simple", 73, 154, "5.2", {"warning", "Wall Width must be between 0.50 and 5.00"}},
+        {"Wall; Simple", 73, 154, "abc", {"error", "'abc' is not a valid floating point value"}},
+        {"Classic Target", 107, 48, "99999", {"warning", "Pitch must be between -90.00 and 90.00"}},
+    };
+    for (const Case& c : cases) {
+        Prop& p = add(c.type);
+        CartoonDoubleClick(*ws, c.x, c.y);
+        const int k = ws->Match.CurrentParam;
+        const float before = p.P[k];
+        const int slider = ws->Panel.SliderPosition;
+        const std::string shown = ws->Panel.ValueText;
+        prompter.messages.clear();
+        SliderValueTyped(*ws, c.typed);
+        SliderValueEntered(*ws, prompter);
+        EXPECT_EQ(prompter.messages, std::vector<Message>{c.message}) << c.typed;
+        EXPECT_FLOAT_EQ(p.P[k], before) << c.typed;
+        EXPECT_EQ(ws->Panel.SliderPosition, slider) << c.typed;
+        EXPECT_EQ(ws->Panel.ValueText, shown) << c.typed;
+    }
+    // The limits as shown are taken.
+    Prop& wall = add("Wall; Simple");
+    CartoonDoubleClick(*ws, 73, 154);
+    SliderValueTyped(*ws, "0.5");
+    SliderValueEntered(*ws, prompter);
+    EXPECT_FLOAT_EQ(wall.P[0], 50);
+}
+
+// Values read from files are never checked: showing one leaves it as it was.
+TEST_F(ParameterPanel, AValueOutsideTheLimitsFromAFileStays) {
+    Prop& wall = add("Wall; Simple");
+    wall.P[0] = 900;
+    CartoonDoubleClick(*ws, 73, 154);
+    EXPECT_FLOAT_EQ(wall.P[0], 900);
+    EXPECT_EQ(ws->Panel.ValueText, "9.00");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// An angle's box takes a typed value in degrees, within its limits, and the slider follows.
+TEST_F(ParameterPanel, AnglesShowInHundredthsAndTakeTypedDegrees) {
     Prop& t = add("Classic; One Hardcover");
     CartoonDoubleClick(*ws, 65, 56);
     EXPECT_EQ(ws->Panel.ParameterText, "Hardcover Angle");
     EXPECT_EQ(ws->Panel.MinimumText, "0.00");
     EXPECT_EQ(ws->Panel.MaximumText, "360.00");
     EXPECT_EQ(ws->Panel.ValueText, "0.00");
-    SliderValueTextChanged(*ws, "90");
-    EXPECT_FLOAT_EQ(t.P[0], 0);
+    SliderValueTyped(*ws, "90");
+    SliderValueEntered(*ws, prompter);
+    EXPECT_FLOAT_EQ(t.P[0], 9000);
+    EXPECT_EQ(ws->Panel.SliderPosition, 9000);
+    EXPECT_EQ(ws->Panel.ValueText, "90.00");
     SliderMoved(*ws, 4500);
     EXPECT_FLOAT_EQ(t.P[0], 4500);
     EXPECT_EQ(ws->Panel.ValueText, "45.00");

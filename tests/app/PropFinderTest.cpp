@@ -15,7 +15,7 @@ protected:
         AppTest::SetUp();
         prompter.rangeChoices.push_back({"alpha", "2", "Bay 2"});
         NewStage(*ws, prompter);
-        SwitchToStageSlot(*ws, 0);
+        SwitchToStage(*ws, 0);
         prompter.messages.clear();
     }
     Prop& propAt(int stage, int slot) { return ws->Match.Stages[stage].Props[slot]; }
@@ -83,7 +83,7 @@ TEST_F(PropFinderTest, CheckGoesOnAfterThePropItFoundAndSaysWhenThereAreNoMore) 
 
     add("Classic Target", 1101, 500); // off to the right
     add("Drum; 44Gal", 500, 2101);    // off the back
-    SwitchToStageSlot(*ws, 1);
+    SwitchToStage(*ws, 1);
     add("Classic Target", 500, -150); // off the front of alpha
     const auto tree = BuildFindTree(*ws);
     prompter.messages.clear();
@@ -100,10 +100,10 @@ TEST_F(PropFinderTest, CheckGoesOnAfterThePropItFoundAndSaysWhenThereAreNoMore) 
 
 TEST_F(PropFinderTest, SelectingAPropOfAnotherStageSwitchesToItAsTheStageBoxDoes) {
     add("Fault Line", 10, 20); // selected on Stage A
-    SwitchToStageSlot(*ws, 1);
+    SwitchToStage(*ws, 1);
     add("Fault Line", 30, 40);
     add("Classic Target", 50, 60);
-    SwitchToStageSlot(*ws, 0);
+    SwitchToStage(*ws, 0);
     ws->Shots.Count = 4;
     ws->Match.StageFileName = "elsewhere";
     prompter.findAction = [](FindPropsData& d) {
@@ -152,9 +152,9 @@ class MovePropsTest : public PropFinderTest {};
 TEST_F(MovePropsTest, OkMovesEveryPropOfTheStageMarksTheMatchChangedAndCanPushPropsOff) {
     add("Fault Line", 100, 200);
     add("Classic Target", 900, 1900);
-    SwitchToStageSlot(*ws, 1);
+    SwitchToStage(*ws, 1);
     add("Fault Line", 100, 200);
-    SwitchToStageSlot(*ws, 0);
+    SwitchToStage(*ws, 0);
     ws->Match.Changed = 0;
     prompter.moveAction = [](MovePropsData& d) {
         d.MoveX = 250;

@@ -134,3 +134,63 @@ TEST_F(SettingsLoad, AFirstStartOfAnInstalledProgramTakesItsSharedData) {
 
 } // namespace
 } // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+bool Inside(const WindowPlace& p, const ScreenArea& a) {
+    return p.Left >= a.Left && p.Top >= a.Top && p.Left + p.Width <= a.Left + a.Width &&
+           p.Top + p.Height <= a.Top + a.Height;
+}
+
+// A place from a larger screen, or one hanging over an edge, comes back inside the area whole.
+TEST(WindowPlaces, KeepInsideShrinksThenMovesIn) {
+    const ScreenArea area{0, 30, 1280, 994}; // a panel across the top
+    struct Case {
+        WindowPlace in, out; // Top, Left, Height, Width
+    };
+    const Case cases[] = {
+        {{100, 100, 400, 500}, {100, 100, 400, 500}},   // already inside
+        {{900, 1000, 400, 500}, {624, 780, 400, 500}},  // over the bottom-right corner
+        {{0, -50, 400, 500}, {30, 0, 400, 500}},        // under the panel, off the left
+        {{1500, 2500, 1400, 2400}, {30, 0, 994, 1280}}, // from a larger screen
+    };
+    for (const Case& c : cases) {
+        const WindowPlace p = KeepInside(c.in, area);
+        EXPECT_EQ(std::tie(p.Top, p.Left, p.Height, p.Width),
+                  std::tie(c.out.Top, c.out.Left, c.out.Height, c.out.Width))
+            << c.in.Left << "," << c.in.Top;
+        EXPECT_TRUE(Inside(p, area));
+    }
+}
+
+// The first start lays the windows side by side, none covering another, all inside the area.
+TEST(WindowPlaces, FirstStartPutsTheWindowsSideBySide) {
+    WindowPlaces frames;
+    frames.Main = {0, 0, 540, 250};
+    frames.PlanView = {0, 0, 630, 228};
+    frames.RealView = {0, 0, 440, 542};
+    frames.Instructions = {0, 0, 370, 390};
+    for (const ScreenArea& area :
+         {ScreenArea{0, 0, 1280, 1024}, ScreenArea{0, 27, 1920, 1053}, ScreenArea{0, 0, 1024, 740}}) {
+        const WindowPlaces w = SideBySide(frames, area);
+        const auto overlap = [](const WindowPlace& a, const WindowPlace& b) {
+            return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+                   b.Top < a.Top + a.Height;
+        };
+        for (const WindowPlace* p : {&w.Main, &w.PlanView, &w.RealView, &w.Instructions})
+            EXPECT_TRUE(Inside(*p, area)) << area.Width;
+        EXPECT_EQ(w.Main.Left, area.Left);
+        EXPECT_FALSE(overlap(w.Main, w.PlanView)) << area.Width;
+        EXPECT_FALSE(overlap(w.Instructions, w.PlanView)) << area.Width;
+        EXPECT_FALSE(overlap(w.Main, w.Instructions)) << area.Width;
+        if (area.Width >= 1280) {
+            EXPECT_FALSE(overlap(w.PlanView, w.RealView)) << area.Width;
+            EXPECT_FALSE(overlap(w.Instructions, w.RealView)) << area.Width;
+        }
+        EXPECT_GE(w.RealView.Width, 542);
+    }
+}
+
+} // namespace
+} // namespace mervanto

@@ -137,6 +137,82 @@ TEST_F(StageCommands, RenumberBandsAreTenCentimetresNotOneMetre) {
     EXPECT_EQ(stage().Props[1].On, 2);
 }
 
+// Two stages may share a name: the stage box works by line, each line naming one slot.
+TEST_F(StageCommands, SwitchingBySlotReachesTheSecondOfTwoNamesakes) {
+    prompter.rangeChoices.push_back({"Stage A", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    EXPECT_EQ(StageNames(*ws), (std::vector<std::string>{"Stage A", "Stage A"}));
+    EXPECT_EQ(StageSlots(*ws), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(SwitchToStage(*ws, 0));
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_TRUE(SwitchToStage(*ws, 1));
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
+    EXPECT_EQ(stage().RangeName, "Bay 2");
+    EXPECT_FALSE(SwitchToStage(*ws, 2));
+    EXPECT_FALSE(SwitchToStage(*ws, -1));
+    EXPECT_EQ(ws->Match.CurrentStage, 1);
+}
+
+// Typing in the stage box and pressing Enter renames the current stage, as one change.
+TEST_F(StageCommands, EnterInTheStageBoxRenamesTheCurrentStage) {
+    ws->Match.Changed = 0;
+    RenameStage(*ws, "Box Drill");
+    EXPECT_EQ(stage().StageName, "Box Drill");
+    EXPECT_EQ(ws->Match.StageFileName, "Box Drill");
+    EXPECT_EQ(ws->Panel.StageNameText, "Box Drill");
+    EXPECT_EQ(ws->Match.Changed, 1);
+    RenameStage(*ws, "  ");
+    EXPECT_EQ(stage().StageName, "Box Drill");
+    EXPECT_EQ(ws->Panel.StageNameText, "Box Drill");
+    CloseMatch(*ws, prompter);
+    RenameStage(*ws, "Ghost");
+    EXPECT_EQ(stage().StageName, "");
+}
+
+// Cancel in "Choose Range" leaves everything as it was: no stage is made, the current one stays.
+TEST_F(StageCommands, CancelInChooseRangeChangesNothing) {
+    add("Classic Target");
+    prompter.rangeChoiceAnswers = {false};
+    NewStage(*ws, prompter);
+    EXPECT_EQ(ws->Match.CurrentStage, 0);
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 0);
+    EXPECT_EQ(stage().StageName, "Stage A");
+    EXPECT_TRUE(hasSelection());
+
+    prompter.rangeChoiceAnswers = {false};
+    prompter.rangeChoices.push_back({"Renamed", "9", "Bay 2"});
+    EXPECT_FALSE(ChooseRange(*ws, prompter));
+    EXPECT_EQ(stage().StageName, "Stage A");
+    EXPECT_EQ(stage().RangeName, "Bay 1");
+}
+
+// With no stage open the commands that need one do nothing: Save Stage asks for no file, Clear
+// Stage asks nothing.
+TEST_F(StageCommands, CommandsThatNeedAStageDoNothingWithoutOne) {
+    EXPECT_TRUE(StageOpen(*ws));
+    CloseMatch(*ws, prompter);
+    EXPECT_FALSE(StageOpen(*ws));
+    prompter.messages.clear();
+    ClearStage(*ws, prompter);
+    EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Cancelled);
+    RenumberTargets(*ws);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.fileRequests.empty());
+    NewMatch(*ws, prompter); // a match with no stage yet
+    EXPECT_FALSE(StageOpen(*ws));
+}
+
+// Close Match leaves nothing of the closed match in the boxes or the status bar.
+TEST_F(StageCommands, CloseMatchBlanksTheStatusBarAndTheBoxes) {
+    ws->Match.MatchName = "Winter League";
+    add("Classic Target", 250, 300);
+    ASSERT_EQ(ws->Panel.StatusText, "Winter League");
+    CloseMatch(*ws, prompter);
+    EXPECT_TRUE(ws->Panel.StatusText.empty());
+    EXPECT_TRUE(ws->Panel.XText.empty());
+    EXPECT_TRUE(ws->Panel.StageNameText.empty());
+}
+
 TEST_F(StageCommands, RenumberOrdersByTenCentimetreBandsThenLeftToRight) {
     add("Classic Target", 500, 95);
     add("Classic Target", 100, 99);
@@ -158,17 +234,33 @@ TEST_F(StageCommands, AManualRoundCountSurvivesNewTargets) {
     SetRoundManual(*ws, true);
     EXPECT_TRUE(ws->Panel.StageRoundEnabled);
     StageRoundTextChanged(*ws, "11");
+    EXPECT_EQ(stage().RoundCount, 2); // held until the box is left
+    StageRoundEntered(*ws, prompter);
     add("Popper Full Size");
     EXPECT_EQ(stage().RoundCount, 11);
     EXPECT_EQ(ws->Match.MatchRoundCount, 11);
-    StageRoundTextChanged(*ws, "x");
-    EXPECT_EQ(stage().RoundCount, 0);
-    EXPECT_EQ(ws->Panel.StageRoundText, "x");
     SetRoundManual(*ws, false);
     EXPECT_EQ(stage().RoundCount, 3);
     StageRoundTextChanged(*ws, "40");
+    StageRoundEntered(*ws, prompter);
     EXPECT_EQ(stage().RoundCount, 3);
     EXPECT_EQ(ws->Panel.StageRoundText, "3");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A count that is not a whole number is refused with the conversion message; the count stays.
+TEST_F(StageCommands, AManualRoundCountRefusesTextThatIsNoWholeNumber) {
+    SetRoundManual(*ws, true);
+    StageRoundTextChanged(*ws, "7");
+    StageRoundEntered(*ws, prompter);
+    for (const char* typed : {"x1", "1.5", "", "-"}) {
+        StageRoundTextChanged(*ws, typed);
+        StageRoundEntered(*ws, prompter);
+        EXPECT_EQ(stage().RoundCount, 7) << typed;
+        EXPECT_EQ(ws->Panel.StageRoundText, "7") << typed;
+    }
+    EXPECT_EQ(prompter.messages.front(), (Message{"error", "'x1' is not a valid integer value"}));
+    EXPECT_EQ(prompter.messages.size(), 4u);
 }
 
 TEST_F(StageCommands, TypedTextsStopWhereTheFilesStop) {

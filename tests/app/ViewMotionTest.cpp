@@ -216,23 +216,42 @@ TEST_F(ViewMotionTest, QuickClickFreezesTheCursorLongPressAndDoubleClickTrack) {
     EXPECT_TRUE(ws->View.CursorTracking);
 }
 
-TEST_F(ViewMotionTest, UndoWalksBackThroughThePositionsPushedOnRelease) {
-    Prop& p = SelectedProp(300, 800);
+// One press after a drag brings the prop back to where it stood before it, exactly, with the boxes
+// showing it; a click that dragged nothing (the cursor elsewhere) adds no step.
+TEST_F(ViewMotionTest, UndoAfterADragRestoresThePlaceBeforeItInOnePress) {
+    Prop& p = SelectedProp(1417, 800);
     PushMove(ws->Match, p.X, p.Z); // as the selection shows it
     HoldState hold;
-    ws->Match.CursorX = 500;
-    ws->Match.CursorZ = 900;
-    p.X = 500;
-    p.Z = 900;
+    const auto dragTo = [&](float x, float z) {
+        ButtonPressed(hold);
+        HoldTimerFired(hold);
+        p.X = ws->Match.CursorX = x;
+        p.Z = ws->Match.CursorZ = z;
+        ButtonReleased(*ws, hold);
+    };
+    dragTo(500, 900);
+    dragTo(612.5f, 950);
+    ws->Match.CursorX = 40; // a click on empty ground with the prop selected
+    ButtonPressed(hold);
+    HoldTimerFired(hold);
     ButtonReleased(*ws, hold);
 
     EXPECT_TRUE(UndoLastMove(*ws));
-    EXPECT_EQ(p.X, 500); // the release pushed the current place
+    EXPECT_EQ(p.X, 500);
+    EXPECT_EQ(p.Z, 900);
+    EXPECT_EQ(ws->Panel.XText, "5.00");
+    EXPECT_EQ(ws->Panel.ZText, "9.00");
     EXPECT_TRUE(UndoLastMove(*ws));
-    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.X, 1417);
     EXPECT_EQ(p.Z, 800);
+    EXPECT_EQ(ws->Panel.XText, "14.17");
     EXPECT_FALSE(UndoLastMove(*ws));
-    EXPECT_EQ(p.X, 300);
+    EXPECT_EQ(p.X, 1417);
+
+    // A drag after an undo comes back to the undone place.
+    dragTo(100, 100);
+    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_EQ(p.X, 1417);
 }
 
 TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
@@ -245,10 +264,9 @@ TEST_F(ViewMotionTest, ReleaseOfTheSelectingDoubleClickPushesNoMove) {
     hold.TimerFired = false; // the double click
     ButtonReleased(*ws, hold);
 
-    EXPECT_TRUE(UndoLastMove(*ws));
+    EXPECT_FALSE(UndoLastMove(*ws));
     EXPECT_EQ(p.X, 300);
     EXPECT_EQ(p.Z, 800);
-    EXPECT_FALSE(UndoLastMove(*ws));
 }
 
 TEST_F(ViewMotionTest, JumpMovesTheWalkerOntoAFrozenCursorOnlyInWalkMode) {
@@ -378,6 +396,94 @@ TEST_F(ViewMotionTest, RayParallelToTheFloorOrIntoTheSkyLeavesNoGroundPoint) {
     ASSERT_TRUE(RayPlanePoint({0, 100, 0}, {100, -100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     EXPECT_NEAR(hit.x, 50, 1e-3);
     EXPECT_NEAR(hit.z, -500, 1e-3);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// A 1000 x 2000 bay with a prop standing past its back-right corner.
+class FitTest : public ViewMotionTest {
+protected:
+    void SetUp() override {
+        Range& r = ws->Ranges.Main[0];
+        r.InUse = 1;
+        r.Name = "Bay";
+        r.FrontWidth = r.BackWidth = 1000;
+        r.BackLeftY = r.BackRightY = 2000;
+        ws->Ranges.RangeCount = 1;
+        SelectedProp(1500, 2200);
+        vp().SelectionActive = 0;
+    }
+    static constexpr float kCorners[][2] = {{0, 0}, {1000, 0}, {0, 2000}, {1500, 2200}};
+};
+
+TEST_F(FitTest, FitPlanShowsTheRangeAndEveryPropInATallOrWideView) {
+    for (const double aspect : {0.38, 1.0, 2.5}) {
+        vp().PlanCentreX = vp().PlanCentreY = 500;
+        vp().PlanHeight = 1000;
+        FitPlan(*ws, aspect);
+        const double halfH = vp().PlanHeight * std::tan(Radians(35.0));
+        for (const auto& c : kCorners) {
+            EXPECT_LE(std::abs(c[1] - vp().PlanCentreY), halfH) << aspect;
+            EXPECT_LE(std::abs(c[0] - vp().PlanCentreX), halfH * aspect) << aspect;
+        }
+        EXPECT_FLOAT_EQ(vp().PlanCentreX, 750);
+        EXPECT_FLOAT_EQ(vp().PlanCentreY, 1100);
+    }
+    ws->Match.StageReady = 0; // no stage: nothing to fit
+    vp().PlanHeight = 1000;
+    FitPlan(*ws, 1);
+    EXPECT_EQ(vp().PlanHeight, 1000);
+}
+
+TEST_F(FitTest, FitRealViewFliesOverTheRangeWithEveryCornerInTheLens) {
+    FitRealView(*ws, 542.0 / 413);
+    EXPECT_EQ(vp().WalkMode, 0);
+    const Vec3 eye{vp().FlyEye[0], vp().FlyEye[1], vp().FlyEye[2]};
+    const Vec3 target{vp().FlyTarget[0], vp().FlyTarget[1], vp().FlyTarget[2]};
+    EXPECT_EQ(target, (Vec3{750, 0, -1100}));
+    EXPECT_GT(eye.z, target.z); // from the front edge, looking downrange
+    const Vec3 axis = target - eye;
+    for (const auto& c : kCorners) {
+        const Vec3 to = Vec3{c[0], 0, -c[1]} - eye;
+        const double cosAngle = Dot(axis, to) / std::sqrt(Dot(axis, axis) * Dot(to, to));
+        EXPECT_GT(cosAngle, std::cos(Radians(22.5))) << c[0] << "," << c[1];
+    }
+}
+
+// The wheel zooms about the point under the pointer: it stays where it was on the screen.
+TEST_F(FitTest, WheelZoomKeepsThePointUnderThePointer) {
+    const Vec3 under{200, 1600, 0};
+    const auto screenOffset = [&] {
+        return std::pair((under.x - vp().PlanCentreX) / vp().PlanHeight,
+                         (under.y - vp().PlanCentreY) / vp().PlanHeight);
+    };
+    const auto before = screenOffset();
+    WheelZoomPlan(*ws, true, &under);
+    EXPECT_NEAR(vp().PlanHeight, 833.3, 0.1);
+    EXPECT_NEAR(screenOffset().first, before.first, 1e-6);
+    EXPECT_NEAR(screenOffset().second, before.second, 1e-6);
+    for (int i = 0; i < 40; ++i) WheelZoomPlan(*ws, false, &under);
+    EXPECT_EQ(vp().PlanHeight, 10000);
+    EXPECT_NEAR(screenOffset().first, before.first, 1e-5); // the clamp scales about the point too
+
+    // The fly camera: the eye slides along the line to the point, which so stays in line.
+    vp().WalkMode = 0;
+    RecomputeFlyEye(vp());
+    const Vec3 ground{300, 0, -900};
+    const auto direction = [&] {
+        const Vec3 d = ground - Vec3{vp().FlyEye[0], vp().FlyEye[1], vp().FlyEye[2]};
+        return d * (1 / std::sqrt(Dot(d, d)));
+    };
+    const Vec3 d0 = direction();
+    const float distance = vp().FlyDistance;
+    WheelZoomRealView(*ws, true, &ground);
+    EXPECT_NEAR(vp().FlyDistance, distance * 0.8333f, 0.01);
+    const Vec3 d1 = direction();
+    EXPECT_NEAR(Dot(d0, d1), 1, 1e-5);
 }
 
 } // namespace

@@ -148,14 +148,19 @@ TEST_F(MatchFileTest, UntickedStagesLeaveNothingBehind) {
     EXPECT_EQ(stage(2).InUse, 0);
 }
 
-TEST_F(MatchFileTest, StagesOfOneNameFollowTheFirstPickerEntry) {
-    ASSERT_EQ(readMatch(matchOf({"Same", "Other", "Same"}), {true, false, false}), ReadEnd::Complete);
+// The picker's boxes go line for line, so two stages of one name are ticked apart.
+TEST_F(MatchFileTest, StagesOfOneNameFollowTheirOwnPickerEntries) {
+    const std::string text = "Stage: Same,Number=1\nRange: Bay 1\nStage: Other,Number=2\nRange: Bay 1\n"
+                             "Stage: Same,Number=3\nRange: Bay 1\n";
+    ASSERT_EQ(readMatch(text, {true, false, false}), ReadEnd::Complete);
     EXPECT_EQ(stage(0).StageName, "Same");
-    EXPECT_EQ(stage(1).StageName, "Same");
-    EXPECT_EQ(stage(2).InUse, 0);
-    ASSERT_EQ(readMatch(matchOf({"Same", "Other", "Same"}), {false, true, true}), ReadEnd::Complete);
-    EXPECT_EQ(stage(0).StageName, "Other");
+    EXPECT_EQ(stage(0).StageNumber, "1");
     EXPECT_EQ(stage(1).InUse, 0);
+    ASSERT_EQ(readMatch(text, {false, true, true}), ReadEnd::Complete);
+    EXPECT_EQ(stage(0).StageName, "Other");
+    EXPECT_EQ(stage(1).StageName, "Same");
+    EXPECT_EQ(stage(1).StageNumber, "3");
+    EXPECT_EQ(stage(2).InUse, 0);
 }
 
 TEST_F(MatchFileTest, StageLimit) {
@@ -178,8 +183,10 @@ TEST_F(MatchFileTest, StageLimit) {
     EXPECT_EQ(stage(1).PropCount, 256);
     prompter.messages.clear();
 
-    EXPECT_EQ(readMatch(matchOf(same)), ReadEnd::TooManyStages);
-    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"error", kTooManyStages}}));
+    // Stages of one name past the picker's 32 lines are left out and said, like any other.
+    EXPECT_EQ(readMatch(matchOf(same)), ReadEnd::Complete);
+    EXPECT_EQ(prompter.messages,
+              (std::vector<Message>{{"warning", "Too many Stages (Limit: 32): 8 more were not read"}}));
     for (int s = 0; s < kStageSlots; ++s) EXPECT_EQ(stage(s).StageName, "Again") << s;
     EXPECT_EQ(stage(31).Props[0].InUse, 1);
 }
@@ -242,7 +249,7 @@ TEST_F(MatchFileTest, AnyBytesReadWithoutHarm) {
     for (int i = 0; i < 1000; ++i)
         text += "Stage: X,Number=" + std::to_string(i) + "\nObjectName=Fault Line\n";
     text += "+LocalRules:\\\n+Instructions:\\x\n" + std::string(9000, ',') + "\n";
-    EXPECT_EQ(readMatch(text), ReadEnd::TooManyStages);
+    EXPECT_EQ(readMatch(text), ReadEnd::Complete);
     std::string assumptions;
     for (int i = 0; i < 40; ++i) assumptions += "Assumptions = " + std::to_string(i) + "\n";
     EXPECT_EQ(readMatch(assumptions), ReadEnd::Complete);

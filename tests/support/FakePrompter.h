@@ -80,12 +80,18 @@ public:
     // "Choose Range" takes the next queued texts (none queued: leaves them as shown); shownChoices
     // records what the dialog was opened with.
     std::deque<RangeChoice> rangeChoices;
+    std::deque<bool> rangeChoiceAnswers; // false: Cancel; empty: OK
     std::vector<RangeChoice> shownChoices;
     std::deque<std::string> matchNames;
 
     bool ChooseRange(RangeChoice& pending) override {
         shownChoices.push_back(pending);
         messages.push_back({"chooseRange", pending.StageName});
+        if (!rangeChoiceAnswers.empty()) {
+            const bool ok = rangeChoiceAnswers.front();
+            rangeChoiceAnswers.pop_front();
+            if (!ok) return false;
+        }
         if (rangeChoices.empty()) return true;
         pending = rangeChoices.front();
         rangeChoices.pop_front();

@@ -23,11 +23,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QTest>
@@ -78,35 +80,46 @@ protected:
     }
 };
 
-TEST_F(MainWindowTest, PositionBoxGivesTableKeysToTheCommands) {
+// A position box holding text keeps the editing keys and checks what was typed when Enter is pressed
+// (or the box is left): "-" can be typed, a bad number is refused and the old value shown again.
+TEST_F(MainWindowTest, PositionBoxKeepsItsEditingKeysAndChecksOnEnter) {
     Prop& p = stageWithTarget();
     auto* x = control<QLineEdit>("SelectedX");
     EXPECT_EQ(x->text(), "1.23");
     EXPECT_FLOAT_EQ(p.X, 123.456f); // shown rounded, kept as placed
 
-    // Left arrow rotates and still moves the text cursor.
+    // Home, Delete and the arrows edit the text; the prop stays, unrotated.
     x->setCursorPosition(2);
     QTest::keyClick(x, Qt::Key_Left);
-    EXPECT_FLOAT_EQ(p.R, 3);
     EXPECT_EQ(x->cursorPosition(), 1);
-    EXPECT_EQ(control<QLineEdit>("SelectedRot")->text(), "3");
+    QTest::keyClick(x, Qt::Key_Home);
+    QTest::keyClick(x, Qt::Key_Delete);
+    EXPECT_EQ(x->text(), ".23");
+    EXPECT_EQ(p.InUse, 1);
+    EXPECT_FLOAT_EQ(p.R, 0);
 
-    // Typed digits reach the box and the prop.
+    // A negative number typed key by key, taken on Enter.
+    prompter.messages.clear();
     x->selectAll();
-    QTest::keyClicks(x, "2.5");
-    EXPECT_FLOAT_EQ(p.X, 250);
+    QTest::keyClicks(x, "-2.5");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FLOAT_EQ(p.X, 123.456f); // the box's rounded text was never written back
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(p.X, -250);
+    EXPECT_EQ(x->text(), "-2.50");
 
-    // Text that does not convert brings the error box and leaves the prop where it was.
+    // Text that does not convert brings the error box on Enter and the old value comes back.
     QTest::keyClicks(x, "m");
-    EXPECT_EQ(prompter.messages.back().kind, "error");
-    EXPECT_EQ(prompter.messages.back().text, "'2.5m' is not a valid floating point value");
-    EXPECT_FLOAT_EQ(p.X, 250);
-    QTest::keyClick(x, Qt::Key_Backspace);
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_EQ(prompter.messages.back(),
+              (test::Message{"error", "'-2.50m' is not a valid floating point value"}));
+    EXPECT_FLOAT_EQ(p.X, -250);
+    EXPECT_EQ(x->text(), "-2.50");
 
-    // Delete is consumed: the prop goes, the text stays.
+    // With the box emptied, the keys act on the prop again.
+    x->clear();
     QTest::keyClick(x, Qt::Key_Delete);
     EXPECT_EQ(p.InUse, 0);
-    EXPECT_EQ(x->text(), "2.5");
     EXPECT_FALSE(x->isEnabled());
 }
 
@@ -185,15 +198,16 @@ TEST_F(MainWindowTest, ChooserPicksTypesNotCategories) {
     EXPECT_EQ(ws().Panel.PropComboText, walls->child(0)->text(0).toStdString());
 }
 
-TEST_F(MainWindowTest, DeselectDisablesThePanelAndKeepsTheTexts) {
+TEST_F(MainWindowTest, DeselectDisablesAndEmptiesThePanel) {
     stageWithTarget();
     control<QPushButton>("DeselectButton")->click();
     for (const char* name :
          {"SelectedX", "SelectedZ", "SelectedY", "SelectedRot", "HeightSpin", "Slider", "SliderValue",
           "SliderMinimum", "SliderMaximum", "ConstructionItemButton", "StockItemButton"})
         EXPECT_FALSE(control(name)->isEnabled()) << name;
-    EXPECT_EQ(control<QLineEdit>("SelectedX")->text(), "1.23");
-    EXPECT_TRUE(control<QLineEdit>("ParameterEdit")->text().isEmpty());
+    for (const char* name : {"SelectedX", "SelectedZ", "SelectedY", "SelectedRot", "ParameterEdit",
+                             "SliderMinimum", "SliderValue", "SliderMaximum"})
+        EXPECT_TRUE(control<QLineEdit>(name)->text().isEmpty()) << name;
     EXPECT_TRUE(control("Cartoon")->isHidden());
 }
 
@@ -285,12 +299,23 @@ TEST_F(MainWindowTest, AboutAsksTheOpenViewForItsDriver) {
 }
 
 TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
-    for (const char* caption :
-         {"New Stage", "Clear Stage", "New Match", "Close Match", "Open Stage", "Save Stage", "Open Match",
-          "Save Match", "Exit", "Stage Details", "Renumber Targets", "Help", "BenchMark", "Ranges", "Options", "About",
-          "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props", "Move All Props in a Stage",
-          "Prop Quick Report", "Make RTF Profile Book", "Make RTF Construction Book"})
+    for (const char* caption : {"New Stage", "New Match", "Close Match", "Open Stage", "Open Match",
+                                "Save Match", "Exit", "Stage Details", "Help", "BenchMark", "Ranges", "Options",
+                                "About", "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props",
+                                "Move All Props in a Stage", "Prop Quick Report", "Make RTF Profile Book",
+                                "Make RTF Construction Book"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
+    // The commands that need a stage wait for one, and go again when the match is closed.
+    const char* stageItems[] = {"Clear Stage", "Save Stage", "Renumber Targets"};
+    const char* stageButtons[] = {"AddButton", "ClassicButton", "DrumButton"};
+    for (const char* caption : stageItems) EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
+    for (const char* name : stageButtons) EXPECT_FALSE(control(name)->isEnabled()) << name;
+    stageWithTarget();
+    for (const char* caption : stageItems) EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
+    for (const char* name : stageButtons) EXPECT_TRUE(control(name)->isEnabled()) << name;
+    prompter.answers = {true};
+    menuItem("Close Match")->trigger();
+    for (const char* caption : stageItems) EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
 } // namespace
@@ -370,7 +395,9 @@ TEST_F(MainWindowTest, OpenMatchListsItsStagesInTheStageBox) {
 namespace mervanto {
 namespace {
 
-TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
+// The stage box holds text: Delete edits it; typing plus Enter renames the current stage, and
+// leaving the box without Enter renames nothing.
+TEST_F(MainWindowTest, StageBoxEditsItsTextAndEnterRenamesTheStage) {
     window->show();
     // No window manager under Xvfb: the test takes the focus itself.
     window->activateWindow();
@@ -380,9 +407,24 @@ TEST_F(MainWindowTest, StageBoxWithFocusGivesDeleteToTheCommands) {
     box->setFocus();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
+    box->lineEdit()->setCursorPosition(0);
     QTest::keyClick(focus, Qt::Key_Delete);
-    EXPECT_EQ(p.InUse, 0);
-    EXPECT_EQ(box->currentText(), "Stage A");
+    EXPECT_EQ(p.InUse, 1);
+    EXPECT_EQ(box->currentText(), "tage A");
+    EXPECT_EQ(ws().Match.Current().StageName, "Stage A");
+
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(focus, "Box Drill");
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(ws().Match.Current().StageName, "Box Drill");
+    EXPECT_EQ(box->currentText(), "Box Drill");
+
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(focus, "Not taken");
+    control<QLineEdit>("SelectedX")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
+    EXPECT_EQ(ws().Match.Current().StageName, "Box Drill");
+    EXPECT_EQ(box->currentText(), "Box Drill");
 }
 
 } // namespace
@@ -407,6 +449,7 @@ TEST_F(MainWindowTest, StageBoxDoubleClickRenamesAndRoundsCanBeTyped) {
     ASSERT_TRUE(rounds->isEnabled());
     rounds->selectAll();
     QTest::keyClicks(rounds, "12");
+    QTest::keyClick(rounds, Qt::Key_Return);
     EXPECT_EQ(ws().Match.Current().RoundCount, 12);
     EXPECT_EQ(control<QLineEdit>("MatchRoundEdit")->text(), "12");
 }
@@ -512,6 +555,56 @@ TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
     in.read(head.data(), 8);
     EXPECT_EQ(head, "%PDF-1.4");
     std::remove(out.c_str());
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+QRect Area() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A first start lays the windows side by side inside the screen: the plan view covers no part of the
+// 3D view's toolbar.
+TEST_F(MainWindowTest, FirstStartPlacesTheWindowsSideBySideOnTheScreen) {
+    window->ShowAll();
+    const QRect main = window->frameGeometry(), real = window->realView()->frameGeometry(),
+                plan = window->planView()->frameGeometry();
+    for (const QRect& r : {main, real, plan}) EXPECT_TRUE(Area().contains(r)) << r.x() << "," << r.y();
+    EXPECT_FALSE(main.intersects(plan));
+    EXPECT_FALSE(plan.intersects(real));
+    EXPECT_FALSE(main.intersects(real));
+}
+
+// Places stored on a larger screen come back inside this one; any dialog shown off the screen is
+// brought back too.
+TEST_F(MainWindowTest, StoredPlacesAndDialogsAreKeptOnTheScreen) {
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, int>>{{"MervantoTop", 1900},
+                                                            {"MervantoLeft", 1990},
+                                                            {"RealViewTop", 3000},
+                                                            {"RealViewLeft", 4000},
+                                                            {"RealViewWidth", 3000},
+                                                            {"RealViewHeight", 2000},
+                                                            {"PlanViewTop", 1500},
+                                                            {"PlanViewLeft", 1700}})
+        store.Values[name] = value;
+    window = std::make_unique<TMervanto>(Workspace::Create(), store);
+    window->UsePrompter(prompter);
+    window->Reset("/tmp/");
+    window->ShowAll();
+    for (QWidget* w : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(window->realView()),
+                       static_cast<QWidget*>(window->planView())})
+        EXPECT_TRUE(Area().contains(w->frameGeometry())) << w->objectName().toStdString();
+
+    QWidget dialog(window.get(), Qt::Dialog);
+    dialog.resize(300, 200);
+    dialog.move(Area().right() - 50, Area().bottom() - 20);
+    dialog.show();
+    EXPECT_TRUE(Area().contains(dialog.frameGeometry()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace mervanto {
@@ -49,6 +50,17 @@ void GlCanvas::paintGL() {
         return;
     }
     client_.canvasPaint();
+}
+
+void GlCanvas::wheelEvent(QWheelEvent* event) {
+    constexpr int kNotch = 120;
+    wheelAngle_ += event->angleDelta().y();
+    const double ratio = devicePixelRatioF();
+    const QPoint pixel{int(std::floor(event->position().x() * ratio)),
+                       int(std::floor(event->position().y() * ratio))};
+    for (; wheelAngle_ >= kNotch; wheelAngle_ -= kNotch) client_.canvasWheel(true, pixel);
+    for (; wheelAngle_ <= -kNotch; wheelAngle_ += kNotch) client_.canvasWheel(false, pixel);
+    event->accept();
 }
 
 QPoint GlCanvas::pixelPos(const QMouseEvent* event) const {

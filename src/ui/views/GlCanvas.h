@@ -28,6 +28,8 @@ public:
     virtual void canvasRelease(QMouseEvent* event) = 0;
     virtual void canvasMove(QMouseEvent* event) = 0;
     virtual void canvasDoubleClick(QMouseEvent* event) = 0;
+    // One wheel notch in (true) or out at a framebuffer pixel.
+    virtual void canvasWheel(bool in, QPoint pixel) = 0;
 };
 
 class GlCanvas final : public QOpenGLWidget {
@@ -52,10 +54,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { client_.canvasRelease(event); }
     void mouseMoveEvent(QMouseEvent* event) override { client_.canvasMove(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { client_.canvasDoubleClick(event); }
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CanvasClient& client_;
     bool fresh_ = false; // the framebuffer already holds the latest picture
+    int wheelAngle_ = 0; // eighths of a degree not yet a whole notch (fine-grained wheels and pads)
 };
 
 // A view's toolbar buttons by object name, for the window's handlers and the tests.

@@ -158,6 +158,23 @@ void GlViewWindow::canvasRelease(QMouseEvent*) {
     if (fired) repaintAfterInput();
 }
 
+double GlViewWindow::aspect() const {
+    return double(canvas_->width()) / std::max(1, canvas_->height());
+}
+
+void GlViewWindow::addFitButton() {
+    connect(addButton("FitButton", "Fit", "Show the whole range (F)", false), &QAction::triggered, this,
+            [this] { Fit(); });
+}
+
+void GlViewWindow::canvasWheel(bool in, QPoint pixel) {
+    mouse_ = pixel;
+    unprojectMouse();
+    Vec3 under;
+    wheelZoom(in, floorUnderMouse(under) ? &under : nullptr);
+    repaintAfterInput();
+}
+
 void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
     canvasPress(event);
     DoubleClickAt(canvas_->pixelPos(event));
@@ -195,6 +212,11 @@ void GlViewWindow::CopyToClipboard() {
 }
 
 void GlViewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Fit();
+        event->accept();
+        return;
+    }
     const Key key = ViewKeyOf(event);
     const bool consumed =
         ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, isPlanView());

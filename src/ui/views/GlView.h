@@ -44,6 +44,10 @@ public:
     int PickName(QPoint pixel);
     // The double click's action at a framebuffer pixel.
     virtual void DoubleClickAt(QPoint pixel) = 0;
+    // "Fit" (and the F key): the whole range and its props in view.
+    virtual void Fit() = 0;
+    // Width over height of the picture.
+    double aspect() const;
 
     GlCanvas* canvas() { return canvas_; }
     QAction* action(const QString& objectName) const;
@@ -92,12 +96,19 @@ protected:
     virtual void beforePaint() {}
     // After the press-and-hold timer has fired.
     virtual void afterHold() {}
+    // One wheel notch about the point of the floor under the pixel (none when it is off the floor).
+    virtual void wheelZoom(bool in, const Vec3* underPointer) = 0;
+    // Where the pointer's ray meets the view's floor.
+    virtual bool floorUnderMouse(Vec3& point) const = 0;
+    // The "Fit" button on the row being filled.
+    void addFitButton();
 
     void canvasResize(int width, int height) override;
     void canvasPaint() override;
     void canvasPress(QMouseEvent* event) override;
     void canvasRelease(QMouseEvent* event) override;
     void canvasDoubleClick(QMouseEvent* event) override;
+    void canvasWheel(bool in, QPoint pixel) override;
 
     void keyPressEvent(QKeyEvent* event) override;
     // A view owned by the main window lives as long as it; window managers may still offer a close box.

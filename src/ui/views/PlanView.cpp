@@ -40,16 +40,20 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, Gl
     ws_.Caches.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
     buildToolbar();
-    buildWindow(ReadPlanViewPlace(store), {toolbar_});
+    buildWindow(ReadPlanViewPlace(store), {rows_[0], rows_[1]});
     ResetPlanViewPoints(ws_.Match);
     followPaintsOf(realView);
 }
 
 void TPlanView::buildToolbar() {
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("PlanViewToolBar"));
-    // Text buttons kept tight, so the narrow plan window shows all of them.
-    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
+    // Two rows of tight text buttons, so the narrow plan window shows all of them.
+    const char* names[2] = {"PlanViewToolBar", "PlanViewToolBar2"};
+    for (int r = 0; r < 2; ++r) {
+        rows_[r] = new QToolBar(this);
+        rows_[r]->setObjectName(QString::fromLatin1(names[r]));
+        rows_[r]->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; font-size: 11px; }"));
+    }
+    toolbar_ = rows_[0];
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to Clipboard", false), &QAction::triggered,
             this, [this] { CopyToClipboard(); });
     auto* rulers = new QActionGroup(this);
@@ -73,10 +77,12 @@ void TPlanView::buildToolbar() {
         ZoomPlan(ws_, false);
         FormPaint();
     });
+    toolbar_ = rows_[1];
     connect(addButton("ToolButton6", "Undo", "Undo Last Move", false), &QAction::triggered, this, [this] {
         UndoLastMove(ws_);
         FormPaint();
     });
+    addFitButton();
 }
 
 void TPlanView::SyncRulerButtons() {
@@ -126,6 +132,19 @@ void TPlanView::canvasMove(QMouseEvent* event) {
     }
     if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     repaintAfterInput();
+}
+
+bool TPlanView::floorUnderMouse(Vec3& point) const {
+    return RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, point);
+}
+
+void TPlanView::wheelZoom(bool in, const Vec3* underPointer) {
+    WheelZoomPlan(ws_, in, underPointer);
+}
+
+void TPlanView::Fit() {
+    FitPlan(ws_, aspect());
+    FormPaint();
 }
 
 void TPlanView::DoubleClickAt(QPoint pixel) {

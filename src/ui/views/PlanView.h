@@ -17,12 +17,16 @@ public:
 
     void SyncRulerButtons();
     void DoubleClickAt(QPoint pixel) override;
+    void Fit() override;
 
 private:
+    QToolBar* rows_[2] = {};
     Lens lens() const override;
     void drawFrame(bool picking) override;
     int pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const override;
     void beforePaint() override;
+    void wheelZoom(bool in, const Vec3* underPointer) override;
+    bool floorUnderMouse(Vec3& point) const override;
     bool isPlanView() const override { return true; }
 
     void canvasInit() override;

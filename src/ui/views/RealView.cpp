@@ -152,6 +152,8 @@ void TRealView::buildToolbar() {
         UndoLastMove(ws_);
         FormPaint();
     });
+    toolbar_->addSeparator();
+    addFitButton();
     QAction* jump = addButton("MouseWalkJump", "Jump", "Jump to Blue cursor in Walk mode", false);
     jump->setEnabled(false);
     connect(jump, &QAction::triggered, this, [this] {
@@ -231,6 +233,21 @@ void TRealView::canvasMove(QMouseEvent* event) {
         ws_.Match.CursorZ = -ground.z;
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
+    FormPaint();
+}
+
+bool TRealView::floorUnderMouse(Vec3& point) const {
+    const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
+    return RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, point);
+}
+
+void TRealView::wheelZoom(bool in, const Vec3* underPointer) {
+    WheelZoomRealView(ws_, in, underPointer);
+}
+
+void TRealView::Fit() {
+    FitRealView(ws_, aspect());
+    SyncToolbar();
     FormPaint();
 }
 

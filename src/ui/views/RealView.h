@@ -28,6 +28,7 @@ public:
 
     // Select or shoot, as the toolbar says.
     void DoubleClickAt(QPoint pixel) override;
+    void Fit() override;
 
 private:
     Lens lens() const override;
@@ -36,6 +37,8 @@ private:
     void afterHold() override { FormPaint(); }
     // The stage's lighting switch into the context: a booklet paints stages in turn.
     void beforePaint() override;
+    void wheelZoom(bool in, const Vec3* underPointer) override;
+    bool floorUnderMouse(Vec3& point) const override;
     bool isPlanView() const override { return false; }
 
     void canvasInit() override;

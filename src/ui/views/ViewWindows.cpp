@@ -39,6 +39,10 @@ void ViewWindows::Beep() {
     QApplication::beep();
 }
 
+void ViewWindows::FitPlanView() {
+    plan_.Fit();
+}
+
 void ViewWindows::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

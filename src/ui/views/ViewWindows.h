@@ -42,6 +42,7 @@ public:
     void ShowBusy(bool busy) override;
     // The view's print-mode picture of the stage, which it makes current first.
     Picture Take(int stageSlot, PictureKind kind) override;
+    void FitPlanView() override;
 
 private:
     TRealView& real_;
