@@ -14,12 +14,12 @@ namespace {
 constexpr const char* kMatchVersionLine = "Mervanto Match file written with version ";
 
 void LocalRules(FileReader& r, std::string_view s) {
-    r.ctx.match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
+    r.ctx.Match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
     r.localRulesExtended = false;
 }
 
 void LocalRulesExtension(FileReader& r, std::string_view s) {
-    std::string& field = r.ctx.match.LocalRules;
+    std::string& field = r.ctx.Match.LocalRules;
     const std::string text = UnescapeTextPiece(s.substr(kLocalRulesItem.extension.size()));
     if (!r.localRulesExtended) field.clear();
     r.localRulesExtended = true;
@@ -28,7 +28,7 @@ void LocalRulesExtension(FileReader& r, std::string_view s) {
 
 void Assumption(FileReader& r, std::string_view s) {
     if (r.nextAssumption >= kAssumptionLines) return;
-    r.ctx.match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, kAssumptionLength));
+    r.ctx.Match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, kAssumptionLength));
 }
 
 void StageLine(FileReader& r, std::string_view s) {
@@ -48,7 +48,7 @@ void StageLine(FileReader& r, std::string_view s) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
         return;
     }
-    Stage& st = r.ctx.match.Stages[r.nextStageSlot++];
+    Stage& st = r.ctx.Match.Stages[r.nextStageSlot++];
     st.StageName = name;
     st.StageNumber = TextFrom(r.fields[1], 8, kNameLength);
     st.InUse = 1;
@@ -71,20 +71,20 @@ constexpr LineTest kMatchTests[] = {
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = TextFrom(s, 7, kNameLength); }},
     {"MatchDate:", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchDate = TrimBlanks(From(s, 12, kLongLineLength));
+         r.ctx.Match.MatchDate = TrimBlanks(From(s, 12, kLongLineLength));
      }},
     {"MatchCompiler:", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchCompiler = TrimBlanks(From(s, 16, kLongLineLength));
+         r.ctx.Match.MatchCompiler = TrimBlanks(From(s, 16, kLongLineLength));
      }},
     {"MatchVenue:", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchVenue = TrimBlanks(From(s, 13, kLongLineLength));
+         r.ctx.Match.MatchVenue = TrimBlanks(From(s, 13, kLongLineLength));
      }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.match.MatchName = TextFrom(s, 12, kNameLength);
-         r.ctx.match.MatchFileName = r.ctx.match.MatchName;
+         r.ctx.Match.MatchName = TextFrom(s, 12, kNameLength);
+         r.ctx.Match.MatchFileName = r.ctx.Match.MatchName;
      }},
     {"Header", false, lines::HeaderCheck},
     {"Stage:", false, StageLine},

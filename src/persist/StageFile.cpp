@@ -438,7 +438,7 @@ void RangeName(FileReader& r, std::string_view s) {
     st.RangeName = TextFrom(r.fields[0], 8, kNameLength);
     // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
     r.rangeFound = false;
-    const RangeLibrary& lib = r.ctx.ranges;
+    const RangeLibrary& lib = r.ctx.Ranges;
     for (int k = 0; k < lib.RangeCount && k < kRangeSlots; ++k) {
         if (lib.Main[k].Name != st.RangeName) continue;
         st.RangeIndex = k;
@@ -482,7 +482,7 @@ void ViewPointItems(FileReader& r, std::string_view s) {
 void PropLine(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
     const std::string name = TextFrom(r.fields[0], 12, kShortNameLength);
-    const int type = r.ctx.catalogue.FindByName(name);
+    const int type = r.ctx.Catalogue.FindByName(name);
     if (type < 0) {
         ++r.unknownProps;
         auto& names = r.unknownNames;
@@ -502,7 +502,7 @@ void PropLine(FileReader& r, std::string_view s) {
                                        [&](const PropItem& it) { return field.starts_with(it.prefix); });
         if (item != std::end(kPropItems)) item->apply(p, field);
     }
-    const PropType& t = r.ctx.catalogue.Types[type];
+    const PropType& t = r.ctx.Catalogue.Types[type];
     if (t.Scored) ++(t.Steel ? st.SteelCount : st.PaperCount);
     p.InUse = 1;
     p.Selected = 0;
@@ -580,8 +580,8 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
     if (r.rangeFound) return;
     ReadContext& ctx = r.ctx;
     const std::optional<RangeAssignment> a = ctx.MissingRange ? ctx.MissingRange(*st) : std::nullopt;
-    if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.ranges.RangeCount) {
-        ApplyRangeAssignment(*st, ctx.ranges, *a);
+    if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.Ranges.RangeCount) {
+        ApplyRangeAssignment(*st, ctx.Ranges, *a);
         r.Step(ReadStep::RangeAssigned);
     } else {
         st->RangeName = fallbackName;
@@ -591,7 +591,7 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
 
 ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot) {
     FileReader r(ctx);
-    r.stage = &ctx.match.Stages[stageSlot];
+    r.stage = &ctx.Match.Stages[stageSlot];
     ReadResult result = RunLineTests(in, r, kStageTests);
     CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");

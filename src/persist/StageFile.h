@@ -34,9 +34,9 @@ enum class ReadStep {
 // the in-memory settings its header carries, and the caller's answer to the one question a read
 // raises. Readers never talk to the user; what stops a read comes back in its ReadResult.
 struct ReadContext {
-    Match& match;
-    const PropCatalogue& catalogue;
-    RangeLibrary& ranges;
+    mervanto::Match& Match;
+    const PropCatalogue& Catalogue;
+    RangeLibrary& Ranges;
     std::string& AuthorsName;
     std::string& AuthorsClub;
     bool& ReadOnly;
