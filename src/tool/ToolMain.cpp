@@ -421,11 +421,11 @@ int BookletCommand(std::vector<std::string> args) {
     return 0;
 }
 
-// The plan of the K-th stage in use (from 1, in slot order) as a PDF or SVG sheet; prints the
-// messages of the read and the sheet written.
+// The plan of the stage in slot K (as dump numbers them; the first stage read when none is given) as
+// a PDF or SVG sheet; prints the messages of the read and the sheet written.
 int PlanCommand(const std::string& installDir, const std::vector<std::string>& args) {
     PlanSheet sheet;
-    int stage = 1;
+    int stage = -1;
     std::vector<std::string> files;
     const auto number = [](const std::string& text, int lo, int hi) -> std::optional<int> {
         if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit))
@@ -439,7 +439,7 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
         if (a == "--portrait") {
             sheet.Portrait = true;
         } else if (a == "--stage" && hasValue) {
-            const auto k = number(args[++i], 1, kStageSlots);
+            const auto k = number(args[++i], 0, kStageSlots - 1);
             if (!k) return Usage();
             stage = *k;
         } else if (a == "--scale" && hasValue) {
@@ -463,11 +463,11 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
     bool complete = session.Open(files[0]);
     Workspace& ws = *session.ws;
     int slot = -1;
-    for (int s = 0, seen = 0; s < kStageSlots && slot < 0; ++s)
-        if (ws.Match.Stages[s].InUse && ++seen == stage) slot = s;
+    for (int s = 0; s < kStageSlots && slot < 0; ++s)
+        if (ws.Match.Stages[s].InUse && (stage < 0 || s == stage)) slot = s;
     Json plan = nullptr;
     if (slot < 0) {
-        session.prompter.Error("No stage " + std::to_string(stage) + " in " + files[0]);
+        session.prompter.Error("No stage in slot " + std::to_string(std::max(stage, 0)) + " of " + files[0]);
         complete = false;
     } else if (complete) {
         ws.Match.CurrentStage = slot;

@@ -262,8 +262,8 @@ elseif(CASE STREQUAL "plan")
     if(NOT pdf MATCHES "^%PDF-1\\.4\n")
         message(FATAL_ERROR "not a PDF: ${pdf}")
     endif()
-    # Landscape A4 is too short for the 20 m bay at 1:100; the stage of a match by its place.
-    run_tool(0 out plan --install-dir "${DATA}" --stage 3 --scale 200 --paper a3 "${DATA}/WinterLeague.mvm"
+    # Landscape A4 is too short for the 20 m bay at 1:100; the stage of a match by its slot.
+    run_tool(0 out plan --install-dir "${DATA}" --stage 2 --scale 200 --paper a3 "${DATA}/WinterLeague.mvm"
              "${WORK}/carpark.SVG")
     expect("${out}" "Car Park" plan StageName)
     expect("${out}" "420.0" plan width)
@@ -273,7 +273,7 @@ elseif(CASE STREQUAL "plan")
     endif()
     run_tool(0 out plan --install-dir "${DATA}" "${DATA}/BoxDrill.mvs" "${WORK}/cut.pdf")
     expect("${out}" "OFF" plan fits)
-    run_tool(1 out plan --install-dir "${DATA}" --stage 2 "${DATA}/BoxDrill.mvs" "${WORK}/none.pdf")
+    run_tool(1 out plan --install-dir "${DATA}" --stage 1 "${DATA}/BoxDrill.mvs" "${WORK}/none.pdf")
     expect("${out}" "error" messages 0 kind)
     run_tool(2 out plan "${DATA}/BoxDrill.mvs")
     run_tool(2 out plan --paper a5 "${DATA}/BoxDrill.mvs" "${WORK}/x.pdf")
