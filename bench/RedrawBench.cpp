@@ -1,6 +1,8 @@
-// How fast the 3D view redraws a dense stage in immediate mode, with lighting off and on, beside
-// the same frame replayed from a display list compiled once; ends with their ratio.
+// How fast the 3D view redraws a dense stage of every prop type in immediate mode, beside the same
+// frame replayed from a display list compiled once: lighting off at the 3D view's default size,
+// lighting on at 1280 x 900; ends with the ratio of the first pair.
 #include "render/OffscreenGl.h"
+#include "render/ViewFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,7 @@ namespace {
 using namespace mervanto;
 using namespace mervanto::testing;
 
-constexpr int kWidth = 542, kHeight = 413;
+constexpr int kLargeWidth = 1280, kLargeHeight = 900;
 const std::array<double, 3> kEye{900, 150, 300}, kLookAt{900, 100, -1500};
 
 // A wide bay with a leaning back wall, filled with all 256 props: every target type and every
@@ -31,7 +33,7 @@ Range DenseBay() {
 }
 
 struct Bench {
-    OffscreenGl gl{kWidth, kHeight};
+    OffscreenGl gl{kLargeWidth, kLargeHeight};
     StageFixture stage{DenseBay()};
     OpenGlBackend backend;
     unsigned frameList[2] = {0, 0}; // lighting off, on
@@ -39,6 +41,7 @@ struct Bench {
     void Fill() {
         std::vector<const char*> types(std::begin(kTargetTypes), std::end(kTargetTypes));
         types.insert(types.end(), std::begin(kOtherPropTypes), std::end(kOtherPropTypes));
+        types.insert(types.end(), std::begin(kWallTypes), std::end(kWallTypes));
         for (int i = 0; i < kPropSlots; ++i) {
             const float x = 100 + (i % 16) * 105, z = 300 + (i / 16) * 170;
             const int slot = stage.Add(types[i % types.size()], x, z, float((i * 37) % 120 - 60));
@@ -66,7 +69,12 @@ struct Bench {
         stage.ws->Caches.RealFontListBase = BuildGlyphLists(glyphs);
     }
 
+    // Lighting off at the 3D view's default size, on at the large one.
     void Begin(bool lighting) {
+        if (lighting)
+            gl.UseSize(kLargeWidth, kLargeHeight);
+        else
+            gl.UseSize(kRealViewDefaultWidth, kRealViewDefaultHeight);
         stage.stage().View.Lighting = lighting;
         gl.BeginFrame(*stage.ws, kEye, kLookAt, lighting);
     }
@@ -104,16 +112,16 @@ void Measure(benchmark::State& state, const std::string& key, bool lighting, boo
 }
 
 void BM_ImmediateLightingOff(benchmark::State& s) {
-    Measure(s, "immediate, lighting off", false, false);
+    Measure(s, "immediate, lighting off, 542 x 361", false, false);
 }
 void BM_ImmediateLightingOn(benchmark::State& s) {
-    Measure(s, "immediate, lighting on", true, false);
+    Measure(s, "immediate, lighting on, 1280 x 900", true, false);
 }
 void BM_ReplayLightingOff(benchmark::State& s) {
-    Measure(s, "replay, lighting off", false, true);
+    Measure(s, "replay, lighting off, 542 x 361", false, true);
 }
 void BM_ReplayLightingOn(benchmark::State& s) {
-    Measure(s, "replay, lighting on", true, true);
+    Measure(s, "replay, lighting on, 1280 x 900", true, true);
 }
 
 BENCHMARK(BM_ImmediateLightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -137,8 +145,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, rate] : g_rates) std::printf("%s: %.1f paints/s\n", key.c_str(), rate);
-    const double replay = g_rates["replay, lighting off"];
+    const double replay = g_rates["replay, lighting off, 542 x 361"];
     std::printf("immediate/replay ratio: %.2f\n",
-                replay > 0 ? g_rates["immediate, lighting off"] / replay : 0.0);
+                replay > 0 ? g_rates["immediate, lighting off, 542 x 361"] / replay : 0.0);
     return 0;
 }

@@ -62,6 +62,15 @@ public:
     }
 
     bool ready() const { return ready_; }
+    // Draws into the w x h corner of the buffer from now on (at most the size it was made with),
+    // clearing only that corner, so one context can time several window sizes.
+    void UseSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+        glViewport(0, 0, w, h);
+        glScissor(0, 0, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    }
     int width() const { return width_; }
     int height() const { return height_; }
 
