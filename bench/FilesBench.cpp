@@ -273,6 +273,12 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--scan") == 0) return ScanFile(argv[2]) > 0 ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "--copy") == 0) return CopyFile(argv[2], argv[3]) ? 0 : 1;
 
+    // The match alone, for a profiler: bench_files --write FILE.
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        g_match = argv[2];
+        WriteFullMatch();
+        return 0;
+    }
     g_self = fs::read_symlink("/proc/self/exe").string();
     char pattern[] = "/tmp/bench_files-XXXXXX";
     if (!::mkdtemp(pattern)) return 1;
