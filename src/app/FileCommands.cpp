@@ -79,9 +79,8 @@ void AfterOpen(Workspace& ws) {
     ws.Views->RefreshMainWindow();
     ws.Views->RepaintStageDetails();
     ws.Views->SyncToolbars();
+    // Once each: a second lighting or paint would give the same picture again.
     ApplyLighting(ws);
-    ApplyLighting(ws);
-    ws.Views->RepaintRealView();
     ws.Views->RepaintRealView();
     ws.Views->RepaintPlanView();
 }

@@ -31,49 +31,48 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Decimal digits of |value| rounded to `decimals` places, halves away from zero.
-// Returns the integer digits and the fraction digits.
-std::pair<std::string, std::string> RoundedDigits(double value, int decimals) {
+// Decimal digits of |value| rounded to `decimals` places, halves away from zero: the integer
+// digits without leading zeros ("0" at least) followed by exactly `decimals` fraction digits, in
+// one string with no allocation for the usual sizes. Returns the number of integer digits.
+int RoundedDigits(double value, int decimals, std::string& all) {
     char buf[64];
     // to_chars ignores the C library's locale, which the window layer sets to the user's.
-    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = 0;
-    std::string digits;
+    const char* const end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    char digits[24];
+    int n = 0;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (IsDigit(*p)) digits += *p;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    int point = exponent + 1; // digits before the decimal point
-    if (digits.find_first_not_of('0') == std::string::npos) point = 1;
-
-    // Place the digits on a grid with at least one integer digit and `decimals` fraction digits.
-    std::string integer, fraction;
-    if (point > 0) {
-        if (point <= static_cast<int>(digits.size())) {
-            integer = digits.substr(0, point);
-            fraction = digits.substr(point);
-        } else {
-            integer = digits + std::string(point - digits.size(), '0');
-        }
-    } else {
-        integer = "0";
-        fraction = std::string(-point, '0') + digits;
+    for (; p < end && *p != 'e'; ++p)
+        if (IsDigit(*p) && n < static_cast<int>(sizeof digits)) digits[n++] = *p;
+    int exponent = 0;
+    if (p < end) {
+        const bool negative = p + 1 < end && p[1] == '-';
+        std::from_chars(p + 2, end, exponent);
+        if (negative) exponent = -exponent;
     }
-    const bool roundUp = static_cast<int>(fraction.size()) > decimals && fraction[decimals] >= '5';
-    fraction.resize(decimals, '0');
-    if (roundUp) {
-        std::string all = integer + fraction;
+    bool allZero = true;
+    for (int i = 0; i < n; ++i) allZero = allZero && digits[i] == '0';
+    const int point = allZero ? 1 : exponent + 1; // digits before the decimal point
+    // The digit at a place counted from the first significant digit; zeros around them.
+    const auto at = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
+
+    const int integerDigits = std::max(point, 1);
+    all.clear();
+    all.reserve(integerDigits + decimals + 1);
+    for (int i = point - integerDigits; i < point + decimals; ++i) all += at(i);
+    if (at(point + decimals) >= '5') {
         int i = static_cast<int>(all.size()) - 1;
         for (; i >= 0 && all[i] == '9'; --i) all[i] = '0';
         if (i >= 0)
             ++all[i];
         else
             all.insert(all.begin(), '1');
-        integer = all.substr(0, all.size() - decimals);
-        fraction = all.substr(all.size() - decimals);
     }
-    const auto nz = integer.find_first_not_of('0');
-    integer = nz == std::string::npos ? "0" : integer.substr(nz);
-    return {integer, fraction};
+    int intLen = static_cast<int>(all.size()) - decimals;
+    int lead = 0;
+    while (lead < intLen - 1 && all[lead] == '0') ++lead;
+    all.erase(0, lead);
+    return intLen - lead;
 }
 
 // The number in plain C form ("-12.5e3"), whatever the C library's locale says. Values too small for
@@ -168,14 +167,23 @@ std::string FormatNumber(double value, std::string_view pattern) {
         required += c == '0';
         optional += c == '#';
     }
-    auto [integer, fraction] = RoundedDigits(value, required + optional);
-    while (static_cast<int>(fraction.size()) > required && fraction.back() == '0') fraction.pop_back();
-    const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
-    if (integer == "0" && minInteger == 0) integer.clear();
-    while (static_cast<int>(integer.size()) < minInteger) integer.insert(integer.begin(), '0');
-    std::string out = (value < 0 && !zero) ? "-" : "";
-    out += integer;
-    if (!fraction.empty()) out += g_separator + fraction;
+    std::string all;
+    const int decimals = required + optional;
+    const int intLen = RoundedDigits(value, decimals, all);
+    const std::string_view digits = all;
+    std::string_view integer = digits.substr(0, intLen), fraction = digits.substr(intLen);
+    while (static_cast<int>(fraction.size()) > required && fraction.back() == '0') fraction.remove_suffix(1);
+    const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string_view::npos;
+    if (integer == "0" && minInteger == 0) integer = {};
+    std::string out;
+    out.reserve(integer.size() + fraction.size() + minInteger + 2);
+    if (value < 0 && !zero) out += '-';
+    out.append(std::max(0, minInteger - static_cast<int>(integer.size())), '0');
+    out.append(integer);
+    if (!fraction.empty()) {
+        out += g_separator;
+        out.append(fraction);
+    }
     return out;
 }
 

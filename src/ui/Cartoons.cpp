@@ -471,13 +471,16 @@ QString CartoonMarkerAt(const PropType& type, int x, int y) {
 }
 
 void CartoonStore::Build(const PropCatalogue& catalogue) {
-    for (int i = 0; i < catalogue.Count; ++i)
-        if (catalogue.Types[i].InUse) pictures_[i] = DrawCartoon(catalogue.Types[i]);
+    catalogue_ = &catalogue;
+    for (QImage& p : pictures_) p = QImage();
 }
 
 const QImage& CartoonStore::Picture(int type) const {
     if (type < 0 || type >= kTypeSlots) return empty_;
-    return pictures_[type];
+    QImage& picture = pictures_[type];
+    if (picture.isNull() && catalogue_ && type < catalogue_->Count && catalogue_->Types[type].InUse)
+        picture = DrawCartoon(catalogue_->Types[type]);
+    return picture;
 }
 
 } // namespace mervanto

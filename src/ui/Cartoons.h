@@ -1,5 +1,5 @@
-// The cartoon pictures of the parameter panel, drawn once at start-up: the type's name, the prop in
-// outline and a labelled green square at every parameter and preset hot spot.
+// The cartoon pictures of the parameter panel, each drawn the first time it is shown: the type's
+// name, the prop in outline and a labelled green square at every parameter and preset hot spot.
 #pragma once
 
 #include "model/PropCatalogue.h"
@@ -19,14 +19,17 @@ QImage DrawCartoon(const PropType& type);
 // What the marker under (x, y) sets, for the picture's tooltip; empty away from the markers.
 QString CartoonMarkerAt(const PropType& type, int x, int y);
 
-// The hidden store of the pictures, one per catalogue slot.
+// The hidden store of the pictures, one per catalogue slot. A picture is drawn when first asked
+// for, so start-up does not wait for all of them.
 class CartoonStore {
 public:
+    // The catalogue must outlive the store.
     void Build(const PropCatalogue& catalogue);
     const QImage& Picture(int type) const;
 
 private:
-    std::array<QImage, kTypeSlots> pictures_;
+    const PropCatalogue* catalogue_ = nullptr;
+    mutable std::array<QImage, kTypeSlots> pictures_;
     QImage empty_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
 #include "ui/DialogKit.h"
+#include "ui/FirstFrames.h"
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/SplashWindow.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     MervantoApplication app(argc, argv);
     app.setApplicationName("Mervanto");
     app.setApplicationVersion(mervanto::kProgramFileVersion);
+    mervanto::WatchFirstFrames();
 
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
     splash.show();
@@ -63,5 +65,6 @@ int main(int argc, char** argv) {
     window->ShowAll();
     splash.raise();
     splash.Mark(6);
+    mervanto::ExitAfterFirstFrames();
     return app.exec();
 }

@@ -113,7 +113,8 @@ void GlViewWindow::canvasPaint() {
     drawFrame(false);
     FinishFrame();
     ++paints_;
-    if (follower_ && follower_->painted()) {
+    // The following view repaints only when what it shows has changed.
+    if (follower_ && follower_->painted() && !alone_ && follower_->pictureChanged()) {
         follower_->FormPaint();
         canvas_->makeCurrent();
     }

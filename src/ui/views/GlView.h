@@ -49,6 +49,9 @@ public:
     // Width over height of the picture.
     double aspect() const;
 
+    // Whether a paint now would draw other than the last paint did; a view that cannot tell says so.
+    virtual bool pictureChanged() { return true; }
+
     GlCanvas* canvas() { return canvas_; }
     QAction* action(const QString& objectName) const;
     bool hasContext() const { return contextReady_; }
@@ -130,6 +133,7 @@ protected:
     SavedView saved_;
     Vec3 nearPoint_, farPoint_;
     bool contextReady_ = false;
+    bool alone_ = false; // paints leave the following view as it is (BenchMark)
 
 private:
     Records records_;

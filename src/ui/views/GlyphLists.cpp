@@ -46,7 +46,9 @@ GlyphSet MakeGlyphOutlines() {
 
 unsigned BuildViewGlyphLists() {
     // Glyphs are flat and one-sided; the wrapper keeps them visible under any culling state.
-    return BuildGlyphLists(MakeGlyphOutlines());
+    // The outlines are the same for both views: made once.
+    static const GlyphSet outlines = MakeGlyphOutlines();
+    return BuildGlyphLists(outlines);
 }
 
 } // namespace mervanto

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
+#include "render/HashingGl.h"
 #include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
@@ -107,18 +108,42 @@ int TPlanView::pickedName(const std::array<std::uint32_t, kSelectionWords>& buff
 }
 
 void TPlanView::beforePaint() {
+    shownHash_ = pictureHash();
     if (ws_.Match.Current().View.Lighting) DisableLighting();
 }
 
 void TPlanView::drawFrame(bool picking) {
-    if (ws_.Caches.PlanPrintMode) ws_.View.Monochrome = true;
     BeginPlanFrame(gl_, ws_.Match.Current().View);
     if (!picking) saved_ = CaptureView();
+    drawPlan(gl_);
+}
+
+void TPlanView::drawPlan(Gl& gl) {
+    if (ws_.Caches.PlanPrintMode) ws_.View.Monochrome = true;
     FollowRulerDrag(ws_);
     const Scene scene = SceneOf(ws_);
-    renderer_.DrawPlanObjects(gl_, scene, ws_.Caches);
-    DrawPlanMarks(gl_, scene);
+    renderer_.DrawPlanObjects(gl, scene, ws_.Caches);
+    DrawPlanMarks(gl, scene);
     ws_.View.Monochrome = false;
+}
+
+std::uint64_t TPlanView::pictureHash() {
+    HashingGl hash;
+    const ViewPoint& v = ws_.Match.Current().View;
+    for (const float f : {v.PlanCentreX, v.PlanCentreY, v.PlanHeight}) hash.MixValue(f);
+    hash.MixValue(v.Lighting);
+    hash.MixValue(ws_.Caches.PlanPrintMode);
+    const double ratio = canvas_->devicePixelRatioF();
+    hash.MixValue(int(canvas_->width() * ratio));
+    hash.MixValue(int(canvas_->height() * ratio));
+    // The drawing may move the circle detail; the paint that follows must start where this did.
+    SceneCaches& caches = ws_.Caches;
+    const int segments = caches.DetailSegments;
+    const bool detailNear = caches.DetailNear;
+    drawPlan(hash);
+    caches.DetailSegments = segments;
+    caches.DetailNear = detailNear;
+    return hash.Value();
 }
 
 void TPlanView::canvasMove(QMouseEvent* event) {

@@ -11,13 +11,15 @@ class SettingsStore;
 class TPlanView : public GlViewWindow {
     Q_OBJECT
 public:
-    // Repaints after every paint of the 3D view, whose picture mouse changes here go through.
+    // Repaints after a paint of the 3D view that changed what the plan shows; mouse changes here go
+    // through the 3D view's picture.
     TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, GlViewWindow& realView,
               QWidget* parent = nullptr);
 
     void SyncRulerButtons();
     void DoubleClickAt(QPoint pixel) override;
     void Fit() override;
+    bool pictureChanged() override { return pictureHash() != shownHash_; }
 
 private:
     QToolBar* rows_[2] = {};
@@ -33,6 +35,11 @@ private:
     void canvasMove(QMouseEvent* event) override;
 
     void buildToolbar();
+    // The plan's drawing after its camera, into the view's GL or a hash of it.
+    void drawPlan(Gl& gl);
+    // What a paint now would draw: its calls, the camera and the frame around them.
+    std::uint64_t pictureHash();
+    std::uint64_t shownHash_ = 0; // of the last paint
 };
 
 } // namespace mervanto

@@ -10,6 +10,7 @@
 #include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
+#include <QScopedValueRollback>
 #include <QToolBar>
 
 namespace mervanto {
@@ -272,6 +273,7 @@ void TRealView::shootAt(QPoint pixel) {
 }
 
 std::string TRealView::RunBenchMark() {
+    const QScopedValueRollback<bool> alone(alone_, true); // the 3D view's rate, not both views'
     return BenchMark([this] { canvas_->renderNow(); }, contextReady_ && canvas_->isVisible());
 }
 

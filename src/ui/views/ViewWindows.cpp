@@ -13,7 +13,8 @@ void ViewWindows::RepaintRealView() {
     real_.FormPaint();
 }
 void ViewWindows::RepaintPlanView() {
-    plan_.FormPaint();
+    // A plan that already shows the picture keeps it.
+    if (!plan_.painted() || plan_.pictureChanged()) plan_.FormPaint();
 }
 
 void ViewWindows::SyncToolbars() {

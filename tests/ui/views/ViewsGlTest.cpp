@@ -267,20 +267,49 @@ TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     EXPECT_EQ(vp().WalkZ, -z);
 }
 
-TEST_F(ViewsGlTest, EveryRealViewPaintRepaintsThePlanButNotTheOtherWayRound) {
+TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotTheOtherWayRound) {
+    Workspace& ws = *fixture->ws;
+    real->FormPaint(); // whatever the fixture left for the plan to catch up on
     const auto plans = plan->paintCount(), reals = real->paintCount();
     real->FormPaint();
     EXPECT_EQ(real->paintCount(), reals + 1);
-    EXPECT_EQ(plan->paintCount(), plans + 1);
+    EXPECT_EQ(plan->paintCount(), plans) << "nothing the plan shows changed";
+    // The cursor, the walker, a prop, the plan's own camera: each is on the plan.
+    const std::function<void()> changes[] = {
+        [&] { ws.Match.CursorX += 10; },
+        [&] {
+            vp().WalkX += 5;
+            vp().FlyEye[0] += 5;
+        },
+        [&] { prop(target).R += 15; },
+        [&] { vp().PlanHeight *= 1.5f; },
+    };
+    auto expected = plans;
+    for (const auto& change : changes) {
+        change();
+        real->FormPaint();
+        EXPECT_EQ(plan->paintCount(), ++expected);
+    }
+    // A 3D-only switch leaves the plan as it is.
+    vp().WireFrame = !vp().WireFrame;
+    real->FormPaint();
+    EXPECT_EQ(plan->paintCount(), expected);
+    vp().WireFrame = !vp().WireFrame;
+
+    const auto realsNow = real->paintCount();
     plan->FormPaint();
-    EXPECT_EQ(plan->paintCount(), plans + 2);
-    EXPECT_EQ(real->paintCount(), reals + 1);
+    EXPECT_EQ(plan->paintCount(), expected + 1);
+    EXPECT_EQ(real->paintCount(), realsNow);
 }
 
-TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAndReportsARate) {
-    const auto before = real->paintCount();
+TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAloneAndReportsARate) {
+    const auto before = real->paintCount(), plans = plan->paintCount();
+    fixture->ws->Match.CursorX += 10; // even with a change the plan waits for the next real paint
     const std::string text = real->RunBenchMark();
     EXPECT_GE(real->paintCount(), before + kBenchMarkPaints);
+    EXPECT_EQ(plan->paintCount(), plans);
+    real->FormPaint();
+    EXPECT_EQ(plan->paintCount(), plans + 1);
     ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
     EXPECT_GT(std::stod(text.substr(30)), 0) << text;
     EXPECT_FALSE(real->OpenGlInfo(2).empty());

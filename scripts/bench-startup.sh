@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Times Mervanto from its start to the first frame of every window it shows, beside a bare Qt
+# program with one QOpenGLWidget, in turns under one private X server; prints the medians and
+# "startup/bare ratio: R" (the median of the runs' ratios). RUNS=N sets the number of pairs.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+mervanto_build mervanto bench_bare_window
+RUNS=${RUNS:-15}
+WORK=$(mktemp -d /tmp/bench-startup-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+# A copy of the sample data and a private settings folder, so no shared file is read or changed.
+cp -r "$MERVANTO_ROOT/data" "$WORK/data"
+mkdir -p "$WORK/config"
+export MERVANTO_ROOT MERVANTO_BUILD WORK RUNS
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -euo pipefail
+    export MERVANTO_EXIT_AFTER_FIRST_FRAMES=1 XDG_CONFIG_HOME="$WORK/config"
+    cd "$WORK/data"
+    run() { # nanoseconds from start to exit
+        local t0 t1
+        t0=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        t1=$(date +%s%N)
+        echo $((t1 - t0))
+    }
+    "$MERVANTO_BUILD/bench/bench_bare_window" >/dev/null 2>&1 # warm the caches once
+    "$MERVANTO_BUILD/src/mervanto" >/dev/null 2>&1
+    for i in $(seq "$RUNS"); do
+        if [ $((i % 2)) -eq 0 ]; then
+            b=$(run "$MERVANTO_BUILD/bench/bench_bare_window"); p=$(run "$MERVANTO_BUILD/src/mervanto")
+        else
+            p=$(run "$MERVANTO_BUILD/src/mervanto"); b=$(run "$MERVANTO_BUILD/bench/bench_bare_window")
+        fi
+        echo "$p $b"
+    done
+' | awk '
+    { p[NR] = $1; b[NR] = $2; r[NR] = $1 / $2 }
+    function median(a, n,   i, j, t, s) {
+        for (i = 1; i <= n; i++) s[i] = a[i]
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
+        return n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+    }
+    END {
+        printf "mervanto to first frames: %.1f ms (median of %d)\n", median(p, NR) / 1e6, NR
+        printf "bare window to first frame: %.1f ms\n", median(b, NR) / 1e6
+        printf "startup/bare ratio: %.2f\n", median(r, NR)
+    }'

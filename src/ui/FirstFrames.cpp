@@ -1,0 +1,84 @@
+// The first-frame watch: an application-wide event filter that notes each window as it is shown
+// and as it paints, and the canvases' frame swaps.
+#include "ui/FirstFrames.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace mervanto {
+
+namespace {
+
+class FirstFrameWatch : public QObject {
+public:
+    bool armed = false;
+
+    void check() {
+        if (!armed) return;
+        for (const auto& [window, state] : windows_)
+            if (!state.painted || state.canvases > 0) return;
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow()) return false;
+        if (event->type() == QEvent::Show && !windows_.count(widget)) {
+            State& state = windows_[widget];
+            for (QOpenGLWidget* canvas : widget->findChildren<QOpenGLWidget*>()) {
+                if (canvas->window() != widget) continue; // in a tool window of its own
+                ++state.canvases;
+                connect(canvas, &QOpenGLWidget::frameSwapped, this, [this, widget, canvas] {
+                    if (!swapped_.insert(canvas).second) return;
+                    --windows_[widget].canvases;
+                    check();
+                });
+            }
+        } else if (event->type() == QEvent::Paint && windows_.count(widget)) {
+            windows_[widget].painted = true;
+            // Once the paint has been put on the screen.
+            QTimer::singleShot(0, this, [this] { check(); });
+        }
+        return false;
+    }
+
+private:
+    struct State {
+        bool painted = false;
+        int canvases = 0; // still to swap their first frame
+    };
+    std::map<QWidget*, State> windows_;
+    std::set<QOpenGLWidget*> swapped_;
+};
+
+FirstFrameWatch* g_watch = nullptr;
+
+} // namespace
+
+bool FirstFramesRequested() {
+    return std::getenv("MERVANTO_EXIT_AFTER_FIRST_FRAMES") != nullptr;
+}
+
+void WatchFirstFrames() {
+    if (!FirstFramesRequested() || g_watch) return;
+    g_watch = new FirstFrameWatch;
+    qApp->installEventFilter(g_watch);
+}
+
+void ExitAfterFirstFrames() {
+    if (!g_watch) return;
+    g_watch->armed = true;
+    QTimer::singleShot(0, g_watch, [] { g_watch->check(); });
+}
+
+} // namespace mervanto
