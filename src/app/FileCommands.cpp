@@ -96,6 +96,13 @@ void AfterRead(Workspace& ws) {
     ws.Views->FitPlanView();
 }
 
+// The open dialog's answer, or the path the open was given without one.
+bool ChooseOrTake(Prompter& prompter, FileDialogRequest& request, const std::string& givenPath) {
+    if (givenPath.empty()) return prompter.ChooseFile(request);
+    request.ChosenPath = givenPath;
+    return true;
+}
+
 template <class Write>
 FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, Write write) {
     request.Save = true;
@@ -104,6 +111,7 @@ FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, 
     const FileHeader header = HeaderOf(ws);
     switch (WriteFileSafely(path, [&](std::ostream& out) { write(out, header); })) {
     case WriteOutcome::Written:
+        NoteRecentFile(ws.Recent, path);
         return FileOutcome::Done;
     case WriteOutcome::ReadOnly:
         prompter.Warning("File [" + path + "] is read-only, save it under another name");
@@ -212,7 +220,7 @@ FileOutcome SaveMatch(Workspace& ws, Prompter& prompter) {
     return outcome;
 }
 
-FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
+FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
     Deselect(ws);
     int target = -1;
@@ -229,7 +237,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     request.InitialFolder = ws.Settings.WorkingDirectory;
     request.ProposedName = m.StageFileName;
     request.Preview = [](const std::string& path) { return StagePreviewText(path); };
-    if (!prompter.ChooseFile(request)) {
+    if (!ChooseOrTake(prompter, request, givenPath)) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
     }
@@ -256,10 +264,11 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter) {
     ReportReadEnd(prompter, read);
     AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
+    NoteRecentFile(ws.Recent, path);
     return OutcomeOf(read);
 }
 
-FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
+FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
     Deselect(ws);
     bool anyInUse = false;
@@ -275,7 +284,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     request.DefaultExtension = "mvm";
     request.InitialFolder = ws.Settings.WorkingDirectory;
     request.Preview = [](const std::string& path) { return MatchPreviewText(path); };
-    if (!prompter.ChooseFile(request)) {
+    if (!ChooseOrTake(prompter, request, givenPath)) {
         AfterOpen(ws);
         return FileOutcome::Cancelled;
     }
@@ -305,6 +314,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter) {
     const ReadResult read = ReadMatchFile(in, ctx, picker);
     ReportReadEnd(prompter, read);
     AfterRead(ws);
+    if (read.End == ReadEnd::Complete) NoteRecentFile(ws.Recent, path);
     return read.End == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
 }
 

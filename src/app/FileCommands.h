@@ -38,9 +38,11 @@ enum class FileOutcome {
 };
 
 FileOutcome SaveStage(Workspace& ws, Prompter& prompter);
-FileOutcome OpenStage(Workspace& ws, Prompter& prompter);
+// Given a path (the command line, Recent Files), the opens take it in place of the file dialog's
+// answer and ask every other question as they would.
+FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& givenPath = {});
 FileOutcome SaveMatch(Workspace& ws, Prompter& prompter);
-FileOutcome OpenMatch(Workspace& ws, Prompter& prompter);
+FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& givenPath = {});
 
 // The readers' context over the workspace. A stage block with no library range gets the
 // information kNoMatchingRange, then (with a non-empty library) "Assign Range"; the windows are

@@ -4,6 +4,7 @@
 
 #include "app/MainPanel.h"
 #include "app/Prompter.h"
+#include "app/RecentFiles.h"
 #include "app/Settings.h"
 #include "model/Model.h"
 #include "model/PropCatalogue.h"
@@ -45,6 +46,7 @@ struct Workspace {
     mervanto::Views* Views; // the open windows to refresh; no-ops until the window layer sets its own
     MainPanel Panel;        // what the main window's boxes show
     std::string HeaderText; // the header lines of the stage or match file written last
+    RecentFiles Recent;     // the files opened or saved last, for the File menu
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();

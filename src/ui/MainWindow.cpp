@@ -5,6 +5,7 @@
 
 #include "app/About.h"
 #include "app/FileCommands.h"
+#include "app/GivenFiles.h"
 #include "app/MatchCommands.h"
 #include "app/MoveProps.h"
 #include "app/Options.h"
@@ -26,11 +27,13 @@
 #include "ui/views/RealView.h"
 #include "ui/views/ViewWindows.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDir>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QIcon>
@@ -286,6 +289,10 @@ void TMervanto::ShowAll() {
     });
 }
 
+void TMervanto::openFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) run([&] { OpenGivenFile(*workspace_, *prompt_, path); });
+}
+
 int TMervanto::HelpTopicOf(const QWidget* window) const {
     if (window == this) return kHelpMainWindow;
     if (window == realView_) return kHelpRealView;
@@ -304,6 +311,7 @@ void TMervanto::UsePrompter(Prompter& prompter) {
 
 void TMervanto::Reset(const std::string& currentDir, const std::string& installDefault) {
     const std::vector<std::string> lost = ResetWorkspace(*workspace_, store_, currentDir, installDefault);
+    LoadRecentFiles(workspace_->Recent, store_);
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
     help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);
@@ -427,6 +435,36 @@ void TMervanto::buildMenu() {
          [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
     wireTools("Make RTF Construction Book",
          [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); }); });
+    // ---- Recent Files: a File submenu in a group of its own after the saves, filled each time the
+    // File menu opens; and the title bar, which also follows edits made outside the commands
+    // (Stage Details) ----
+    auto* recent = new QMenu("Recent Files", file);
+    recent->setObjectName("RecentFilesMenu");
+    recent->setToolTipsVisible(true); // the whole path of an entry shown cut
+    const QList<QAction*> fileItems = file->actions();
+    for (int i = 0; i + 2 < fileItems.size(); ++i)
+        if (fileItems[i]->text() == "Save Match") {
+            file->insertMenu(fileItems[i + 2], recent);
+            file->insertSeparator(fileItems[i + 2]);
+        }
+    connect(file, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        const std::vector<std::string>& paths = workspace_->Recent.Paths;
+        for (int i = 0; i < int(paths.size()); ++i) {
+            const QString path = QString::fromStdString(paths[i]);
+            QString shown = path;
+            if (const QString home = QDir::homePath(); home != "/" && path.startsWith(home + "/"))
+                shown = "~" + path.mid(home.size());
+            shown = recent->fontMetrics().elidedText(shown, Qt::ElideMiddle, 420).replace("&", "&&");
+            QAction* a = recent->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
+            a->setToolTip(path);
+            connect(a, &QAction::triggered, this,
+                    [this, i] { run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); }); });
+        }
+        recent->menuAction()->setEnabled(!paths.empty());
+    });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { setWindowTitle(QString::fromStdString(MainWindowTitle(workspace_->Match))); });
 }
 
 void TMervanto::buildControls() {
@@ -779,6 +817,7 @@ void TMervanto::RefreshFromPanel() {
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
     status_->setText(QString::fromStdString(panel.StatusText));
+    setWindowTitle(QString::fromStdString(MainWindowTitle(ws.Match)));
 }
 
 void TMervanto::RefreshStageDetails() {

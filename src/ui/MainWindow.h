@@ -105,6 +105,9 @@ public:
     int HelpTopicOf(const QWidget* window) const;
     // Shows the main window with the 3D and plan views beside it.
     void ShowAll();
+    // Files named on the command line or by a file manager, each opened as File, Open Stage or
+    // Open Match would open it.
+    void openFiles(const std::vector<std::string>& paths);
 
     // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
     bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);

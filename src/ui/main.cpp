@@ -10,10 +10,15 @@
 #include "ui/views/GlCanvas.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
 #include <QMessageBox>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +51,18 @@ int main(int argc, char** argv) {
     app.setApplicationVersion(mervanto::kProgramFileVersion);
     mervanto::WatchFirstFrames();
 
+    // Before the splash, so --help and --version show nothing else.
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription("Designs practical-shooting stages and matches.");
+    arguments.addHelpOption();
+    arguments.addVersionOption();
+    arguments.addPositionalArgument("files", "Stage (.mvs) and match (.mvm) files to open, in order.",
+                                    "[FILE...]");
+    arguments.process(app);
+    std::vector<std::string> files;
+    for (const QString& f : arguments.positionalArguments())
+        files.push_back(QFile::encodeName(f).toStdString());
+
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
     splash.show();
     splash.repaint();
@@ -66,5 +83,8 @@ int main(int argc, char** argv) {
     splash.raise();
     splash.Mark(6);
     mervanto::ExitAfterFirstFrames();
+    // Opened from the event loop, so their questions come up over the shown windows.
+    if (!files.empty())
+        QTimer::singleShot(0, window.get(), [w = window.get(), files] { w->openFiles(files); });
     return app.exec();
 }
