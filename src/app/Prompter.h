@@ -113,6 +113,13 @@ public:
     }
     // The stock take grid, shown modally until closed.
     virtual void ShowStockTake(const StockTake& take) { (void)take; }
+    // ---- TCheckStages, "Check Stages" (Tools menu) ----
+    // Lists data.Findings per stage and runs data.Select on a double click while open; true once
+    // closed. The struct is app/StageChecks.h's, declared by its use here.
+    virtual bool CheckStages(struct CheckStagesData& data) {
+        (void)data;
+        return false;
+    }
 };
 
 // Refreshes the windows after a command; does nothing when there are none.

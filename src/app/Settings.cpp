@@ -81,6 +81,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     if (s.PrinterDarken == 0) s.PrinterDarken = kDefaultPrinterDarken;
     s.GlobalShowWalls = store.ReadBoolSetting("GlobalShowWalls");
     s.GlobalShowTags = store.ReadBoolSetting("GlobalShowTags");
+    s.Rules = ReadStageRules(store);
     SetDecimalSeparator(SeparatorFor(s.Comma));
 }
 

@@ -2,6 +2,8 @@
 // held in memory, and the rules that turn a missing or out-of-range value into its default.
 #pragma once
 
+#include "app/StageRules.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -70,6 +72,7 @@ struct Settings {
     bool GlobalShowWalls = true;
     bool GlobalShowTags = true;
     std::string HelpFile;
+    StageRules Rules; // the stage checks' limits ("Rules" tab)
 };
 
 inline constexpr double kDefaultPrinterDarken = 0.3;

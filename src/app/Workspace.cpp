@@ -95,20 +95,23 @@ void Deselect(Workspace& ws) {
     ws.Views->RepaintPlanView();
 }
 
+std::int32_t AutoRoundCount(const Stage& st, const PropCatalogue& catalogue) {
+    std::int32_t rounds = 0;
+    for (const Prop& p : st.Props) {
+        if (!p.InUse || !p.Scored) continue;
+        const bool steel =
+            p.TypeIndex >= 0 && p.TypeIndex < catalogue.Count && catalogue.Types[p.TypeIndex].Steel;
+        rounds += steel ? 1 : 2;
+    }
+    return rounds;
+}
+
 void RecountRounds(Workspace& ws) {
     Match& m = ws.Match;
     m.MatchRoundCount = 0;
     for (Stage& st : m.Stages) {
         if (!st.InUse) continue;
-        if (!st.RoundManual) {
-            st.RoundCount = 0;
-            for (const Prop& p : st.Props) {
-                if (!p.InUse || !p.Scored) continue;
-                const bool steel = p.TypeIndex >= 0 && p.TypeIndex < ws.Catalogue.Count &&
-                                   ws.Catalogue.Types[p.TypeIndex].Steel;
-                st.RoundCount += steel ? 1 : 2;
-            }
-        }
+        if (!st.RoundManual) st.RoundCount = AutoRoundCount(st, ws.Catalogue);
         m.MatchRoundCount += st.RoundCount;
     }
     const Stage& current = m.Current();

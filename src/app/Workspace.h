@@ -69,5 +69,7 @@ void Deselect(Workspace& ws);
 // Computed stage round counts (steel 1, other scored props 2) and the match total, shown in the
 // round boxes.
 void RecountRounds(Workspace& ws);
+// What RecountRounds gives a stage that is not counted by hand: the rounds its targets need.
+std::int32_t AutoRoundCount(const Stage& stage, const PropCatalogue& catalogue);
 
 } // namespace mervanto

@@ -1,6 +1,7 @@
 // mervanto-tool: the headless front door to the core, for scripts and regression tests.
 // Its output is an interface; keep it stable.
 #include "app/FileCommands.h"
+#include "app/StageChecks.h"
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
@@ -38,6 +39,7 @@ constexpr const char* kUsage =
     "[--stages LIST] FILE... OUT.rtf\n"
     "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
     "[--paper a4|a3] [--portrait] FILE OUT.pdf|OUT.svg\n"
+    "       mervanto-tool check [--install-dir DIR] FILE...\n"
     "       mervanto-tool --version\n";
 
 // Answers like a user who presses Cancel at every question and dialog, except that it opens and
@@ -491,6 +493,26 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
     return complete ? 0 : 1;
 }
 
+// mervanto-tool check (TCheckStages' findings): every stage the files hold checked against the
+// default limits, as [{"stage", "prop" (null for the whole stage), "rule", "text"}]; the files'
+// messages go to stderr. Findings are no failure: 1 only when a read stopped.
+int CheckCommand(const std::string& installDir, const std::vector<std::string>& files) {
+    if (files.empty()) return Usage();
+    for (const auto& f : files)
+        if (KindOf(f) == Kind::Other) return Usage();
+    Session session(installDir);
+    for (const auto& f : files) session.Open(f);
+    ReportMessages(session.prompter);
+    Json findings = Json::array();
+    for (const StageFinding& f : CheckStages(*session.ws, session.ws->Settings.Rules))
+        findings.push_back({{"stage", f.Stage},
+                            {"prop", f.Prop >= 0 ? Json(f.Prop) : Json(nullptr)},
+                            {"rule", f.Rule},
+                            {"text", f.Text}});
+    Print(findings);
+    return session.complete ? 0 : 1;
+}
+
 int Run(std::vector<std::string> args) {
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s\n", kProgramFileVersion);
@@ -534,6 +556,8 @@ int Run(std::vector<std::string> args) {
     }
     if (command == "stock") return StockCommand(installDir, args);
     if (command == "plan") return PlanCommand(installDir, args);
+    // TCheckStages' command line.
+    if (command == "check") return CheckCommand(installDir, args);
     return Usage();
 }
 

@@ -49,11 +49,13 @@ protected:
     void buildSamples() {
         Stage& a = makeStage(0, "Box Drill", "Bay 1");
         a.Instructions = "Handgun loaded and holstered, hands relaxed at sides.\n"
-                         "On the start signal engage T1 to T4 with two rounds each and both poppers.";
-        a.StartPosition = "Standing in the shooting box, facing downrange.";
+                         "On the start signal engage T1 to T4 with two rounds each and both poppers, "
+                         "from the two shooting boxes.";
+        a.StartPosition = "Standing in the left shooting box, facing downrange.";
         a.CourseType = MediumCourse;
         a.ScoringType = Comstock;
-        place(0, {{"Shooting Box", 450, 300, 0, {100}},
+        // Two boxes, the simple wall between their views: the stage passes every check.
+        place(0, {{"Shooting Box", 200, 300, 0, {100}},
                   {"Fault Line", 200, 600, 90, {400}},
                   {"Fault Line", 800, 600, 90, {400}},
                   {"Classic Target", 250, 1500, 0, {}},
@@ -65,7 +67,8 @@ protected:
                   {"Popper Full Size", 700, 1800, 0, {}},
                   {"Wall; Simple", 400, 1200, 0, {200, 180, 5}},
                   {"Wall; Two Ports", 50, 1000, 0, {250, 180, 5, 2, 40, 110, 25, 25, 180, 110, 25, 25}},
-                  {"NRA Barricade", 850, 1000, 0, {}}});
+                  {"NRA Barricade", 850, 1000, 0, {}},
+                  {"Shooting Box", 650, 300, 0, {100}}});
 
         Stage& b = makeStage(1, "Narrow Alley", "Bay 2 Narrow");
         b.Instructions = "Start position as described. Engage targets as they become visible.\n"
@@ -104,7 +107,12 @@ protected:
                   {"Wall; Portable", 650, 1050, 0, {185, 70, 190}},
                   {"Timber; Generic Sheet", 300, 1450, 0, {120, 240, 2, 0}},
                   {"Barrel; 200 Litre", 150, 1300, 0, {}},
-                  {"Barrel; 200 Litre", 215, 1340, 0, {}}});
+                  {"Barrel; 200 Litre", 215, 1340, 0, {}},
+                  {"Shooting Box", 600, 400, 0, {100}}});
+        // Fails three checks: a count typed before the second metric target, shots into the delicate
+        // back wall, and steel behind the portable wall.
+        c.RoundManual = 1;
+        c.RoundCount = 4;
         c.View.WalkMode = 0; // opens flying over the car park
 
         match().MatchName = "Winter League Round 1";

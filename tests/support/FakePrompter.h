@@ -13,6 +13,8 @@
 #include "app/StageCommands.h"
 #include "reports/PlanExport.h"
 #include "reports/ReportCommands.h"
+// TCheckStages
+#include "app/StageChecks.h"
 
 #include <deque>
 #include <functional>
@@ -215,6 +217,14 @@ public:
         const auto answer = pop(planSheets);
         if (answer) data = *answer;
         return answer.has_value();
+    }
+
+    // --- TCheckStages, "Check Stages" ---
+    // Runs the scripted action on the data (the user double-clicking findings); true once closed.
+    std::function<void(CheckStagesData&)> checkStagesAction;
+    bool CheckStages(CheckStagesData& data) override {
+        if (checkStagesAction) checkStagesAction(data);
+        return true;
     }
 };
 
