@@ -24,6 +24,8 @@
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include "ui/views/ViewWindows.h"
+// TCheckStages
+#include "app/StageChecks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -375,6 +377,16 @@ void TMervanto::buildMenu() {
                              [this, &ws] { run([&] { ExportPlan(ws, *prompt_); }); });
             file->insertAction(exitAction, exportPlan);
             file->insertSeparator(exitAction);
+            break;
+        }
+    // TCheckStages: Tools, "Check Stages" right after "Find or Select Props".
+    const QList<QAction*> toolActions = tools->actions();
+    for (int i = 0; i + 1 < toolActions.size(); ++i)
+        if (toolActions[i]->text() == "Find or Select Props") {
+            auto* checkStages = new QAction("Check Stages", tools);
+            QObject::connect(checkStages, &QAction::triggered, tools,
+                             [this, &ws] { run([&] { CheckStagesCommand(ws, *prompt_); }); });
+            tools->insertAction(toolActions[i + 1], checkStages);
             break;
         }
 }

@@ -18,6 +18,8 @@
 #include "ui/MatchDetailsDialog.h"
 #include "ui/MovePropsDialog.h"
 #include "ui/ReorderStagesDialog.h"
+// TCheckStages
+#include "ui/CheckStagesWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -107,6 +109,11 @@ void QtPrompter::ShowAbout(const AboutData& data) {
 // TExportPlan, "Export Plan"
 bool QtPrompter::ChoosePlanSheet(PlanExportData& data) {
     return RunExportPlan(parent_, data);
+}
+
+// TCheckStages, "Check Stages"
+bool QtPrompter::CheckStages(CheckStagesData& data) {
+    return RunCheckStages(parent_, data);
 }
 
 } // namespace mervanto

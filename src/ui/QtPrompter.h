@@ -36,6 +36,8 @@ public:
     bool MoveProps(MovePropsData& data) override;
     // TExportPlan, "Export Plan"
     bool ChoosePlanSheet(PlanExportData& data) override;
+    // TCheckStages, "Check Stages"
+    bool CheckStages(CheckStagesData& data) override;
 
 private:
     QWidget* parent_;
