@@ -62,6 +62,7 @@ void TCheckStages::load(CheckStagesData& data) {
             const StageFinding& f = data.Findings[i];
             if (f.Stage != s) continue;
             auto* line = new QTreeWidgetItem(QStringList{Q(f.Rule + ": " + f.Text)});
+            line->setToolTip(0, Q(f.Text)); // long texts are cut at the window's edge
             line->setData(0, kFindingRole, int(i));
             line->setData(0, kStageRole, s);
             stage->addChild(line);
