@@ -16,12 +16,25 @@ namespace mervanto {
 namespace {
 
 constexpr const char* kBadDarken = "Darken Printing Percent must be a number from 1 to 100";
+constexpr const char* kBadSteelDistance = "Steel no closer than must be a length above 0";
 
 // The darkening percent typed, or NAN when it is not a number.
 double DarkenPercent(const OptionsData& data) {
     DecimalSeparatorScope user(data.Separator);
     try {
         return ParseNumber(data.DarkenPrinting);
+    } catch (const ConversionError&) {
+        return NAN;
+    }
+}
+
+// The "Rules" tab's steel distance typed, in cm, or NAN when it is not a length; a blank box keeps
+// the distance it was loaded with.
+float SteelDistance(const OptionsData& data) {
+    if (TrimBlanks(data.SteelDistance).empty()) return data.Rules.SteelDistance;
+    DecimalSeparatorScope user(data.Separator);
+    try {
+        return ParseLength(data.SteelDistance, data.RulesImperial);
     } catch (const ConversionError&) {
         return NAN;
     }
@@ -83,6 +96,13 @@ OptionsData LoadOptions(const Workspace& ws) {
     d.WorkingDirectory = s.WorkingDirectory;
     d.InstallDirectory = s.InstallDirectory;
     d.HelpDirectory = s.InstallDirectory;
+    // The "Rules" tab.
+    d.Rules = s.Rules;
+    d.RulesImperial = s.Imperial;
+    {
+        DecimalSeparatorScope user(d.Separator);
+        d.SteelDistance = FormatLength(s.Rules.SteelDistance, s.Imperial);
+    }
     return d;
 }
 
@@ -105,6 +125,12 @@ std::string CheckOptions(const OptionsData& data) {
         return "There is room for " + std::to_string(kAssumptionLines) +
                " Default Assumptions, the list has " + std::to_string(n) +
                " lines; shorten it and save again";
+    // The "Rules" tab.
+    if (!(SteelDistance(data) > 0)) return kBadSteelDistance;
+    const StageRules& r = data.Rules;
+    for (const std::int32_t limit : {r.ShortCourseRounds, r.MediumCourseRounds, r.LongCourseRounds,
+                                     r.StandardRounds, r.HitsFromOnePlace})
+        if (limit < 1) return "Every round limit of the Rules must be at least 1";
     return "";
 }
 
@@ -142,6 +168,10 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     store.WriteStringSetting("InstallDirectory", s.InstallDirectory);
     for (int i = 0; i < kAssumptionLines; ++i)
         store.WriteStringSetting(DefaultAssumptionKey(i), m.DefaultAssumptions[i]);
+    // The "Rules" tab.
+    s.Rules = data.Rules;
+    s.Rules.SteelDistance = SteelDistance(data);
+    WriteStageRules(store, s.Rules);
 
     SetDecimalSeparator(SeparatorFor(s.Comma));
     if (newInstall) TakeInstallFolder(ws, prompter);

@@ -2,6 +2,8 @@
 // typed and stores it in memory and in the settings store.
 #pragma once
 
+#include "app/StageRules.h"
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ struct OptionsData {
     char Separator = '.';         // the one DarkenPrinting is read with: the setting when the dialog opened
     std::string HelpDirectory;    // where the help pages are while the dialog is open
     Prompter* Messages = nullptr; // the refusals of "Save"
+
+    // The "Rules" tab, the stage checks' limits: the counts as numbers, the steel distance as typed,
+    // in the units the dialog opened with.
+    StageRules Rules;
+    std::string SteelDistance; // blank keeps Rules.SteelDistance
+    bool RulesImperial = false;
 };
 
 // The settings as the dialog shows them: "PrinterDarken" 0.3 as "30", the non-empty default

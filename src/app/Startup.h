@@ -32,6 +32,7 @@ inline constexpr int kHelpRangeEditor = 31;
 // Re-Order Stages and Find Props have no topic of their own in the help of old; these are new.
 inline constexpr int kHelpReorderStages = 25;
 inline constexpr int kHelpFindProps = 26;
+inline constexpr int kHelpCheckStages = 28; // new, as the window is
 
 // The page of a topic inside the install folder (which ends in '/'): help/<topic>.html, or
 // help/contents.html for the contents.

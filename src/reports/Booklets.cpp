@@ -2,6 +2,7 @@
 // braces, backslashes, accents and line breaks read back as typed.
 #include "reports/Booklets.h"
 
+#include "app/StageChecks.h"
 #include "model/Kit.h"
 #include "reports/Rtf.h"
 #include "reports/StockCount.h"
@@ -97,6 +98,17 @@ void StageProfile(std::ostream& out, const Stage& st) {
             << "\\f1\\fs24\\ql " << RtfText(st.StartPosition) << "\\par\\par";
 }
 
+// The rounds the targets need and what the stage checks found, against the limits in use.
+void StageCheckSummary(std::ostream& out, const Workspace& ws, int s) {
+    out << "\\f1\\fs24\\ql Minimum Rounds: " << AutoRoundCount(ws.Match.Stages[s], ws.Catalogue)
+        << "\\par\\par";
+    out << "\\f1\\fs32\\ql Stage Checks\\par";
+    const std::vector<StageFinding> found = CheckStage(ws, s, ws.Settings.Rules);
+    if (found.empty()) out << "\\f1\\fs24\\ql No findings\\par";
+    for (const StageFinding& f : found) out << "\\f1\\fs24\\ql " << RtfText(f.Text) << "\\par";
+    out << "\\par";
+}
+
 void StockTableHead(std::ostream& out) {
     out << kTableRowBorders << kCellBorders << "\\cellx6400" << kCellBorders << "\\cellx8414\\pard "
         << "\\intbl\\f1\\fs32"
@@ -179,6 +191,7 @@ void WriteProfileBooklet(std::ostream& out, const Workspace& ws, const BookletSt
     RulesAndAssumptions(out, m);
     ForEachTicked(list, progress, [&](int s, bool last) {
         StageProfile(out, m.Stages[s]);
+        if (list.CheckSummary) StageCheckSummary(out, ws, s);
         WritePicture(out, pictures, s, PictureKind::RealView);
         if (!last) out << "\\page";
     });

@@ -18,6 +18,9 @@ struct BookletStageList {
     std::array<std::int32_t, kStageSlots> Slots{};
     std::array<std::uint8_t, kStageSlots> Ticked{};
     std::int32_t Count = 0;
+    // The profile booklet's option, off as the booklet was: each stage page gets its "Minimum
+    // Rounds" line and the summary of its stage checks.
+    std::uint8_t CheckSummary = 0;
 };
 
 // Every stage in use, each ticked, as every showing of the dialog starts.

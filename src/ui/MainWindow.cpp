@@ -26,6 +26,8 @@
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include "ui/views/ViewWindows.h"
+// TCheckStages
+#include "app/StageChecks.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -465,6 +467,16 @@ void TMervanto::buildMenu() {
     });
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { setWindowTitle(QString::fromStdString(MainWindowTitle(workspace_->Match))); });
+    // TCheckStages: Tools, "Check Stages" right after "Find or Select Props".
+    const QList<QAction*> toolActions = tools->actions();
+    for (int i = 0; i + 1 < toolActions.size(); ++i)
+        if (toolActions[i]->text() == "Find or Select Props") {
+            auto* checkStages = new QAction("Check Stages", tools);
+            QObject::connect(checkStages, &QAction::triggered, tools,
+                             [this, &ws] { run([&] { CheckStagesCommand(ws, *prompt_); }); });
+            tools->insertAction(toolActions[i + 1], checkStages);
+            break;
+        }
 }
 
 void TMervanto::buildControls() {

@@ -6,6 +6,7 @@
 #include "ui/DialogKit.h"
 #include "ui/HelpKey.h"
 #include "ui/QtPrompter.h"
+#include "ui/RulesTab.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -122,6 +123,10 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
     generalLayout->addStretch();
     tabs->addTab(general, "General");
 
+    // The "Rules" tab: the stage checks' limits.
+    rulesTab = new TRulesTab;
+    tabs->addTab(rulesTab, "Rules");
+
     saveButton = Named(new QPushButton("&Save"), "SaveButton", "Save changes");
     cancelButton = Named(new QPushButton("Cancel"), "CancelButton", "Discard changes");
     saveButton->setDefault(true);
@@ -166,6 +171,7 @@ void TOptions::load(const OptionsData& data) {
     globalShowTagsCheck->setChecked(data.GlobalShowTags);
     workingDirectory->setText(Q(data.WorkingDirectory));
     installDirectory->setText(Q(data.InstallDirectory));
+    rulesTab->load(data);
 }
 
 void TOptions::store(OptionsData& data) const {
@@ -180,6 +186,7 @@ void TOptions::store(OptionsData& data) const {
     data.ReadOnly = isReadOnlyCheck->isChecked();
     data.GlobalShowWalls = globalShowWallsCheck->isChecked();
     data.GlobalShowTags = globalShowTagsCheck->isChecked();
+    rulesTab->store(data);
 }
 
 void TOptions::browse(QLineEdit* box, std::string& pending) {
@@ -200,6 +207,11 @@ void TOptions::save() {
         QWidget* fix = darken ? static_cast<QWidget*>(darkenPrinting) : defaultAssumptionsMemo;
         fix->setFocus();
         if (darken) darkenPrinting->selectAll();
+        if (problem.rfind("Steel", 0) == 0) { // the "Rules" tab's
+            tabs->setCurrentWidget(rulesTab);
+            rulesTab->steelDistance->setFocus();
+            rulesTab->steelDistance->selectAll();
+        }
         return;
     }
     accept();

@@ -1,4 +1,4 @@
-// TOptions, the "Options" dialog: five tabs of the user's settings, loaded from an OptionsData on
+// TOptions, the "Options" dialog: six tabs of the user's settings, loaded from an OptionsData on
 // opening and stored into it on "Save", which closes only once the values pass their checks.
 #pragma once
 
@@ -18,6 +18,7 @@ class QTabWidget;
 namespace mervanto {
 
 class Prompter;
+class TRulesTab;
 
 class TOptions : public QDialog {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     QPushButton* browseInstallButton;
     QPushButton* saveButton;
     QPushButton* cancelButton;
+    TRulesTab* rulesTab; // the "Rules" tab, the stage checks' limits
 
     // The folder browser; a test may answer it. Returns "" when cancelled.
     std::function<QString(const QString& title, const QString& from)> browseFolder;

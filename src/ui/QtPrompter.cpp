@@ -20,6 +20,8 @@
 #include "ui/MovePropsDialog.h"
 #include "ui/ReorderStagesDialog.h"
 #include "ui/StockTakeWindow.h"
+// TCheckStages
+#include "ui/CheckStagesWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -118,6 +120,11 @@ bool QtPrompter::BookletDialog(BookletDialogData& data) {
 
 void QtPrompter::ShowStockTake(const StockTake& take) {
     RunStockTake(parent_, take);
+}
+
+// TCheckStages, "Check Stages"
+bool QtPrompter::CheckStages(CheckStagesData& data) {
+    return RunCheckStages(parent_, data);
 }
 
 } // namespace mervanto

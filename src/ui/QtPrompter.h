@@ -39,6 +39,8 @@ public:
     // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake).
     bool BookletDialog(BookletDialogData& data) override;
     void ShowStockTake(const StockTake& take) override;
+    // TCheckStages, "Check Stages"
+    bool CheckStages(CheckStagesData& data) override;
 
 private:
     QWidget* parent_;

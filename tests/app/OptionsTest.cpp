@@ -156,5 +156,29 @@ TEST_F(OptionsTest, ANewInstallFolderBringsItsRangesAndTheStagesFollowThem) {
     fs::remove_all(dir);
 }
 
+// The "Rules" tab: the stage checks' limits, the steel distance in the units the dialog opened with.
+TEST_F(OptionsTest, TheRulesTabShowsStoresAndChecksTheStageLimits) {
+    ws->Settings.Imperial = false;
+    OptionsData shown = LoadOptions(*ws);
+    EXPECT_EQ(shown.Rules, StageRules{});
+    EXPECT_EQ(shown.SteelDistance, "7.00");
+    shown.Rules.HitsFromOnePlace = 8;
+    shown.SteelDistance = "8.50";
+    shown.Imperial = true; // the distance was typed in metres, as the tab showed it
+    EXPECT_EQ(CheckOptions(shown), "");
+    ApplyOptions(*ws, store, prompter, shown);
+    EXPECT_EQ(ws->Settings.Rules.HitsFromOnePlace, 8);
+    EXPECT_EQ(ws->Settings.Rules.SteelDistance, 850);
+    EXPECT_EQ(ReadStageRules(store), ws->Settings.Rules);
+    for (const char* bad : {"0", "-2", "far"}) {
+        shown.SteelDistance = bad;
+        EXPECT_EQ(CheckOptions(shown), "Steel no closer than must be a length above 0") << bad;
+    }
+    shown.SteelDistance = " ";
+    EXPECT_EQ(CheckOptions(shown), "") << "a blank box keeps the distance";
+    shown.Rules.LongCourseRounds = 0;
+    EXPECT_EQ(CheckOptions(shown), "Every round limit of the Rules must be at least 1");
+}
+
 } // namespace
 } // namespace mervanto

@@ -135,7 +135,9 @@ TEST_F(StageChecksTest, PropsOffTheRangeAsFindPropsFindsThem) {
         const int drum = place("Drum; 44Gal", c.x, 1000);
         const auto found = findings(kRuleOffRange);
         ASSERT_EQ(found.size(), c.finding ? 1u : 0u) << c.x;
-        if (c.finding) EXPECT_EQ(found[0].Prop, drum);
+        if (c.finding) {
+            EXPECT_EQ(found[0].Prop, drum);
+        }
         stage().Props[drum].InUse = 0;
     }
 }

@@ -2,6 +2,7 @@
 // the stock tables with their size lines, the pictures asked for and the progress reported.
 #include "reports/Booklets.h"
 #include "ReportsFixture.h"
+#include "app/StageChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,30 @@ TEST_F(BookletsTest, ProfileBookletPieceByPiece) {
     EXPECT_EQ(pictures.taken, (std::vector<std::pair<int, PictureKind>>{{0, PictureKind::RealView},
                                                                         {2, PictureKind::RealView}}));
     EXPECT_EQ(progress, (Calls{{0, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST_F(BookletsTest, ProfileBookletCarriesTheStageChecksOnlyWhenAsked) {
+    std::ostringstream plain;
+    WriteProfileBooklet(plain, *ws, list, pictures);
+    EXPECT_EQ(plain.str().find("Minimum Rounds"), std::string::npos);
+    EXPECT_EQ(plain.str().find("Stage Checks"), std::string::npos);
+
+    // A typed count over the Medium Course limit gives the summary a finding.
+    match().Stages[0].RoundManual = 1;
+    match().Stages[0].RoundCount = 30;
+    list.CheckSummary = 1;
+    std::ostringstream checked;
+    WriteProfileBooklet(checked, *ws, list, pictures);
+    const std::string rtf = checked.str();
+    const std::string needed = std::to_string(AutoRoundCount(match().Stages[0], ws->Catalogue));
+    const std::size_t minimum = rtf.find("\\f1\\fs24\\ql Minimum Rounds: " + needed + "\\par\\par");
+    ASSERT_NE(minimum, std::string::npos);
+    EXPECT_GT(minimum, rtf.find("Box Drill, 30 Rounds")) << "on the stage's own page";
+    const std::vector<StageFinding> found = CheckStage(*ws, 0, ws->Settings.Rules);
+    ASSERT_FALSE(found.empty());
+    for (const StageFinding& f : found)
+        EXPECT_NE(rtf.find("\\f1\\fs24\\ql " + f.Text + "\\par", minimum), std::string::npos) << f.Text;
+    EXPECT_NE(rtf.find("Minimum Rounds: ", minimum + 1), std::string::npos) << "the second ticked stage";
 }
 
 TEST_F(BookletsTest, ProfileBookletEndsWithoutPageBreakAfterTheLastLine) {

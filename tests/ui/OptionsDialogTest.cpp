@@ -34,14 +34,14 @@ struct OptionsWindow : ::testing::Test {
     }
 };
 
-TEST_F(OptionsWindow, FiveTabsShowTheData) {
+TEST_F(OptionsWindow, SixTabsShowTheData) {
     TOptions dialog;
     dialog.load(data);
     EXPECT_EQ(dialog.windowTitle(), "Options");
-    ASSERT_EQ(dialog.tabs->count(), 5);
+    ASSERT_EQ(dialog.tabs->count(), 6);
     QStringList captions;
-    for (int i = 0; i < 5; ++i) captions << dialog.tabs->tabText(i);
-    EXPECT_EQ(captions, (QStringList{"Profiles", "Printing", "International", "Author", "General"}));
+    for (int i = 0; i < 6; ++i) captions << dialog.tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Profiles", "Printing", "International", "Author", "General", "Rules"}));
     EXPECT_EQ(dialog.darkenPrinting->text(), "30");
     EXPECT_TRUE(dialog.feetRadioButton->isChecked());
     EXPECT_EQ(dialog.authorsName->text(), "Ann");
