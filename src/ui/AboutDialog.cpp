@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,7 +21,7 @@ TAbout::TAbout(QWidget* parent)
     setWindowTitle("About");
     auto* picture = new QLabel(this);
     picture->setObjectName("ProgramIcon");
-    picture->setPixmap(QPixmap::fromImage(SplashPicture()));
+    picture->setPixmap(QPixmap::fromImage(SplashPicture(qGuiApp->devicePixelRatio())));
     auto* name = new QLabel("Mervanto", this);
     name->setObjectName("ProductName");
     QFont big = name->font();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
@@ -426,8 +427,10 @@ std::vector<QRect> PlaceLabels(const std::vector<Marker>& markers, const QFontMe
 
 } // namespace
 
-QImage DrawCartoon(const PropType& type) {
-    QImage image(kCartoonWidth, kCartoonHeight, QImage::Format_RGB32);
+QImage DrawCartoon(const PropType& type, double ratio) {
+    QImage image(std::lround(kCartoonWidth * ratio), std::lround(kCartoonHeight * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -470,8 +473,9 @@ QString CartoonMarkerAt(const PropType& type, int x, int y) {
     return {};
 }
 
-void CartoonStore::Build(const PropCatalogue& catalogue) {
+void CartoonStore::Build(const PropCatalogue& catalogue, double ratio) {
     catalogue_ = &catalogue;
+    ratio_ = ratio;
     for (QImage& p : pictures_) p = QImage();
 }
 
@@ -479,7 +483,7 @@ const QImage& CartoonStore::Picture(int type) const {
     if (type < 0 || type >= kTypeSlots) return empty_;
     QImage& picture = pictures_[type];
     if (picture.isNull() && catalogue_ && type < catalogue_->Count && catalogue_->Types[type].InUse)
-        picture = DrawCartoon(catalogue_->Types[type]);
+        picture = DrawCartoon(catalogue_->Types[type], ratio_);
     return picture;
 }
 

@@ -64,9 +64,11 @@ namespace {
 constexpr int kChooserWidth = 238;
 constexpr int kChooserHeight = 261;
 
-// Little pictures of the quick-add buttons' props, in the order of kQuickAddButtons.
-QIcon QuickAddIcon(int button) {
-    QPixmap pixmap(18, 16);
+// Little pictures of the quick-add buttons' props, in the order of kQuickAddButtons, drawn at
+// ratio device pixels to the window pixel.
+QPixmap QuickAddPixmap(int button, int ratio) {
+    QPixmap pixmap(18 * ratio, 16 * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -131,7 +133,14 @@ QIcon QuickAddIcon(int button) {
         p.drawEllipse(QRectF(4.5, 1, 9, 4));
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// Sharp at desktop scales up to 300 %; the icon takes the nearest picture.
+QIcon QuickAddIcon(int button) {
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) icon.addPixmap(QuickAddPixmap(button, ratio));
+    return icon;
 }
 
 void SetTextQuietly(QLineEdit* edit, const std::string& text) {
@@ -203,7 +212,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     };
     progress(0);
     progress(1);
-    cartoons_.Build(workspace_->Catalogue);
+    cartoons_.Build(workspace_->Catalogue, qApp->devicePixelRatio());
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
     progress(2);
     progress(3);

@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 namespace mervanto {
 
 // In the program's outline style.
-QImage SplashPicture() {
-    QImage image(96, 72, QImage::Format_RGB32);
+QImage SplashPicture(double ratio) {
+    QImage image(std::lround(96 * ratio), std::lround(72 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(236, 226, 196));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -35,7 +37,7 @@ QImage SplashPicture() {
 
 TSplash::TSplash(const QString& fileVersion, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen),
-      picture_(SplashPicture()), pictureLabel_(new QLabel(this)) {
+      picture_(SplashPicture(qGuiApp->devicePixelRatio())), pictureLabel_(new QLabel(this)) {
     setObjectName("Splash");
     setFixedSize(260, 130);
     setAutoFillBackground(true);
@@ -54,7 +56,7 @@ TSplash::TSplash(const QString& fileVersion, QWidget* parent)
     version->setObjectName("SplashVersion");
     version->setGeometry(118, 70, 140, 20);
     pictureLabel_->setObjectName("SplashPicture");
-    pictureLabel_->setGeometry(12, 28, picture_.width(), picture_.height());
+    pictureLabel_->setGeometry(QRect(QPoint(12, 28), picture_.deviceIndependentSize().toSize()));
     pictureLabel_->setPixmap(QPixmap::fromImage(picture_));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

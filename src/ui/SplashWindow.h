@@ -9,8 +9,9 @@ class QLabel;
 
 namespace mervanto {
 
-// A paper target on its stand beside a steel popper: the splash and About picture.
-QImage SplashPicture();
+// A paper target on its stand beside a steel popper: the splash and About picture, 96 x 72 window
+// pixels drawn at ratio device pixels to the window pixel.
+QImage SplashPicture(double ratio = 1);
 
 // TSplash: the start-up splash window.
 class TSplash : public QWidget {

@@ -47,6 +47,31 @@ TEST(Cartoons, EveryTypeHasADrawingOfItsOwn) {
     }
 }
 
+// For a 200 % desktop the picture has twice the pixels each way and the same window-pixel size,
+// with every marker pixel of the plain picture a 2 x 2 block of marker there, and no other.
+TEST(Cartoons, DrawnForA200PercentDesktopTheMarkersCoverTheSameWindowPixels) {
+    PropCatalogue catalogue;
+    BuildCatalogue(catalogue);
+    for (int t = 0; t < catalogue.Count; ++t) {
+        const PropType& type = catalogue.Types[t];
+        const QImage plain = DrawCartoon(type), sharp = DrawCartoon(type, 2);
+        ASSERT_EQ(sharp.size(), plain.size() * 2) << type.Name;
+        ASSERT_EQ(sharp.deviceIndependentSize(), QSizeF(kCartoonWidth, kCartoonHeight)) << type.Name;
+        int plainMarkers = 0, sharpMarkers = 0;
+        for (int y = 0; y < sharp.height(); ++y)
+            for (int x = 0; x < sharp.width(); ++x) sharpMarkers += sharp.pixel(x, y) == kCartoonMarker;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) != kCartoonMarker) continue;
+                ++plainMarkers;
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(sharp.pixel(2 * x + k % 2, 2 * y + k / 2), kCartoonMarker)
+                        << type.Name << " at " << x << "," << y;
+            }
+        EXPECT_EQ(sharpMarkers, 4 * plainMarkers) << type.Name;
+    }
+}
+
 TEST(Cartoons, MarkerTipNamesPresetBeforeParameter) {
     PropCatalogue catalogue;
     BuildCatalogue(catalogue);

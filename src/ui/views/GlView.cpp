@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace mervanto {
 
@@ -135,7 +137,8 @@ int GlViewWindow::PickName(QPoint pixel) {
     request.Viewport = {0, 0, w, h};
     request.X = pixel.x();
     request.Y = h - pixel.y();
-    request.RegionWidth = request.RegionHeight = l.PickRegion;
+    // The pick region is in window pixels, so a scaled desktop picks around as much of the picture.
+    request.RegionWidth = request.RegionHeight = std::max(1, int(std::lround(l.PickRegion * ratio)));
     request.FovY = l.FovY;
     request.Aspect = double(w) / h;
     request.Near = l.Near;

@@ -148,7 +148,8 @@ std::uint64_t TPlanView::pictureHash() {
 
 void TPlanView::canvasMove(QMouseEvent* event) {
     mouse_ = canvas_->pixelPos(event);
-    filter_.Feed(2.0 * mouse_.x(), -2.0 * mouse_.y(), false);
+    // Motion in window pixels, as in the 3D view.
+    filter_.Feed(2.0 * event->position().x(), -2.0 * event->position().y(), false);
     unprojectMouse();
     Vec3 ground;
     if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground)) {

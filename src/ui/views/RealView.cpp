@@ -225,7 +225,8 @@ void TRealView::drawFrame(bool picking) {
 
 void TRealView::canvasMove(QMouseEvent* event) {
     mouse_ = canvas_->pixelPos(event);
-    if (!filter_.Feed(mouse_.x(), -mouse_.y(), true)) return;
+    // Motion in window pixels: walking and flying go as fast for the hand on a scaled desktop.
+    if (!filter_.Feed(event->position().x(), -event->position().y(), true)) return;
     unprojectMouse();
     const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
     Vec3 ground;
