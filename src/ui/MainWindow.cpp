@@ -5,6 +5,7 @@
 
 #include "app/About.h"
 #include "app/FileCommands.h"
+#include "app/History.h"
 #include "app/MatchCommands.h"
 #include "app/MoveProps.h"
 #include "app/Options.h"
@@ -17,6 +18,7 @@
 #include "render/SceneRenderer.h"
 #include "reports/PlanExport.h"
 #include "ui/DialogKit.h"
+#include "ui/EditMenu.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/StageDetailsWindow.h"
@@ -377,6 +379,17 @@ void TMervanto::buildMenu() {
             file->insertSeparator(exitAction);
             break;
         }
+    // ---- Edit menu: Undo and Redo over the match's history, between File and Setup; opening a
+    // file or a new or closed match starts the history afresh ----
+    auto* edit = new QMenu("&Edit", menuBar());
+    menuBar()->insertMenu(setup->menuAction(), edit);
+    editMenu_ = new EditMenu(
+        *edit, ws, [this](const std::function<void()>& command) { run(command); },
+        [this](const QWidget* window) { return HelpTopicOf(window) >= 0; }, [this] { RefreshFromPanel(); });
+    for (QAction* a : file->actions())
+        if (a->text() == "New Match" || a->text() == "Close Match" || a->text() == "Open Stage" ||
+            a->text() == "Open Match")
+            connect(a, &QAction::triggered, editMenu_, &EditMenu::restartIfChanged);
 }
 
 void TMervanto::buildControls() {
@@ -642,6 +655,7 @@ void TMervanto::positionEdited(PositionBox box, const QString& text) {
 void TMervanto::run(const std::function<void()>& command) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     try {
+        const CommandStep step(*workspace_); // one undo step for whatever the command changes
         command();
     } catch (const std::exception& e) {
         // The standard error box; the model is as the command left it and the program goes on.
@@ -709,6 +723,7 @@ void TMervanto::RefreshFromPanel() {
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
     status_->setText(QString::fromStdString(panel.StatusText));
+    if (editMenu_) editMenu_->refresh();
 }
 
 void TMervanto::RefreshStageDetails() {

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace mervanto {
 
+class EditMenu;
 class QtPrompter;
 class SettingsStore;
 class TInstructions;
@@ -169,6 +170,7 @@ private:
     QPushButton* stageDetailsButton_ = nullptr;
     QAction* stageDetailsAction_ = nullptr;
     QLabel* status_ = nullptr;
+    EditMenu* editMenu_ = nullptr; // Undo and Redo
 };
 
 } // namespace mervanto

@@ -2,6 +2,7 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
+#include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
 
@@ -153,12 +154,14 @@ void GlViewWindow::canvasPress(QMouseEvent*) {
 }
 
 void GlViewWindow::canvasRelease(QMouseEvent*) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     const bool fired = hold_.TimerFired;
     ButtonReleased(ws_, hold_);
     if (fired) repaintAfterInput();
 }
 
 void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     canvasPress(event);
     DoubleClickAt(canvas_->pixelPos(event));
 }
@@ -177,6 +180,7 @@ void GlViewWindow::CopyToClipboard() {
 }
 
 void GlViewWindow::keyPressEvent(QKeyEvent* event) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     const Key key = ViewKeyOf(event);
     const bool consumed =
         ViewKey(ws_, prompter_, key, event->modifiers() & Qt::ControlModifier, isPlanView());
