@@ -65,6 +65,7 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
     if (lost) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
+    StartHistory(ws);
     return lost.value_or(std::vector<std::string>{});
 }
 

@@ -2,6 +2,7 @@
 // the match with its fixed tables, the catalogue, the range library, settings and view state.
 #pragma once
 
+#include "app/History.h"
 #include "app/MainPanel.h"
 #include "app/Prompter.h"
 #include "app/RecentFiles.h"
@@ -47,6 +48,7 @@ struct Workspace {
     MainPanel Panel;        // what the main window's boxes show
     std::string HeaderText; // the header lines of the stage or match file written last
     RecentFiles Recent;     // the files opened or saved last, for the File menu
+    mervanto::History History; // undo and redo of the match's changes
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();

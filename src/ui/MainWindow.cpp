@@ -6,6 +6,7 @@
 #include "app/About.h"
 #include "app/FileCommands.h"
 #include "app/GivenFiles.h"
+#include "app/History.h"
 #include "app/MatchCommands.h"
 #include "app/MoveProps.h"
 #include "app/Options.h"
@@ -19,6 +20,7 @@
 #include "reports/PlanExport.h"
 #include "reports/ReportCommands.h"
 #include "ui/DialogKit.h"
+#include "ui/EditMenu.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/StageDetailsWindow.h"
@@ -301,7 +303,11 @@ void TMervanto::ShowAll() {
 }
 
 void TMervanto::openFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) run([&] { OpenGivenFile(*workspace_, *prompt_, path); });
+    // An opened file starts the undo history afresh, as File, Open Stage and Open Match do.
+    for (const std::string& path : paths) {
+        run([&] { OpenGivenFile(*workspace_, *prompt_, path); });
+        if (editMenu_) editMenu_->restartIfChanged();
+    }
 }
 
 int TMervanto::HelpTopicOf(const QWidget* window) const {
@@ -470,7 +476,10 @@ void TMervanto::buildMenu() {
             QAction* a = recent->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
             a->setToolTip(path);
             connect(a, &QAction::triggered, this,
-                    [this, i] { run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); }); });
+                    [this, i] {
+                        run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
+                        if (editMenu_) editMenu_->restartIfChanged();
+                    });
         }
         recent->menuAction()->setEnabled(!paths.empty());
     });
@@ -486,6 +495,17 @@ void TMervanto::buildMenu() {
             tools->insertAction(toolActions[i + 1], checkStages);
             break;
         }
+    // ---- Edit menu: Undo and Redo over the match's history, between File and Setup; opening a
+    // file or a new or closed match starts the history afresh ----
+    auto* edit = new QMenu("&Edit", menuBar());
+    menuBar()->insertMenu(setup->menuAction(), edit);
+    editMenu_ = new EditMenu(
+        *edit, ws, [this](const std::function<void()>& command) { run(command); },
+        [this](const QWidget* window) { return HelpTopicOf(window) >= 0; }, [this] { RefreshFromPanel(); });
+    for (QAction* a : file->actions())
+        if (a->text() == "New Match" || a->text() == "Close Match" || a->text() == "Open Stage" ||
+            a->text() == "Open Match")
+            connect(a, &QAction::triggered, editMenu_, &EditMenu::restartIfChanged);
 }
 
 void TMervanto::buildControls() {
@@ -768,6 +788,7 @@ void TMervanto::positionEdited(PositionBox box, const QString& text) {
 void TMervanto::run(const std::function<void()>& command) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     try {
+        const CommandStep step(*workspace_); // one undo step for whatever the command changes
         command();
     } catch (const std::exception& e) {
         // The standard error box; the model is as the command left it and the program goes on.
@@ -839,6 +860,7 @@ void TMervanto::RefreshFromPanel() {
     stageDetailsAction_->setChecked(detailsOn);
     status_->setText(QString::fromStdString(panel.StatusText));
     setWindowTitle(QString::fromStdString(MainWindowTitle(ws.Match)));
+    if (editMenu_) editMenu_->refresh();
 }
 
 void TMervanto::RefreshStageDetails() {

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace mervanto {
 
+class EditMenu;
 class QtPrompter;
 class SettingsStore;
 class TInstructions;
@@ -173,6 +174,7 @@ private:
     QAction* stageDetailsAction_ = nullptr;
     QList<QObject*> stageCommands_; // enabled only while a stage is open
     QLabel* status_ = nullptr;
+    EditMenu* editMenu_ = nullptr; // Undo and Redo
 };
 
 } // namespace mervanto

@@ -77,6 +77,8 @@ TEST_F(DesktopWindowTest, GivenFilesOpenInOrderWithTheMenusQuestionsAndNoDialog)
     EXPECT_EQ(ws().Match.MatchName, "Winter League Round 1");
     EXPECT_EQ(ws().Recent.Paths,
               (std::vector<std::string>{kData + "/WinterLeague.mvm", kData + "/BoxDrill.mvs"}));
+    // An opened file starts a fresh history: the open itself is nothing to undo.
+    EXPECT_FALSE(window->findChild<QAction*>("UndoAction")->isEnabled());
 }
 
 TEST_F(DesktopWindowTest, RecentFilesListsOpensAndSavesAndDropsAFileThatIsGone) {

@@ -609,3 +609,72 @@ TEST_F(MainWindowTest, StoredPlacesAndDialogsAreKeptOnTheScreen) {
 
 } // namespace
 } // namespace mervanto
+
+// Undo and Redo: the Edit menu names the change, and its keys reach it from a text box, whose own
+// undo would only take back the text.
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, UndoKeysInAPositionBoxTakeBackTheCommands) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* undo = control<QAction>("UndoAction");
+    auto* redo = control<QAction>("RedoAction");
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    Prop& p = stageWithTarget();
+    EXPECT_EQ(undo->text(), "Undo Add");
+    auto* x = control<QLineEdit>("SelectedX");
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, "2.5");
+    QTest::keyClick(x, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(p.X, 250);
+    EXPECT_EQ(undo->text(), "Undo Move");
+    // Delete in a box that holds text edits the text; the Del button deletes the prop.
+    control<QPushButton>("DelButton")->click();
+    ASSERT_EQ(p.InUse, 0);
+    EXPECT_EQ(undo->text(), "Undo Delete");
+
+    // The box is disabled with the selection gone; the keys go where the focus went.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p.InUse, 1);
+    EXPECT_EQ(ws().Match.Current().View.SelectionActive, 1);
+    EXPECT_TRUE(x->isEnabled());
+    EXPECT_EQ(redo->text(), "Redo Delete");
+    // The typed position is one step, whatever the keys typed.
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(p.X, 123.456f);
+    EXPECT_EQ(x->text(), "1.23");
+    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(p.InUse, 0);
+    EXPECT_FALSE(redo->isEnabled());
+
+    // New Match starts the history afresh.
+    menuItem("New Match")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo");
+}
+
+TEST_F(MainWindowTest, StageDetailsEditsAreUndoneFromTheMenu) {
+    stageWithTarget();
+    control<QPushButton>("StageDetailsButton")->click();
+    auto* memo = window->stageDetails()->findChild<QPlainTextEdit*>("InstructionsMemo");
+    memo->setFocus();
+    QTest::keyClicks(memo, "Start");
+    // The window runs no command of the main window's: its input is recorded once handled.
+    QApplication::processEvents();
+    auto* undo = control<QAction>("UndoAction");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "Undo Stage Details");
+    undo->trigger();
+    EXPECT_EQ(ws().Match.Current().Instructions, "");
+    EXPECT_EQ(memo->toPlainText(), "");
+}
+
+} // namespace
+} // namespace mervanto

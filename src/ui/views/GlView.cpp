@@ -2,6 +2,7 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
+#include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
 
@@ -157,6 +158,7 @@ void GlViewWindow::canvasPress(QMouseEvent*) {
 }
 
 void GlViewWindow::canvasRelease(QMouseEvent*) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     const bool fired = hold_.TimerFired;
     ButtonReleased(ws_, hold_);
     if (fired) repaintAfterInput();
@@ -180,6 +182,7 @@ void GlViewWindow::canvasWheel(bool in, QPoint pixel) {
 }
 
 void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     canvasPress(event);
     DoubleClickAt(canvas_->pixelPos(event));
 }
@@ -216,6 +219,7 @@ void GlViewWindow::CopyToClipboard() {
 }
 
 void GlViewWindow::keyPressEvent(QKeyEvent* event) {
+    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     if (event->key() == Qt::Key_F && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         Fit();
         event->accept();

@@ -1,0 +1,108 @@
+// Undo and redo of every change to the match: a shadow of the match as the last step left it, and
+// a ring of steps, each keeping the other side of what one command changed.
+#pragma once
+
+#include "model/Model.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace mervanto {
+
+struct Workspace;
+
+// The ring keeps at most this many steps and this many bytes of copies; the oldest go first. One
+// step that changes a whole stage of 256 props holds about 72 kB, so over 400 such steps fit.
+inline constexpr int kHistorySteps = 256;
+inline constexpr std::size_t kHistoryBytes = std::size_t{32} << 20;
+
+// The match's own texts ("Match Details").
+struct MatchTexts {
+    std::string MatchName;
+    std::string MatchCompiler;
+    std::string MatchDate;
+    std::string MatchVenue;
+    std::string LocalRules;
+    std::array<std::string, kAssumptionLines> Assumptions{};
+};
+
+struct PropChange {
+    int Slot = 0;
+    Prop Value;
+};
+
+// One stage slot a step touched: its header and selection, the props that differ and, when the
+// slot took another stage (re-ordered, new, cleared), its cameras.
+struct StageChange {
+    int Stage = 0;
+    StageHeader Header;
+    std::uint8_t SelectionActive = 0;
+    bool HasView = false;
+    ViewPoint View;
+    std::vector<PropChange> Props;
+};
+
+struct HistoryStep {
+    std::string Caption; // "Delete", "Move", ...
+    std::int64_t Serial = 0;
+    std::int32_t CurrentStage = 0;
+    std::uint8_t StageReady = 0;
+    bool HasTexts = false;
+    MatchTexts Texts;
+    std::vector<StageChange> Stages;
+    // What changed, by stage, slot and kind of field; typed edits of the same fields merge.
+    std::vector<std::uint64_t> Key;
+    bool Mergeable = false;
+    std::size_t Bytes = 0;
+};
+
+struct History {
+    bool Started = false;
+    Match Shadow; // the match as the last recorded step left it (cameras and editing state aside)
+    std::deque<HistoryStep> Done;
+    std::deque<HistoryStep> Undone;
+    std::size_t Bytes = 0;
+    std::int64_t NextSerial = 1;
+    std::int64_t BaseSerial = 0;   // the position below the oldest step kept
+    std::int64_t SavedSerial = -1; // the position the files hold, -1 when none does
+    // A new step merges into the last one only while this is false: a press, a focus change or an
+    // undo ends an edit.
+    bool Sealed = true;
+    int Busy = 0;             // commands running; steps are recorded when the outermost ends
+    bool LastChanged = false; // the last record found a change
+};
+
+// A fresh history over the match as it is (start-up, a file opened, a new match).
+void StartHistory(Workspace& ws);
+// Records what changed since the last step as one step (selection changes alone are no step).
+// Returns whether a step was recorded or merged.
+bool RecordStep(Workspace& ws);
+// The next step, however like the last, starts an edit of its own.
+void SealHistory(History& history);
+// Undo and Redo of the last step; false when there is none.
+bool UndoStep(Workspace& ws);
+bool RedoStep(Workspace& ws);
+
+// "Undo Delete", or "Undo" when there is nothing to undo.
+std::string UndoCaption(const History& history);
+std::string RedoCaption(const History& history);
+bool CanUndo(const History& history);
+bool CanRedo(const History& history);
+
+// One command, one step: recorded when the outermost scope ends, whatever the command did.
+class CommandStep {
+public:
+    explicit CommandStep(Workspace& ws);
+    ~CommandStep();
+    CommandStep(const CommandStep&) = delete;
+    CommandStep& operator=(const CommandStep&) = delete;
+
+private:
+    Workspace& Target;
+};
+
+} // namespace mervanto

@@ -1,0 +1,109 @@
+// Undo and Redo in the Edit menu. Commands record their own steps; this catches what no command
+// wraps (the stage details window's boxes, the views' tool buttons) once the input is handled, and
+// lets Ctrl+Z reach the menu from a text box, whose own undo would only take back its text.
+#include "ui/EditMenu.h"
+
+#include "app/History.h"
+#include "app/Workspace.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace mervanto {
+
+namespace {
+
+bool IsRedoKey(const QKeyEvent* e) {
+    const QKeyCombination key = e->keyCombination();
+    return e->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+           key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+} // namespace
+
+EditMenu::EditMenu(QMenu& menu, Workspace& ws, std::function<void(const std::function<void()>&)> run,
+                   std::function<bool(const QWidget*)> ours, std::function<void()> refreshPanel)
+    : QObject(&menu), ws_(ws), run_(std::move(run)), ours_(std::move(ours)),
+      refresh_(std::move(refreshPanel)) {
+    undo_ = menu.addAction("Undo");
+    undo_->setObjectName("UndoAction");
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo_ = menu.addAction("Redo");
+    redo_->setObjectName("RedoAction");
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The views and the stage details window are windows of their own: the keys work in them too.
+    for (QAction* a : {undo_, redo_}) a->setShortcutContext(Qt::ApplicationShortcut);
+    connect(undo_, &QAction::triggered, this, [this] { run_([this] { UndoStep(ws_); }); });
+    connect(redo_, &QAction::triggered, this, [this] { run_([this] { RedoStep(ws_); }); });
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+void EditMenu::refresh() {
+    const History& h = ws_.History;
+    undo_->setText(QString::fromStdString(UndoCaption(h)));
+    undo_->setEnabled(CanUndo(h));
+    redo_->setText(QString::fromStdString(RedoCaption(h)));
+    redo_->setEnabled(CanRedo(h));
+}
+
+void EditMenu::restartIfChanged() {
+    if (!ws_.History.LastChanged) return;
+    StartHistory(ws_);
+    refresh();
+}
+
+bool EditMenu::isOurs(QObject* watched) const {
+    if (!watched->isWidgetType()) return false;
+    const QWidget* w = static_cast<QWidget*>(watched)->window();
+    return ours_(w);
+}
+
+void EditMenu::recordSoon() {
+    if (recordPosted_) return;
+    recordPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        recordPosted_ = false;
+        // A dialog open means a command is still on its way; it records when it ends.
+        if (QApplication::activeModalWidget()) return;
+        if (RecordStep(ws_)) refresh_();
+        refresh(); // a view's own record leaves the captions to this
+    });
+}
+
+bool EditMenu::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Left unaccepted, the key goes to the menu's shortcut instead of the box's own undo; with
+        // nothing in the history the box keeps it.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QAction* action = key->matches(QKeySequence::Undo) ? undo_ : IsRedoKey(key) ? redo_ : nullptr;
+        if (action && action->isEnabled() && isOurs(watched)) {
+            event->ignore();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        SealHistory(ws_.History);
+        break;
+    case QEvent::FocusIn:
+        // The program hands the focus back after a command (OtherFocusReason); the user moving it
+        // ends the edit.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) SealHistory(ws_.History);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (isOurs(watched)) recordSoon();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace mervanto
