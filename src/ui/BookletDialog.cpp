@@ -5,6 +5,7 @@
 #include "ui/DialogKit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -70,6 +71,12 @@ TBookletWindow::TBookletWindow(BookletKind kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stagesLabel);
     layout->addLayout(row, 1);
+    if (kind == BookletKind::Profile) {
+        checkSummaryBox = new QCheckBox("Add minimum rounds and the stage checks", this);
+        checkSummaryBox->setObjectName("CheckSummaryBox");
+        checkSummaryBox->setToolTip("Each stage page also lists what Tools, Check Stages finds");
+        layout->addWidget(checkSummaryBox);
+    }
     layout->addWidget(progressBar);
     resize(360, 300);
 
@@ -85,6 +92,7 @@ void TBookletWindow::load(BookletDialogData& data) {
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(data.Stages.Ticked[i] ? Qt::Checked : Qt::Unchecked);
     }
+    if (checkSummaryBox) checkSummaryBox->setChecked(data.Stages.CheckSummary != 0);
 }
 
 void TBookletWindow::store(BookletStageList& list) const {
@@ -92,6 +100,7 @@ void TBookletWindow::store(BookletStageList& list) const {
         const QListWidgetItem* item = stageList->item(i);
         list.Ticked[i] = item && item->checkState() == Qt::Checked ? 1 : 0;
     }
+    list.CheckSummary = checkSummaryBox && checkSummaryBox->isChecked() ? 1 : 0;
 }
 
 void TBookletWindow::MakeClick() {

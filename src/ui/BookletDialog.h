@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -28,6 +29,9 @@ public:
     QPushButton* makeButton;
     QPushButton* cancelButton;
     QProgressBar* progressBar;
+    // Profile booklet only: each stage page also gives its minimum rounds and the stage checks'
+    // findings. Off on each showing, so the booklet is the plain one unless asked.
+    QCheckBox* checkSummaryBox = nullptr;
 
 protected:
     TBookletWindow(BookletKind kind, QWidget* parent);

@@ -3,6 +3,7 @@
 #include "ui/BookletDialog.h"
 #include "ui/StockTakeWindow.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +37,28 @@ TEST(ReportWindows, BookletMakeRunsWithTheTicksAsLeftAndMovesTheBar) {
     EXPECT_EQ(madeWith, (std::vector<int>{0, 1}));
     EXPECT_EQ(dialog.progressBar->value(), kBookletProgressMax / 2);
     EXPECT_EQ(dialog.makeButton->text(), "&Make");
+}
+
+// The profile booklet's check summary is offered off and reaches Make only when ticked; the
+// construction booklet has no such box.
+TEST(ReportWindows, ProfileBookletOffersTheCheckSummaryOff) {
+    BookletDialogData data;
+    data.Lines = {"Box Drill, Stage 1"};
+    data.Stages.Count = 1;
+    data.Stages.Ticked = {1};
+    std::vector<int> summaries;
+    data.Make = [&](const BookletStageList& ticked, const std::function<void(int)>&) {
+        summaries.push_back(ticked.CheckSummary);
+    };
+    TRtfWrite dialog;
+    dialog.load(data);
+    ASSERT_NE(dialog.checkSummaryBox, nullptr);
+    EXPECT_FALSE(dialog.checkSummaryBox->isChecked());
+    dialog.makeButton->click();
+    dialog.checkSummaryBox->setChecked(true);
+    dialog.makeButton->click();
+    EXPECT_EQ(summaries, (std::vector<int>{0, 1}));
+    EXPECT_EQ(TRtfPlanWrite().checkSummaryBox, nullptr);
 }
 
 TEST(ReportWindows, StockTakeGridShowsTheCellsWithAHeaderRow) {
