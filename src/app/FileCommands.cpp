@@ -9,7 +9,6 @@
 
 #include <ctime>
 #include <optional>
-#include <sstream>
 
 namespace mervanto {
 
@@ -258,9 +257,8 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
         AfterRead(ws);
         return FileOutcome::Failed;
     }
-    std::istringstream in(std::move(file.Text));
     ReadContext ctx = ReadContextOf(ws, prompter);
-    const ReadResult read = ReadStageFile(in, ctx, target);
+    const ReadResult read = ReadStageFile(file.Text, ctx, target);
     ReportReadEnd(prompter, read);
     AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
@@ -295,10 +293,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
         return FileOutcome::Failed;
     }
     StagePickerList picker;
-    if (file.End == FileTextEnd::Read) {
-        std::istringstream scan(file.Text);
-        picker = ScanStageNames(scan);
-    }
+    if (file.End == FileTextEnd::Read) picker = ScanStageNames(file.Text);
     if (!prompter.PickStages(picker)) return FileOutcome::Cancelled;
     ResetStagesForMatchRead(m);
     ReleaseAllWalls(*ws.Caches.Walls);
@@ -309,9 +304,8 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
         return FileOutcome::Failed;
     }
     m.MatchFileName = path;
-    std::istringstream in(std::move(file.Text));
     ReadContext ctx = ReadContextOf(ws, prompter);
-    const ReadResult read = ReadMatchFile(in, ctx, picker);
+    const ReadResult read = ReadMatchFile(file.Text, ctx, picker);
     ReportReadEnd(prompter, read);
     AfterRead(ws);
     if (read.End == ReadEnd::Complete) NoteRecentFile(ws.Recent, path);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <istream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,17 @@ FileTextEnd ReadFileText(const std::filesystem::path& path, std::string& text, s
         }
         text.append(buf, static_cast<std::size_t>(n));
     }
+}
+
+std::string RestOfStream(std::istream& in) {
+    std::string text;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || in.fail()) return text;
+    char chunk[65536];
+    for (std::streamsize n; (n = buf->sgetn(chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(n));
+    in.setstate(std::ios::eofbit);
+    return text;
 }
 
 } // namespace mervanto

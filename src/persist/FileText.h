@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 
 namespace mervanto {
@@ -18,6 +19,10 @@ enum class FileTextEnd {
 // Reads the file into text. A file longer than maxBytes is TooLarge, or with cut its first maxBytes.
 FileTextEnd ReadFileText(const std::filesystem::path& path, std::string& text, std::size_t maxBytes,
                          bool cut = false);
+
+// What is left of a stream, for the readers that take a stream but work on the text; empty when it
+// has failed.
+std::string RestOfStream(std::istream& in);
 
 inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20; // far beyond 32 full stages
 inline constexpr std::size_t kPreviewBytes = std::size_t{64} << 10;

@@ -3,6 +3,7 @@
 #include "persist/MatchFile.h"
 
 #include "model/Units.h"
+#include "persist/FileText.h"
 
 #include <istream>
 #include <ostream>
@@ -125,10 +126,15 @@ void WriteMatchFile(std::ostream& out, std::string& headerText, const FileHeader
 }
 
 StagePickerList ScanStageNames(std::istream& in) {
+    return ScanStageNames(RestOfStream(in));
+}
+
+StagePickerList ScanStageNames(std::string_view text) {
     StagePickerList list;
     FieldTable fields;
-    std::string line;
-    while (list.Count < kStageSlots && ReadTextLine(in, line)) {
+    TextLines lines(text);
+    std::string_view line;
+    while (list.Count < kStageSlots && lines.Next(line)) {
         const std::string_view s = TrimBlanks(line);
         if (!s.starts_with("Stage:")) continue;
         SplitFields(s, fields);
@@ -140,9 +146,13 @@ StagePickerList ScanStageNames(std::istream& in) {
 }
 
 ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerList& picker) {
+    return ReadMatchFile(RestOfStream(in), ctx, picker);
+}
+
+ReadResult ReadMatchFile(std::string_view text, ReadContext& ctx, const StagePickerList& picker) {
     FileReader r(ctx);
     r.picker = &picker;
-    ReadResult result = RunLineTests(in, r, kMatchTests);
+    ReadResult result = RunLineTests(text, r, kMatchTests);
     CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete || result.End == ReadEnd::TooManyStages)
         FinishStageBlock(r, "Temp. Range");

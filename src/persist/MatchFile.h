@@ -23,12 +23,16 @@ struct StagePickerList {
     std::int32_t Count = 0;
 };
 
-// The picker list: the names of the first 32 "Stage:" lines, all ticked.
+// The picker list: the names of the first 32 "Stage:" lines, all ticked. The stream form reads the
+// rest of the stream.
+StagePickerList ScanStageNames(std::string_view text);
 StagePickerList ScanStageNames(std::istream& in);
 
 // Reads the ticked stages into slots 0, 1, 2, ... of a match the caller has cleared for it, calling
 // MissingRange at the end of every block whose range the library does not hold. The separator is
-// '.' while it reads and as before afterwards, on every path.
+// '.' while it reads and as before afterwards, on every path. The stream form reads the rest of the
+// stream.
+ReadResult ReadMatchFile(std::string_view text, ReadContext& ctx, const StagePickerList& picker);
 ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerList& picker);
 
 // The open dialog's preview: the stage preview and the "Stages: " list.

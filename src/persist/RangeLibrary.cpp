@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace mervanto {
 
@@ -146,18 +146,34 @@ void RebuildMain(RangeLibrary& library) {
     library.LinesStale = true;
 }
 
-// A line end right after a full piece belongs to that piece, so it gives no empty line after it.
-void SwallowLineEnd(std::streambuf& buf, std::string& line) {
-    if (buf.sgetc() == '\n') {
-        buf.sbumpc();
-        if (line.back() == '\r') line.pop_back();
-    } else if (buf.sgetc() == '\r') {
-        buf.sbumpc();
-        if (buf.sgetc() == '\n')
-            buf.sbumpc();
-        else
-            buf.sungetc();
+// The "Ranges.dat" reader over the file's text.
+std::vector<std::string> LoadRanges(RangeLibrary& library, std::string_view text) {
+    DecimalSeparatorScope dot('.');
+    for (auto* table : {&library.Main, &library.Working}) table->fill(Range{});
+    library.RangeCount = 0;
+
+    FieldTable fields;
+    TextLines lines(text);
+    std::string_view line;
+    int accepted = 0, beyond = 0, tooLarge = 0;
+    std::vector<std::string> largeNames;
+    while (lines.Next(line)) {
+        const auto range = ParseRangeFields(fields, SplitFields(line, fields));
+        if (!range) continue;
+        if (!FitsTheLimit(*range)) {
+            if (tooLarge++ < kNamesListed) largeNames.push_back(range->Name);
+        } else if (accepted < kRangeSlots) {
+            library.Working[accepted++] = *range;
+        } else {
+            ++beyond;
+        }
     }
+    RebuildMain(library);
+    std::vector<std::string> lost;
+    if (tooLarge)
+        lost.push_back("Ranges too large (Limit: 10 km) were not read: " + NameList(largeNames, tooLarge));
+    if (beyond) lost.push_back("Too many Ranges (Limit: 50): " + MoreNotRead(beyond));
+    return lost;
 }
 
 } // namespace
@@ -192,34 +208,31 @@ int SplitFields(std::string_view line, FieldTable& fields) {
     return count;
 }
 
-bool ReadTextLine(std::istream& in, std::string& line) {
+bool TextLines::Next(std::string_view& line) {
     constexpr std::size_t kMaxLine = kLineBuffer - 1;
-    line.clear();
-    std::streambuf* buf = in.rdbuf();
-    if (!buf || in.fail()) return false;
-    using Traits = std::char_traits<char>;
-    const auto eof = Traits::eof();
-    bool gotAny = false;
-    for (;;) {
-        const auto c = buf->sbumpc();
-        if (Traits::eq_int_type(c, eof)) {
-            in.setstate(std::ios::eofbit);
-            if (!gotAny) in.setstate(std::ios::failbit);
-            return gotAny;
-        }
-        gotAny = true;
-        const char ch = Traits::to_char_type(c);
-        if (ch == '\n') break;
+    const std::size_t size = text_.size();
+    if (pos_ >= size) return false;
+    const std::size_t start = pos_;
+    const std::size_t limit = start + std::min(kMaxLine, size - start);
+    // memchr twice beats a loop over both ends: most lines end in LF and hold no CR.
+    const char* data = text_.data();
+    const void* lf = std::memchr(data + start, '\n', limit - start);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
+    if (const void* cr = std::memchr(data + start, '\r', end - start))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    line = text_.substr(start, end - start);
+    if (end - start == kMaxLine) {
+        // A full piece takes the LF or CR LF right after it; a lone CR is left for the next line.
+        if (end < size && text_[end] == '\n')
+            ++end;
+        else if (end + 1 < size && text_[end] == '\r' && text_[end + 1] == '\n')
+            end += 2;
+        pos_ = end;
+    } else if (end < size) {
         // CR LF, and a CR on its own as older Mac files end their lines.
-        if (ch == '\r') {
-            if (Traits::eq_int_type(buf->sgetc(), Traits::to_int_type('\n'))) buf->sbumpc();
-            break;
-        }
-        line += ch;
-        if (line.size() == kMaxLine) {
-            SwallowLineEnd(*buf, line);
-            return true;
-        }
+        pos_ = end + 1 + (text_[end] == '\r' && end + 1 < size && text_[end + 1] == '\n');
+    } else {
+        pos_ = size;
     }
     return true;
 }
@@ -250,31 +263,7 @@ std::string MoreNotRead(int count) {
 }
 
 std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& in) {
-    DecimalSeparatorScope dot('.');
-    for (auto* table : {&library.Main, &library.Working}) table->fill(Range{});
-    library.RangeCount = 0;
-
-    FieldTable fields;
-    std::string line;
-    int accepted = 0, beyond = 0, tooLarge = 0;
-    std::vector<std::string> largeNames;
-    while (ReadTextLine(in, line)) {
-        const auto range = ParseRangeFields(fields, SplitFields(line, fields));
-        if (!range) continue;
-        if (!FitsTheLimit(*range)) {
-            if (tooLarge++ < kNamesListed) largeNames.push_back(range->Name);
-        } else if (accepted < kRangeSlots) {
-            library.Working[accepted++] = *range;
-        } else {
-            ++beyond;
-        }
-    }
-    RebuildMain(library);
-    std::vector<std::string> lost;
-    if (tooLarge)
-        lost.push_back("Ranges too large (Limit: 10 km) were not read: " + NameList(largeNames, tooLarge));
-    if (beyond) lost.push_back("Too many Ranges (Limit: 50): " + MoreNotRead(beyond));
-    return lost;
+    return LoadRanges(library, RestOfStream(in));
 }
 
 std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
@@ -282,8 +271,7 @@ std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
     std::string text;
     if (ReadFileText(installDir / kFileName, text, kMaxFileBytes, true) != FileTextEnd::Read)
         return std::nullopt;
-    std::istringstream in(std::move(text));
-    return LoadRangeLibrary(library, in);
+    return LoadRanges(library, text);
 }
 
 float ViewDepthFor(const RangeLibrary& library) {

@@ -65,10 +65,21 @@ int SplitFields(std::string_view line, FieldTable& fields);
 // that round to the largest float become it, so every value the writers write reads back.
 std::optional<float> NarrowToFloat(double value);
 
-// Reads one line the way the file readers do: at most kLineBuffer - 1 characters; LF, CR LF or a lone
-// CR ends it.
-// False at end of input.
-bool ReadTextLine(std::istream& in, std::string& line);
+// The lines of a text in memory as the file readers take them: at most kLineBuffer - 1 characters a
+// piece; LF, CR LF or a lone CR ends a line. An LF or CR LF right after a full piece ends that piece;
+// a lone CR there gives an empty line of its own.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text, std::size_t from = 0) : text_(text), pos_(from) {}
+    // The next line, a view into the text; false at the text's end.
+    bool Next(std::string_view& line);
+    // Where the next line starts; every reader started here sees the same lines from it.
+    std::size_t Position() const { return pos_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_;
+};
 
 // The larger of the two side lengths.
 float RangeLength(const Range& r);

@@ -449,7 +449,7 @@ void RangeName(FileReader& r, std::string_view s) {
 
 void HeaderCheck(FileReader& r, std::string_view s) {
     if (r.oldVersion) return;
-    if (ChecksumText(r.headerRead.Value()) == From(s, 18, 8)) return;
+    if (ChecksumText(HeaderReadSoFar(r)) == From(s, 18, 8)) return;
     r.Stop(ReadEnd::DamagedHeader, kDamagedHeader);
 }
 
@@ -516,10 +516,13 @@ void PropLine(FileReader& r, std::string_view s) {
 
 } // namespace lines
 
-ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests) {
+ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests) {
     DecimalSeparatorScope dot('.');
-    std::string line;
-    while (!r.stopped && ReadTextLine(in, line)) {
+    r.text = text;
+    TextLines lines(text);
+    r.lineStart = lines.Position();
+    std::string_view line;
+    for (; !r.stopped && lines.Next(line); r.lineStart = lines.Position()) {
         const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests) {
             if (r.stopped) break;
@@ -530,10 +533,20 @@ ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTes
                 r.Stop(ReadEnd::ConversionError, e.what());
             }
         }
+    }
+    return {r.stopped.value_or(ReadEnd::Complete), r.message, {}};
+}
+
+std::uint32_t HeaderReadSoFar(FileReader& r) {
+    // Only the header is ever checked, so the lines are taken when a check asks, not as they are read.
+    TextLines lines(r.text, r.headerFed);
+    std::string_view line;
+    while (lines.Position() < r.lineStart && lines.Next(line)) {
         r.headerRead.Append(line);
         r.headerRead.Append("\n");
     }
-    return {r.stopped.value_or(ReadEnd::Complete), r.message, {}};
+    r.headerFed = lines.Position();
+    return r.headerRead.Value();
 }
 
 void CountBlockLosses(FileReader& r) {
@@ -559,9 +572,9 @@ void CountFileLosses(FileReader& r, ReadResult& result) {
 }
 
 bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (ReadTextLine(in, line)) {
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
         const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests)
             if (s.starts_with(t.prefix)) return true;
@@ -590,9 +603,13 @@ void FinishStageBlock(FileReader& r, const char* fallbackName) {
 }
 
 ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot) {
+    return ReadStageFile(RestOfStream(in), ctx, stageSlot);
+}
+
+ReadResult ReadStageFile(std::string_view text, ReadContext& ctx, int stageSlot) {
     FileReader r(ctx);
     r.stage = &ctx.Match.Stages[stageSlot];
-    ReadResult result = RunLineTests(in, r, kStageTests);
+    ReadResult result = RunLineTests(text, r, kStageTests);
     CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");
     return result;
@@ -602,10 +619,11 @@ std::string PreviewText(const std::filesystem::path& path, bool listStages) {
     // Selecting a file in the dialog must never wait on a FIFO or read a device without end.
     std::string head;
     if (ReadFileText(path, head, kPreviewBytes, true) != FileTextEnd::Read) return "";
-    std::istringstream in(std::move(head));
-    std::string text, stages, line;
+    TextLines lines(head);
+    std::string text, stages;
+    std::string_view line;
     std::size_t shown = 0;
-    while (ReadTextLine(in, line)) {
+    while (lines.Next(line)) {
         if (shown < kPreviewLines && !line.starts_with("File is")) {
             text.append(TrimBlanks(line));
             text += '\n';

@@ -83,9 +83,10 @@ std::string LocalDateTime(std::time_t t);
 void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,
                     const RangeLibrary& ranges, const PropCatalogue& catalogue);
 
-// Reads a stage file into a stage slot that the caller has cleared for it, then calls MissingRange
-// when no "Range:" line named one of the library. The separator is '.' while it reads and as before
-// afterwards, on every path.
+// Reads a stage file's text into a stage slot that the caller has cleared for it, then calls
+// MissingRange when no "Range:" line named one of the library. The separator is '.' while it reads
+// and as before afterwards, on every path. The stream form reads the rest of the stream.
+ReadResult ReadStageFile(std::string_view text, ReadContext& ctx, int stageSlot);
 ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot);
 
 // The open dialog's preview: the first six lines not beginning with "File is", trimmed, and the
@@ -136,7 +137,10 @@ std::string OneLine(std::string_view text, std::size_t max = kLineBuffer / 2);
 struct FileReader {
     explicit FileReader(ReadContext& c) : ctx(c) {}
     ReadContext& ctx;
-    HeaderCrc headerRead; // over every line so far, each with one LF
+    std::string_view text;     // the whole file
+    std::size_t lineStart = 0; // where the line being tested starts in it
+    HeaderCrc headerRead;      // over the lines before headerFed, each with one LF
+    std::size_t headerFed = 0; // taken up to lineStart only when a "Header" line asks
     bool oldVersion = false;
     FieldTable fields;
     std::optional<ReadEnd> stopped;
@@ -179,9 +183,12 @@ struct LineTest {
     void (*apply)(FileReader& r, std::string_view s);
 };
 
-// Reads every line, trims it, runs each matching test in table order and appends the line to the
-// header text read so far. A conversion error stops the read with its text as the message.
-ReadResult RunLineTests(std::istream& in, FileReader& r, std::span<const LineTest> tests);
+// Reads every line, trims it and runs each matching test in table order. A conversion error stops
+// the read with its text as the message.
+ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests);
+
+// The header checksum over every line before the one being tested, each with one LF.
+std::uint32_t HeaderReadSoFar(FileReader& r);
 
 // At the end of a stage block, however the read ends: says how many props did not fit.
 void CountBlockLosses(FileReader& r);

@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mervanto {
@@ -145,64 +146,161 @@ Json ViewPointJson(const ViewPoint& v) {
             {"RulerFromCursor", v.RulerFromCursor}};
 }
 
-Json PropJson(const Workspace& ws, const Prop& p, int slot) {
+// Writes JSON exactly as Json::dump(2) with replaced invalid UTF-8 would, but a value at a time: a
+// full match's props would otherwise be built into a tree only to be printed. Leaves and small
+// subtrees go through the library's own serializer, so numbers and texts come out as they did.
+class JsonStream {
+public:
+    explicit JsonStream(std::ostream& out)
+        : out_(out), serializer_(nlohmann::detail::output_adapter<char, std::string>(buffer_), ' ',
+                                 Json::error_handler_t::replace) {}
+    JsonStream(const JsonStream&) = delete;
+    JsonStream& operator=(const JsonStream&) = delete;
+
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    // The next member's key; its value follows.
+    void Key(std::string_view key) {
+        Separate();
+        buffer_ += '"';
+        buffer_.append(key);
+        buffer_ += "\": ";
+        keyed_ = true;
+    }
+    void Value(const Json& value) {
+        Separate();
+        serializer_.dump(value, true, false, kStep, Indent());
+        if (buffer_.size() >= kFlushAt) Flush();
+    }
+    template <class T> void Member(std::string_view key, const T& value) {
+        Key(key);
+        Value(Json(value));
+    }
+    // The line end Print gives, and everything out.
+    void Finish() {
+        buffer_ += '\n';
+        Flush();
+    }
+
+private:
+    static constexpr unsigned kStep = 2;
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+
+    void Open(char bracket) {
+        Separate();
+        buffer_ += bracket;
+        empty_.push_back(true);
+    }
+    void Close(char bracket) {
+        const bool empty = empty_.back();
+        empty_.pop_back();
+        if (!empty) {
+            buffer_ += '\n';
+            buffer_.append(Indent(), ' ');
+        }
+        buffer_ += bracket;
+    }
+    // Before a value or key: a comma after a sibling, a new line and the indent; nothing after a key.
+    void Separate() {
+        if (keyed_) {
+            keyed_ = false;
+            return;
+        }
+        if (empty_.empty()) return;
+        buffer_ += empty_.back() ? "\n" : ",\n";
+        empty_.back() = false;
+        buffer_.append(Indent(), ' ');
+    }
+    unsigned Indent() const { return kStep * static_cast<unsigned>(empty_.size()); }
+    void Flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+    std::ostream& out_;
+    std::string buffer_; // before serializer_, which appends to it
+    nlohmann::detail::serializer<Json> serializer_;
+    std::vector<bool> empty_; // per open object or array: nothing in it yet
+    bool keyed_ = false;
+};
+
+void WriteProp(JsonStream& j, const Workspace& ws, const Prop& p, int slot) {
     const PropCatalogue& c = ws.Catalogue;
     const int params = p.TypeIndex >= 0 && p.TypeIndex < c.Count ? c.Types[p.TypeIndex].ParamCount : 0;
-    Json values = Json::array();
-    for (int k = 0; k < params && k < kParamSlots; ++k) values.push_back(D(p.P[k]));
-    return {{"slot", slot},
-            {"Number", p.Number},
-            {"ObjectName", p.ObjectName},
-            {"ObjectShortName", p.ObjectShortName},
-            {"TypeIndex", p.TypeIndex},
-            {"Scored", p.Scored},
-            {"X", D(p.X)},
-            {"Y", D(p.Y)},
-            {"Z", D(p.Z)},
-            {"R", D(p.R)},
-            {"Tx", D(p.Tx)},
-            {"Ty", D(p.Ty)},
-            {"To", p.To},
-            {"On", p.On},
-            {"Ci", p.Ci},
-            {"P", values}};
+    j.BeginObject();
+    j.Member("slot", slot);
+    j.Member("Number", p.Number);
+    j.Member("ObjectName", p.ObjectName);
+    j.Member("ObjectShortName", p.ObjectShortName);
+    j.Member("TypeIndex", p.TypeIndex);
+    j.Member("Scored", p.Scored);
+    j.Member("X", D(p.X));
+    j.Member("Y", D(p.Y));
+    j.Member("Z", D(p.Z));
+    j.Member("R", D(p.R));
+    j.Member("Tx", D(p.Tx));
+    j.Member("Ty", D(p.Ty));
+    j.Member("To", p.To);
+    j.Member("On", p.On);
+    j.Member("Ci", p.Ci);
+    j.Key("P");
+    j.BeginArray();
+    for (int k = 0; k < params && k < kParamSlots; ++k) j.Value(D(p.P[k]));
+    j.EndArray();
+    j.EndObject();
 }
 
-Json StageJson(const Workspace& ws, const Stage& st, int slot) {
-    Json props = Json::array();
-    for (int j = 0; j < kPropSlots; ++j)
-        if (st.Props[j].InUse) props.push_back(PropJson(ws, st.Props[j], j));
-    return {{"slot", slot},
-            {"StageName", st.StageName},
-            {"StageNumber", st.StageNumber},
-            {"PropCount", st.PropCount},
-            {"PaperCount", st.PaperCount},
-            {"SteelCount", st.SteelCount},
-            {"RangeName", st.RangeName},
-            {"RangeIndex", st.RangeIndex},
-            {"InUse", st.InUse},
-            {"RoundCount", st.RoundCount},
-            {"RoundManual", st.RoundManual},
-            {"Instructions", st.Instructions},
-            {"StartPosition", st.StartPosition},
-            {"CourseType", st.CourseType},
-            {"DesignersName", st.DesignersName},
-            {"ScoringType", st.ScoringType},
-            {"SelectedProp", st.SelectedProp},
-            {"Index", st.Index},
-            {"ViewPoint", ViewPointJson(st.View)},
-            {"props", props}};
+void WriteStage(JsonStream& j, const Workspace& ws, const Stage& st, int slot) {
+    j.BeginObject();
+    j.Member("slot", slot);
+    j.Member("StageName", st.StageName);
+    j.Member("StageNumber", st.StageNumber);
+    j.Member("PropCount", st.PropCount);
+    j.Member("PaperCount", st.PaperCount);
+    j.Member("SteelCount", st.SteelCount);
+    j.Member("RangeName", st.RangeName);
+    j.Member("RangeIndex", st.RangeIndex);
+    j.Member("InUse", st.InUse);
+    j.Member("RoundCount", st.RoundCount);
+    j.Member("RoundManual", st.RoundManual);
+    j.Member("Instructions", st.Instructions);
+    j.Member("StartPosition", st.StartPosition);
+    j.Member("CourseType", st.CourseType);
+    j.Member("DesignersName", st.DesignersName);
+    j.Member("ScoringType", st.ScoringType);
+    j.Member("SelectedProp", st.SelectedProp);
+    j.Member("Index", st.Index);
+    j.Key("ViewPoint");
+    j.Value(ViewPointJson(st.View));
+    j.Key("props");
+    j.BeginArray();
+    for (int k = 0; k < kPropSlots; ++k)
+        if (st.Props[k].InUse) WriteProp(j, ws, st.Props[k], k);
+    j.EndArray();
+    j.EndObject();
 }
 
-Json DumpJson(const Workspace& ws, const ToolPrompter& prompter) {
-    Json ranges = Json::array();
-    for (int s = 0; s < ws.Ranges.RangeCount && s < kRangeSlots; ++s)
-        ranges.push_back(RangeJson(ws.Ranges.Main[s]));
-    Json stages = Json::array();
+// The dump: the messages, the match, the ranges and every stage in use.
+void PrintDump(const Workspace& ws, const ToolPrompter& prompter) {
+    JsonStream j(std::cout);
+    j.BeginObject();
+    j.Key("messages");
+    j.Value(prompter.messages);
+    j.Key("match");
+    j.Value(MatchJson(ws));
+    j.Key("ranges");
+    j.BeginArray();
+    for (int s = 0; s < ws.Ranges.RangeCount && s < kRangeSlots; ++s) j.Value(RangeJson(ws.Ranges.Main[s]));
+    j.EndArray();
+    j.Key("stages");
+    j.BeginArray();
     for (int s = 0; s < kStageSlots; ++s)
-        if (ws.Match.Stages[s].InUse) stages.push_back(StageJson(ws, ws.Match.Stages[s], s));
-    return {
-        {"messages", prompter.messages}, {"match", MatchJson(ws)}, {"ranges", ranges}, {"stages", stages}};
+        if (ws.Match.Stages[s].InUse) WriteStage(j, ws, ws.Match.Stages[s], s);
+    j.EndArray();
+    j.EndObject();
+    j.Finish();
 }
 
 void Print(const Json& j) {
@@ -535,7 +633,7 @@ int Run(std::vector<std::string> args) {
             if (KindOf(f) == Kind::Other) return Usage();
         Session session(installDir);
         for (const auto& f : args) session.Open(f);
-        Print(DumpJson(*session.ws, session.prompter));
+        PrintDump(*session.ws, session.prompter);
         return session.complete ? 0 : 1;
     }
     if (command == "resave") {

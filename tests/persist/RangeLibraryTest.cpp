@@ -89,16 +89,53 @@ TEST(SplitFieldsTest, KeepsAtMostFiftyPieces) {
     EXPECT_EQ(fields[49], "49");
 }
 
-TEST(ReadTextLineTest, TakesBothLineEndsAndCutsLongLines) {
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    TextLines reader(text);
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+    return lines;
+}
+
+TEST(TextLinesTest, TakesBothLineEndsAndCutsLongLines) {
     const std::string longLine(12000, 'x');
     const std::string exact(4999, 'e');
-    std::istringstream in("one\r\ntwo\n\nthree\r\n" + longLine + "\n" + exact + "\r\nlast");
-    std::vector<std::string> lines;
-    for (std::string line; ReadTextLine(in, line);) lines.push_back(line);
     const std::vector<std::string> expected = {
         "one", "two", "", "three", std::string(4999, 'x'), std::string(4999, 'x'), std::string(2002, 'x'),
         exact, "last"};
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(LinesOf("one\r\ntwo\n\nthree\r\n" + longLine + "\n" + exact + "\r\nlast"), expected);
+}
+
+TEST(TextLinesTest, LineEndsRightAfterAFullPiece) {
+    const std::string piece(4999, 'p');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\rb\r\rc\r", {"a", "b", "", "c"}},
+        {"\n\r\n\r", {"", "", ""}},
+        {"", {}},
+        // LF and CR LF belong to the piece; a lone CR, even the last byte, is a line of its own.
+        {piece + "\nz", {piece, "z"}},
+        {piece + "\r\nz", {piece, "z"}},
+        {piece + "\rz", {piece, "", "z"}},
+        {piece + "\r", {piece, ""}},
+        {piece + "\r\r\n", {piece, "", ""}},
+        {piece + "\n\n", {piece, ""}},
+        {piece, {piece}},
+        {piece + "z", {piece, "z"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << c.text.size();
+}
+
+TEST(TextLinesTest, StartsAgainWhereAnotherLeftOff) {
+    const std::string text = "one\r\n" + std::string(5001, 'q') + "\rtwo\n";
+    TextLines first(text);
+    std::string_view line;
+    ASSERT_TRUE(first.Next(line) && first.Next(line));
+    TextLines again(text, first.Position());
+    std::vector<std::string> rest;
+    while (again.Next(line)) rest.emplace_back(line);
+    EXPECT_EQ(rest, (std::vector<std::string>{"qq", "two"}));
 }
 
 TEST(LoadRangeLibraryTest, ThreeFieldsGiveARectangleWithLeaningWalls) {
