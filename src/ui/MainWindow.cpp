@@ -265,13 +265,6 @@ TMervanto::~TMervanto() {
 
 void TMervanto::ShowAll() {
     KeepWindowsOnScreen();
-    // Qt gives a window a GL composition of its own when any widget below it draws with GL, tool
-    // windows included: the main window is made while the views are out of its tree, so it keeps
-    // the plain raster flush and no GL context of its own.
-    QWidget* const views[] = {realView_, planView_};
-    for (QWidget* view : views) view->setParent(nullptr, view->windowFlags());
-    create();
-    for (QWidget* view : views) view->setParent(this, view->windowFlags());
     show();
     realView_->show();
     planView_->show();
@@ -456,10 +449,9 @@ void TMervanto::buildMenu() {
     };
     wireTools("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
     wireTools("Make RTF Profile Book",
-              [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
-    wireTools("Make RTF Construction Book", [this, &ws] {
-        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); });
-    });
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
+    wireTools("Make RTF Construction Book",
+         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); }); });
     // ---- Recent Files: a File submenu in a group of its own after the saves, filled each time the
     // File menu opens; and the title bar, which also follows edits made outside the commands
     // (Stage Details) ----
@@ -483,10 +475,11 @@ void TMervanto::buildMenu() {
             shown = recent->fontMetrics().elidedText(shown, Qt::ElideMiddle, 420).replace("&", "&&");
             QAction* a = recent->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
             a->setToolTip(path);
-            connect(a, &QAction::triggered, this, [this, i] {
-                run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
-                if (editMenu_) editMenu_->restartIfChanged();
-            });
+            connect(a, &QAction::triggered, this,
+                    [this, i] {
+                        run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
+                        if (editMenu_) editMenu_->restartIfChanged();
+                    });
         }
         recent->menuAction()->setEnabled(!paths.empty());
     });
