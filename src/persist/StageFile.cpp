@@ -470,7 +470,7 @@ void ViewPointItems(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
     const ViewFields f = FieldsOf(r.stage->View);
     for (int i = 1; i < count; ++i) {
-        const std::string& field = r.fields[i];
+        const std::string_view field = r.fields[i];
         if (!field.starts_with('P')) continue;
         const int k = ParamKey(field);
         const std::string_view value = From(field, 5, kValueMax);
@@ -504,7 +504,7 @@ void PropLine(FileReader& r, std::string_view s) {
     Stage& st = *r.stage;
     Prop& p = st.Props[r.nextProp];
     for (int i = 1; i < count; ++i) {
-        const std::string& field = r.fields[i];
+        const std::string_view field = r.fields[i];
         const auto item = std::find_if(std::begin(kPropItems), std::end(kPropItems),
                                        [&](const PropItem& it) { return Begins(field, it.prefix); });
         if (item != std::end(kPropItems)) item->apply(p, field);
