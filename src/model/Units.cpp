@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 #include <vector>
@@ -42,8 +43,17 @@ int RoundedDigits(double value, int decimals, std::string& all) {
     char digits[24];
     int n = 0;
     const char* p = buf;
-    for (; p < end && *p != 'e'; ++p)
-        if (IsDigit(*p) && n < static_cast<int>(sizeof digits)) digits[n++] = *p;
+    constexpr int kDigits = 15;
+    if (end - buf > kDigits + 1 && buf[1] == '.' && buf[kDigits + 1] == 'e') {
+        // The usual "d.dddddddddddddde+XX": the digits straight out.
+        digits[0] = buf[0];
+        std::memcpy(digits + 1, buf + 2, kDigits - 1);
+        n = kDigits;
+        p = buf + kDigits + 1;
+    } else {
+        for (; p < end && *p != 'e'; ++p)
+            if (IsDigit(*p) && n < static_cast<int>(sizeof digits)) digits[n++] = *p;
+    }
     int exponent = 0;
     if (p < end) {
         const bool negative = p + 1 < end && p[1] == '-';
@@ -51,7 +61,7 @@ int RoundedDigits(double value, int decimals, std::string& all) {
         if (negative) exponent = -exponent;
     }
     bool allZero = true;
-    for (int i = 0; i < n; ++i) allZero = allZero && digits[i] == '0';
+    for (int i = 0; i < n && allZero; ++i) allZero = digits[i] == '0';
     const int point = allZero ? 1 : exponent + 1; // digits before the decimal point
     // The digit at a place counted from the first significant digit; zeros around them.
     const auto at = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
@@ -77,17 +87,19 @@ int RoundedDigits(double value, int decimals, std::string& all) {
 
 // The number in plain C form ("-12.5e3"), whatever the C library's locale says. Values too small for
 // a double become 0, as strtod makes them; values too large are refused.
-double ConvertNumber(const std::string& normal, std::string_view text) {
-    const char* first = normal.c_str();
-    if (*first == '+') ++first; // from_chars takes no plus sign
+double ConvertNumber(std::string_view normal, std::string_view text) {
+    const char* first = normal.data();
+    const char* const last = first + normal.size();
+    if (first < last && *first == '+') ++first; // from_chars takes no plus sign
     double v = 0;
-    const auto [end, ec] = std::from_chars(first, normal.c_str() + normal.size(), v);
+    const auto [end, ec] = std::from_chars(first, last, v);
     if (ec == std::errc::result_out_of_range) {
         static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string terminated(normal);
         errno = 0;
-        v = strtod_l(normal.c_str(), nullptr, c);
+        v = strtod_l(terminated.c_str(), nullptr, c);
         if (errno == ERANGE && std::isinf(v)) FailFloat(text);
-    } else if (ec != std::errc() || end != normal.c_str() + normal.size()) {
+    } else if (ec != std::errc() || end != last) {
         FailFloat(text);
     }
     return v;
@@ -104,34 +116,32 @@ void SetDecimalSeparator(char separator) {
 
 double ParseNumber(std::string_view text) {
     const std::string_view s = TrimBlanks(text);
-    std::string normal; // the number in C locale form for strtod
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
-    bool digits = false, separator = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digits = false;
+    std::size_t separator = std::string_view::npos;
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
             digits = true;
-            normal += s[i];
-        } else if (s[i] == g_separator && !separator) {
-            separator = true;
-            normal += '.';
+        } else if (s[i] == g_separator && separator == std::string_view::npos) {
+            separator = i;
         } else {
             break;
         }
     }
     if (!digits) FailFloat(text);
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        normal += 'e';
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool expDigits = false;
-        for (; i < s.size() && IsDigit(s[i]); ++i) {
-            expDigits = true;
-            normal += s[i];
-        }
+        for (; i < s.size() && IsDigit(s[i]); ++i) expDigits = true;
         if (!expDigits) FailFloat(text);
     }
     if (i != s.size()) FailFloat(text);
+    // The text is the C form already unless the separator is another character.
+    if (separator == std::string_view::npos || s[separator] == '.') return ConvertNumber(s, text);
+    std::string normal(s);
+    normal[separator] = '.';
     return ConvertNumber(normal, text);
 }
 

@@ -192,8 +192,8 @@ void RangeLibrary::Clear() {
     LinesStale = true;
 }
 
-int SplitFields(std::string_view line, FieldTable& fields) {
-    for (auto& f : fields) f.clear();
+int SplitFields(std::string_view line, FieldViews& fields) {
+    fields.fill({});
     int count = 0;
     std::size_t pos = 0;
     while (pos < line.size() && count < kMaxFields) {
@@ -205,6 +205,13 @@ int SplitFields(std::string_view line, FieldTable& fields) {
         fields[count++] = TrimBlanks(line.substr(pos, end - pos));
         pos = end;
     }
+    return count;
+}
+
+int SplitFields(std::string_view line, FieldTable& fields) {
+    FieldViews views;
+    const int count = SplitFields(line, views);
+    for (int i = 0; i < kMaxFields; ++i) fields[i] = views[i];
     return count;
 }
 

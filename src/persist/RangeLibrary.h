@@ -41,8 +41,9 @@ struct Range {
 inline constexpr int kMaxFields = 50;
 inline constexpr std::size_t kLineBuffer = 5000; // longer lines arrive in pieces of kLineBuffer - 1
 
-// Scratch table filled by SplitFields; every call overwrites it.
+// Scratch tables filled by SplitFields; every call overwrites them. The views point into the line.
 using FieldTable = std::array<std::string, kMaxFields>;
+using FieldViews = std::array<std::string_view, kMaxFields>;
 
 struct RangeLibrary {
     std::array<Range, kRangeSlots> Main{}; // packed: slots 0..RangeCount-1 in use
@@ -60,6 +61,7 @@ struct RangeLibrary {
 // Cuts a line at commas (runs of commas count once, none at the ends), trims blanks and control
 // characters off each piece and stores at most kMaxFields pieces. Returns how many were stored.
 int SplitFields(std::string_view line, FieldTable& fields);
+int SplitFields(std::string_view line, FieldViews& fields);
 
 // A number a file reader converted, as a float; nullopt when it lies beyond the float range. Values
 // that round to the largest float become it, so every value the writers write reads back.

@@ -77,9 +77,16 @@ int ParamKey(std::string_view field) {
 }
 
 std::string TwoDigits(int k) {
-    char buf[8];
+    // Every key a writer numbers is below 100; printf is slow for the thousands of them in a match.
+    if (k >= 0 && k < 100) return {static_cast<char>('0' + k / 10), static_cast<char>('0' + k % 10)};
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", k);
     return buf;
+}
+
+// starts_with, the first byte compared first: most lines and items differ there.
+bool Begins(std::string_view s, std::string_view prefix) {
+    return prefix.empty() || (!s.empty() && s.front() == prefix.front() && s.starts_with(prefix));
 }
 
 // ---- ViewPoint line ----
@@ -463,7 +470,7 @@ void ViewPointItems(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
     const ViewFields f = FieldsOf(r.stage->View);
     for (int i = 1; i < count; ++i) {
-        const std::string& field = r.fields[i];
+        const std::string_view field = r.fields[i];
         if (!field.starts_with('P')) continue;
         const int k = ParamKey(field);
         const std::string_view value = From(field, 5, kValueMax);
@@ -497,9 +504,9 @@ void PropLine(FileReader& r, std::string_view s) {
     Stage& st = *r.stage;
     Prop& p = st.Props[r.nextProp];
     for (int i = 1; i < count; ++i) {
-        const std::string& field = r.fields[i];
+        const std::string_view field = r.fields[i];
         const auto item = std::find_if(std::begin(kPropItems), std::end(kPropItems),
-                                       [&](const PropItem& it) { return field.starts_with(it.prefix); });
+                                       [&](const PropItem& it) { return Begins(field, it.prefix); });
         if (item != std::end(kPropItems)) item->apply(p, field);
     }
     const PropType& t = r.ctx.Catalogue.Types[type];
@@ -526,7 +533,7 @@ ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const Li
         const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests) {
             if (r.stopped) break;
-            if ((t.needsStage && !r.stage) || !s.starts_with(t.prefix)) continue;
+            if ((t.needsStage && !r.stage) || !Begins(s, t.prefix)) continue;
             try {
                 t.apply(r, s);
             } catch (const ConversionError& e) {
@@ -577,7 +584,7 @@ bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
     while (lines.Next(line)) {
         const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests)
-            if (s.starts_with(t.prefix)) return true;
+            if (Begins(s, t.prefix)) return true;
     }
     return false;
 }

@@ -142,7 +142,7 @@ struct FileReader {
     HeaderCrc headerRead;      // over the lines before headerFed, each with one LF
     std::size_t headerFed = 0; // taken up to lineStart only when a "Header" line asks
     bool oldVersion = false;
-    FieldTable fields;
+    FieldViews fields; // of the line being tested
     std::optional<ReadEnd> stopped;
     std::string message; // why it stopped, for the caller to show
 
