@@ -268,7 +268,7 @@ std::string OneLine(std::string_view text, std::size_t max) {
     return out;
 }
 
-std::string LocalDateTime(std::time_t t) {
+std::string LocalTimeText(std::time_t t, const char* format) {
     std::tm tm{};
     localtime_r(&t, &tm);
     std::ostringstream os;
@@ -277,8 +277,12 @@ std::string LocalDateTime(std::time_t t) {
     } catch (const std::runtime_error&) {
         // An unknown user locale: the classic one.
     }
-    os << std::put_time(&tm, "%x %X");
+    os << std::put_time(&tm, format);
     return os.str();
+}
+
+std::string LocalDateTime(std::time_t t) {
+    return LocalTimeText(t, "%x %X");
 }
 
 std::string EscapeTextPiece(std::string_view raw) {

@@ -77,6 +77,8 @@ bool IsMatchFileText(std::string_view text);
 
 // Local date and time as the header line and the preview panel show them.
 std::string LocalDateTime(std::time_t t);
+// Local time in the user's locale through a put_time format ("%x": the short date).
+std::string LocalTimeText(std::time_t t, const char* format);
 
 // Lines 1 to 15 and the prop lines. Numbers use '.' whatever the process separator, which is left
 // as it was.

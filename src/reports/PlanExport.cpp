@@ -251,16 +251,7 @@ PlanTitle PlanTitleOf(const Workspace& ws, const std::string& date) {
 }
 
 std::string PlanDate(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::ostringstream os;
-    try {
-        os.imbue(std::locale(""));
-    } catch (const std::runtime_error&) {
-        // An unknown user locale: the classic one.
-    }
-    os << std::put_time(&tm, "%x");
-    return os.str();
+    return LocalTimeText(t, "%x");
 }
 
 ScaleBar ScaleBarOf(int scale, bool imperial) {
