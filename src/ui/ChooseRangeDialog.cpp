@@ -85,12 +85,7 @@ void TChooseRange::store(RangeChoice& choice) const {
 }
 
 bool RunChooseRange(QWidget* parent, RangeChoice& choice) {
-    TChooseRange dialog(parent);
-    dialog.load(choice);
-    CentreOnDesktop(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(choice);
-    return true;
+    return RunModal<TChooseRange>(parent, choice);
 }
 
 } // namespace mervanto

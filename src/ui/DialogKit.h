@@ -2,6 +2,7 @@
 // dialog opens, and the rule that keeps every window on the screen.
 #pragma once
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -39,6 +40,18 @@ void CentreOnScreen(QWidget& window);
 // Centred on the whole primary screen, not over the narrow main window, as the main window's own
 // small dialogs open.
 void CentreOnDesktop(QWidget& window);
+
+// The one shape of a modal dialog: it loads the data on opening, opens where place puts it, and
+// stores into the data on OK. True on OK.
+template <class Dialog, class Data>
+bool RunModal(QWidget* parent, Data& data, void (*place)(QWidget&) = CentreOnDesktop) {
+    Dialog dialog(parent);
+    dialog.load(data);
+    place(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.store(data);
+    return true;
+}
 
 // Keeps a window inside the free area of its screen (without panels and docks): shrunk to fit, then
 // moved in.

@@ -86,12 +86,7 @@ void TExportPlan::store(PlanExportData& data) const {
 }
 
 bool RunExportPlan(QWidget* parent, PlanExportData& data) {
-    TExportPlan dialog(parent);
-    dialog.load(data);
-    CentreOnScreen(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(data);
-    return true;
+    return RunModal<TExportPlan>(parent, data, CentreOnScreen);
 }
 
 } // namespace mervanto

@@ -88,12 +88,7 @@ void TLoadMatch::SetAllTicks(bool ticked) {
 }
 
 bool RunLoadMatch(QWidget* parent, StagePickerList& list) {
-    TLoadMatch dialog(parent);
-    dialog.load(list);
-    CentreOnScreen(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(list);
-    return true;
+    return RunModal<TLoadMatch>(parent, list, CentreOnScreen);
 }
 
 } // namespace mervanto

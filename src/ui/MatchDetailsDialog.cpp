@@ -112,12 +112,7 @@ void TAssumptionsWindow::store(MatchDetailsData& data) const {
 }
 
 bool RunMatchDetails(QWidget* parent, MatchDetailsData& data) {
-    TAssumptionsWindow dialog(parent);
-    dialog.load(data);
-    CentreOnDesktop(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(data);
-    return true;
+    return RunModal<TAssumptionsWindow>(parent, data);
 }
 
 } // namespace mervanto

@@ -137,13 +137,7 @@ void TMoveProps::accept() {
 }
 
 bool RunMoveProps(QWidget* parent, MovePropsData& data) {
-    if (!data.ForStage) return false;
-    TMoveProps dialog(parent);
-    dialog.load(data);
-    CentreOnDesktop(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(data);
-    return true;
+    return data.ForStage && RunModal<TMoveProps>(parent, data);
 }
 
 } // namespace mervanto

@@ -218,12 +218,7 @@ void TOptions::save() {
 }
 
 bool RunOptions(QWidget* parent, OptionsData& data) {
-    TOptions dialog(parent);
-    dialog.load(data);
-    CentreOnDesktop(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(data);
-    return true;
+    return RunModal<TOptions>(parent, data);
 }
 
 } // namespace mervanto

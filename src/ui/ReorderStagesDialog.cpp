@@ -78,12 +78,7 @@ void TReOrderStage::showOrder(int selectedRow) {
 }
 
 bool RunReorderStages(QWidget* parent, ReorderStagesData& data) {
-    TReOrderStage dialog(parent);
-    dialog.load(data);
-    CentreOnDesktop(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.store(data);
-    return true;
+    return RunModal<TReOrderStage>(parent, data);
 }
 
 } // namespace mervanto
