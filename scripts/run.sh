@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds Mervanto and starts it. On the first run the program takes data/ (sample ranges, stages,
-# help) as its install folder, because that is the folder it starts in.
+# Builds Mervanto and starts it, on the sample match unless files are given. On the first run the
+# program takes data/ (sample ranges, stages, help) as its install folder, the folder it starts in.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mervanto_install_packages
 mervanto_build mervanto
+# Files given are taken from where the command was typed, before the move into data/.
+files=()
+for f in "$@"; do
+    case $f in -*) files+=("$f") ;; *) files+=("$(realpath -m -- "$f")") ;; esac
+done
 cd "$MERVANTO_ROOT/data"
-exec "$MERVANTO_BUILD/src/mervanto" "$@"
+[ ${#files[@]} -gt 0 ] || files=(WinterLeague.mvm)
+exec "$MERVANTO_BUILD/src/mervanto" "${files[@]}"
