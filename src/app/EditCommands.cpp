@@ -2,6 +2,7 @@
 // panel and asks the open windows to repaint; refusals leave the model as it was.
 #include "app/EditCommands.h"
 
+#include "app/GroupSelection.h"
 #include "app/Prompter.h"
 #include "model/Kit.h"
 #include "model/Units.h"
@@ -163,8 +164,10 @@ void DeleteSelected(Workspace& ws) {
     Match& m = ws.Match;
     Stage& st = m.Current();
     if (HasSelection(ws)) {
-        st.Props[st.SelectedProp].InUse = 0;
-        ReleaseWallRecord(*ws.Caches.Walls, m.CurrentStage, st.SelectedProp);
+        for (int slot : SelectedSlots(ws)) {
+            st.Props[slot].InUse = 0;
+            ReleaseWallRecord(*ws.Caches.Walls, m.CurrentStage, slot);
+        }
         st.View.SelectionActive = 0;
         st.SelectedProp = -1;
         ws.Views->RepaintRealView();
@@ -182,6 +185,7 @@ void Copy(Workspace& ws, Prompter& prompter) {
     ws.Views->Beep();
     ws.Match.ClipboardFull = 1;
     ws.Match.Clipboard = SelectedProp(ws);
+    CopyGroup(ws);
 }
 
 void Paste(Workspace& ws, Prompter& prompter) {
@@ -197,6 +201,10 @@ void Paste(Workspace& ws, Prompter& prompter) {
     Stage& st = m.Current();
     ClearSelectedFlags(st);
     Deselect(ws);
+    if (ws.ClipboardGroup.size() > 1) {
+        if (!PasteGroup(ws)) prompter.Warning(kTooManyProps);
+        return;
+    }
     const auto slot = FindFreePropSlot(m, m.CurrentStage);
     if (!slot) {
         prompter.Warning(kTooManyProps);
@@ -226,7 +234,15 @@ void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text
     if (!HasSelection(ws) || text.empty()) return;
     const float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
                                                 : ParseLength(text, ws.Settings.Imperial);
-    BoxValue(SelectedProp(ws), box) = value;
+    Prop& p = SelectedProp(ws);
+    // With several selected the others move, rise or turn by as much as the prop the boxes show.
+    if (SelectionCount(ws) > 1 && box == PositionBox::Rot)
+        RotateSelection(ws, value - p.R);
+    else if (box == PositionBox::X || box == PositionBox::Z)
+        PlaceSelection(ws, box == PositionBox::X ? value : p.X, box == PositionBox::Z ? value : p.Z);
+    else if (box == PositionBox::Y)
+        RaiseSelection(ws, value - p.Y);
+    if (SelectionCount(ws) == 1 || box != PositionBox::Rot) BoxValue(p, box) = value;
     ws.Match.Changed = 1;
     ws.Views->RepaintRealView();
 }
@@ -256,7 +272,7 @@ void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box) {
 void HeightStep(Workspace& ws, bool up) {
     if (!HasSelection(ws)) return;
     const float step = ws.Settings.Imperial ? kImperialHeightStep : kMetricHeightStep;
-    SelectedProp(ws).Y += up ? step : -step;
+    RaiseSelection(ws, up ? step : -step);
     WriteBox(ws, PositionBox::Y);
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();
@@ -265,6 +281,11 @@ void HeightStep(Workspace& ws, bool up) {
 
 void RotateStep(Workspace& ws, bool left) {
     if (!HasSelection(ws)) return;
+    if (SelectionCount(ws) > 1) {
+        // A group turns about its middle, keeping its layout; every rotation stays in [0, 360).
+        RotateSelection(ws, left ? kRotationStep : -kRotationStep);
+        return;
+    }
     float& r = SelectedProp(ws).R;
     r += left ? kRotationStep : -kRotationStep;
     if (r >= 360) r = 0;
@@ -277,17 +298,19 @@ void RotateStep(Workspace& ws, bool left) {
 void SetConstructionItem(Workspace& ws, bool construction) {
     ws.Panel.ConstDown = construction;
     if (!HasSelection(ws)) return;
-    Prop& p = SelectedProp(ws);
-    const PropType* type = TypeOf(ws, p);
-    if (!type || !type->Constructible) return;
-    p.Ci = construction ? 1 : 0;
-    ws.Match.Changed = 1;
+    for (int slot : SelectedSlots(ws)) {
+        Prop& p = ws.Match.Current().Props[slot];
+        const PropType* type = TypeOf(ws, p);
+        if (!type || !type->Constructible) continue;
+        p.Ci = construction ? 1 : 0;
+        ws.Match.Changed = 1;
+    }
 }
 
 void ToggleHeightTag(Workspace& ws) {
     if (!HasSelection(ws)) return;
-    Prop& p = SelectedProp(ws);
-    p.To = p.To ? 0 : 1;
+    const std::uint8_t shown = SelectedProp(ws).To ? 0 : 1;
+    for (int slot : SelectedSlots(ws)) ws.Match.Current().Props[slot].To = shown;
     ws.Match.Changed = 1;
     ws.Views->RepaintPlanView();
 }

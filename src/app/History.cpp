@@ -145,7 +145,7 @@ struct Changes {
     std::uint32_t Header = 0; // union over the stages
     std::uint32_t Props = 0;  // union over the props whose content changed
     int PropsChanged = 0, PropsAdded = 0, PropsRemoved = 0;
-    bool AddedFromClipboard = true;
+    bool AddedFromClipboard = false; // a pasted group's lead is the clipboard's prop
 };
 
 // A pasted prop is the clipboard's except for its place, slot, number and selection.
@@ -243,7 +243,7 @@ bool Diff(const Match& live, const Match& shadow, HistoryStep& step, Changes& c)
                 ++c.PropsChanged;
             } else if (now.InUse) {
                 ++c.PropsAdded;
-                c.AddedFromClipboard = c.AddedFromClipboard && FromClipboard(live, now);
+                c.AddedFromClipboard = c.AddedFromClipboard || FromClipboard(live, now);
             } else {
                 ++c.PropsRemoved;
             }

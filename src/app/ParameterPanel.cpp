@@ -1,6 +1,7 @@
 // The parameter panel's handlers. The panel's own writes (limits, slider range and position) never
 // change a parameter; only a user's slider move, a typed length or a preset does.
 #include "app/ParameterPanel.h"
+#include "app/GroupSelection.h"
 
 #include "app/Prompter.h"
 #include "model/Kit.h"
@@ -67,7 +68,10 @@ void CartoonDoubleClick(Workspace& ws, int x, int y) {
     const PropType& t = *s.type;
     for (int b = 0; b < t.PresetCount && b < kPresetSlots; ++b) {
         if (!HotSpotHit(t.PresetHotX[b], t.PresetHotY[b], x, y)) continue;
-        for (int k = 0; k < t.ParamCount; ++k) s.prop->P[k] = t.PresetValues[b][k];
+        for (int k = 0; k < t.ParamCount; ++k) {
+            s.prop->P[k] = t.PresetValues[b][k];
+            SpreadParameter(ws, k); // every selected prop of the type takes the preset
+        }
         ws.Match.CurrentParam = t.PresetSelectParam;
         SetUpParameter(ws, ws.Match.CurrentParam);
         ws.Match.Changed = 1;
@@ -108,6 +112,7 @@ void SliderMoved(Workspace& ws, int position) {
     ws.Panel.SliderPosition = position;
     WriteValueBox(ws, s, k);
     MarkSelectedWallStale(ws, *s.prop);
+    SpreadParameter(ws, k);
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();
     ws.Views->RepaintRealView();
@@ -126,6 +131,7 @@ void SliderValueTextChanged(Workspace& ws, const std::string& text) {
             return;
         }
         MarkSelectedWallStale(ws, *s.prop);
+        SpreadParameter(ws, k);
         ws.Match.Changed = 1;
     } else {
         PlaceSlider(ws.Panel, s.prop->P[k]);
@@ -166,6 +172,7 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
     ws.Panel.ValueText = FormatParamValue(ws, t, k, s.prop->P[k]);
     PlaceSlider(ws.Panel, s.prop->P[k]);
     MarkSelectedWallStale(ws, *s.prop);
+    SpreadParameter(ws, k);
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();
     ws.Views->RepaintRealView();

@@ -105,6 +105,8 @@ void SelectFoundProp(Workspace& ws, PropRef ref) {
     if (!st.InUse || !st.Props[ref.Slot].InUse) return;
     Deselect(ws);
     if (ref.Stage != m.CurrentStage) SwitchToStage(ws, ref.Stage);
+    // Flags left from the other stage's last selection would join this one.
+    for (Prop& p : st.Props) p.Selected = 0;
     st.View.SelectionActive = 1;
     st.Props[ref.Slot].Selected = 1;
     st.SelectedProp = ref.Slot;

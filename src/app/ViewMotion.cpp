@@ -1,6 +1,7 @@
 // Camera, cursor and drag maths of the two views, with the clamps that keep every navigation value
 // in range; the windows only feed events in and repaint.
 #include "app/ViewMotion.h"
+#include "app/GroupSelection.h"
 #include "model/Kit.h"
 
 #include "model/Units.h"
@@ -40,8 +41,7 @@ Prop* Selected(Workspace& ws) {
 
 // The selected prop follows the blue cursor; the position boxes show where it went.
 void DragToCursor(Workspace& ws, Prop& p) {
-    p.X = ws.Match.CursorX;
-    p.Z = ws.Match.CursorZ;
+    PlaceSelection(ws, ws.Match.CursorX, ws.Match.CursorZ); // the others keep their offsets
     const bool imperial = ws.Settings.Imperial;
     ws.Panel.XText = FormatLength(p.X, imperial);
     ws.Panel.ZText = FormatLength(p.Z, imperial);
@@ -228,8 +228,7 @@ bool UndoLastMove(Workspace& ws) {
         PushMove(ws.Match, p->X, p->Z);
         return false;
     }
-    p->X = entry->X;
-    p->Z = entry->Z;
+    PlaceSelection(ws, entry->X, entry->Z);
     // Later undos go on from here, and a drag after them must still come back here.
     PushMove(ws.Match, p->X, p->Z);
     const bool imperial = ws.Settings.Imperial;
@@ -437,6 +436,10 @@ bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planVie
     if (!planView || !arrow) return HandleKey(ws, prompter, key, ctrl, KeyFocus::Main);
     Prop* p = Selected(ws);
     if (!p) return false;
+    if (SelectionCount(ws) > 1) {
+        RotateSelection(ws, key == Key::Left ? 3 : -3);
+        return false;
+    }
     p->R += key == Key::Left ? 3 : -3;
     if (p->R >= 360) p->R = 0;
     if (p->R < 0) p->R = 360;

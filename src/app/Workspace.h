@@ -49,6 +49,8 @@ struct Workspace {
     std::string HeaderText; // the header lines of the stage or match file written last
     RecentFiles Recent;     // the files opened or saved last, for the File menu
     mervanto::History History; // undo and redo of the match's changes
+    // A copy of several props, the lead first (app/GroupSelection.h).
+    std::vector<Prop> ClipboardGroup;
 
     // The model at its fixed size with the catalogue built, as the main window makes it.
     static std::unique_ptr<Workspace> Create();

@@ -6,6 +6,7 @@
 #include "app/About.h"
 #include "app/FileCommands.h"
 #include "app/GivenFiles.h"
+#include "app/GroupSelection.h"
 #include "app/History.h"
 #include "app/MatchCommands.h"
 #include "app/MoveProps.h"
@@ -390,6 +391,9 @@ void TMervanto::buildMenu() {
     status_ = new QLabel(this);
     status_->setObjectName("MervantoStatusText");
     statusBar()->addWidget(status_, 1);
+    selectionCount_ = new QLabel(this);
+    selectionCount_->setObjectName("SelectionCount");
+    statusBar()->addPermanentWidget(selectionCount_);
     statusBar()->setSizeGripEnabled(false);
 
     // ---- Range Editor, Options, About and Color Picker: their menu items come alive ----
@@ -506,6 +510,15 @@ void TMervanto::buildMenu() {
         if (a->text() == "New Match" || a->text() == "Close Match" || a->text() == "Open Stage" ||
             a->text() == "Open Match")
             connect(a, &QAction::triggered, editMenu_, &EditMenu::restartIfChanged);
+    // Commands on the selection; Ctrl+A reaches every window of the program, as Undo does, and a
+    // text box keeps it for its own text.
+    edit->addSeparator();
+    QAction* selectAll = add(edit, "Select All", [this, &ws] { run([&] { SelectAll(ws); }); });
+    selectAll->setObjectName("SelectAllAction");
+    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    selectAll->setShortcutContext(Qt::ApplicationShortcut);
+    QAction* mirror = add(edit, "Mirror Left-Right", [this, &ws] { run([&] { MirrorSelection(ws); }); });
+    mirror->setObjectName("MirrorAction");
 }
 
 void TMervanto::buildControls() {
@@ -859,6 +872,7 @@ void TMervanto::RefreshFromPanel() {
     stageDetailsButton_->setChecked(detailsOn);
     stageDetailsAction_->setChecked(detailsOn);
     status_->setText(QString::fromStdString(panel.StatusText));
+    selectionCount_->setText(QString::fromStdString(SelectionCountText(ws)));
     setWindowTitle(QString::fromStdString(MainWindowTitle(ws.Match)));
     if (editMenu_) editMenu_->refresh();
 }

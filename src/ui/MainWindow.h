@@ -174,6 +174,7 @@ private:
     QAction* stageDetailsAction_ = nullptr;
     QList<QObject*> stageCommands_; // enabled only while a stage is open
     QLabel* status_ = nullptr;
+    QLabel* selectionCount_ = nullptr; // "3 props selected" with several
     EditMenu* editMenu_ = nullptr; // Undo and Redo
 };
 

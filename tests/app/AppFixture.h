@@ -50,7 +50,9 @@ protected:
         return selected();
     }
 
+    // As a pick does: the one prop selected, the others not.
     void ShowSelectionOf(int slot) {
+        for (Prop& p : stage().Props) p.Selected = 0;
         stage().SelectedProp = slot;
         stage().Props[slot].Selected = 1;
         stage().View.SelectionActive = 1;

@@ -2,6 +2,7 @@
 // name the change, typed edits merge, and the ring stays within its bounds.
 #include "app/History.h"
 #include "app/AppFixture.h"
+#include "app/GroupSelection.h"
 #include "app/MatchCommands.h"
 #include "app/MoveProps.h"
 #include "app/ParameterPanel.h"
@@ -257,6 +258,39 @@ TEST_F(HistoryTest, EveryCommandComesBackFieldForField) {
         EXPECT_EQ(Differences(ws->Match, *after), std::vector<std::string>{});
         ASSERT_TRUE(UndoStep(*ws));
         EXPECT_EQ(Differences(ws->Match, *before), std::vector<std::string>{});
+    }
+}
+
+// A command on several props is one step: one press takes all of it back, selection included.
+TEST_F(HistoryTest, AGroupCommandIsOneStep) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Delete", [&] { DeleteSelected(*ws); }},
+        {"Move Props", [&] { RotateStep(*ws, true); }},
+        {"Move Props", [&] { MirrorSelection(*ws); }},
+        {"Move Props",
+         [&] {
+             ws->Match.CursorX = 50;
+             PlanViewMotion(*ws, MotionFilter{}, MouseButtons{.Left = true});
+         }},
+        {"Paste",
+         [&] {
+             Copy(*ws, prompter);
+             Paste(*ws, prompter);
+         }},
+    };
+    for (const auto& [caption, run] : commands) {
+        SCOPED_TRACE(caption);
+        ws = Workspace::Create();
+        SetUp();
+        command([&] { SelectAll(*ws); });
+        ASSERT_EQ(SelectionCount(*ws), 3);
+        const auto before = snapshot();
+        command(run);
+        ASSERT_EQ(ws->History.Done.size(), 1u);
+        EXPECT_EQ(UndoCaption(ws->History), std::string("Undo ") + caption);
+        ASSERT_TRUE(UndoStep(*ws));
+        EXPECT_EQ(Differences(ws->Match, *before), std::vector<std::string>{});
+        EXPECT_EQ(SelectionCount(*ws), 3);
     }
 }
 

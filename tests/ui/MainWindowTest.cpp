@@ -4,6 +4,7 @@
 #include "ui/StageDetailsWindow.h"
 // Match Details, Re-Order Stages, Find Props, Move Props:
 #include "ModalHelper.h"
+#include "model/Units.h"
 #include "support/FakePrompter.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -299,10 +301,26 @@ TEST_F(MainWindowTest, AboutAsksTheOpenViewForItsDriver) {
 }
 
 TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
-    for (const char* caption : {"New Stage", "New Match", "Close Match", "Open Stage", "Open Match",
-                                "Save Match", "Exit", "Stage Details", "Help", "BenchMark", "Ranges", "Options",
-                                "About", "Color Picker", "Match Details", "ReOrder Stages", "Find or Select Props",
-                                "Move All Props in a Stage", "Prop Quick Report", "Make RTF Profile Book",
+    for (const char* caption : {"New Stage",
+                                "New Match",
+                                "Close Match",
+                                "Open Stage",
+                                "Open Match",
+                                "Save Match",
+                                "Exit",
+                                "Stage Details",
+                                "Help",
+                                "BenchMark",
+                                "Ranges",
+                                "Options",
+                                "About",
+                                "Color Picker",
+                                "Match Details",
+                                "ReOrder Stages",
+                                "Find or Select Props",
+                                "Move All Props in a Stage",
+                                "Prop Quick Report",
+                                "Make RTF Profile Book",
                                 "Make RTF Construction Book"})
         EXPECT_TRUE(menuItem(caption)->isEnabled()) << caption;
     // The commands that need a stage wait for one, and go again when the match is closed.
@@ -674,6 +692,52 @@ TEST_F(MainWindowTest, StageDetailsEditsAreUndoneFromTheMenu) {
     undo->trigger();
     EXPECT_EQ(ws().Match.Current().Instructions, "");
     EXPECT_EQ(memo->toPlainText(), "");
+}
+
+} // namespace
+} // namespace mervanto
+
+// Several props at once through the window: Ctrl+A selects the stage, the status line counts it, the
+// rotate key and Mirror Left-Right move all of it as one undo step, Escape ends it.
+namespace mervanto {
+namespace {
+
+TEST_F(MainWindowTest, SelectAllMirrorAndOneUndoForTheGroup) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    stageWithTarget();
+    ws().Match.CursorX = 300;
+    ws().Match.CursorZ = 400;
+    control<QPushButton>("PopperFull")->click();
+    auto* count = control<QLabel>("SelectionCount");
+    EXPECT_EQ(count->text(), "");
+
+    QWidget* chooser = control("PropComboBox");
+    QTest::keyClick(chooser, Qt::Key_A, Qt::ControlModifier);
+    const Stage& st = ws().Match.Current();
+    EXPECT_EQ(st.Props[0].Selected + st.Props[1].Selected, 2);
+    EXPECT_EQ(st.SelectedProp, 1); // the popper stays the one the boxes show
+    EXPECT_EQ(count->text(), "2 props selected");
+
+    const float targetX = st.Props[0].X, popperX = st.Props[1].X;
+    auto* mirror = control<QAction>("MirrorAction");
+    mirror->trigger();
+    const float centre = 0.5f * ws().Ranges.Main[st.RangeIndex].FrontWidth;
+    EXPECT_FLOAT_EQ(st.Props[0].X, 2 * centre - targetX);
+    EXPECT_FLOAT_EQ(st.Props[1].X, 2 * centre - popperX);
+    EXPECT_EQ(control<QLineEdit>("SelectedX")->text(),
+              QString::fromStdString(FormatLength(st.Props[1].X, false)));
+    auto* undo = control<QAction>("UndoAction");
+    EXPECT_EQ(undo->text(), "Undo Move Props");
+    undo->trigger();
+    EXPECT_FLOAT_EQ(st.Props[0].X, targetX);
+    EXPECT_FLOAT_EQ(st.Props[1].X, popperX);
+    EXPECT_EQ(count->text(), "2 props selected");
+
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    EXPECT_EQ(st.View.SelectionActive, 0);
+    EXPECT_EQ(count->text(), "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
+#include "app/GroupSelection.h"
 #include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
@@ -184,7 +185,12 @@ void GlViewWindow::canvasWheel(bool in, QPoint pixel) {
 void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
     const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     canvasPress(event);
+    pickToggles_ = event->modifiers() & Qt::ControlModifier;
     DoubleClickAt(canvas_->pixelPos(event));
+}
+
+void GlViewWindow::applyPick(int picked) {
+    pickToggles_ ? ToggleInSelection(ws_, picked) : ApplyPick(ws_, picked);
 }
 
 QImage GlViewWindow::PrintModeImage() {

@@ -129,6 +129,9 @@ protected:
 
     MotionFilter filter_;
     HoldState hold_;
+    // A double click with Ctrl held adds the picked prop to the selection or takes it out.
+    bool pickToggles_ = false;
+    void applyPick(int picked);
     QPoint mouse_;
     SavedView saved_;
     Vec3 nearPoint_, farPoint_;

@@ -176,7 +176,7 @@ void TPlanView::Fit() {
 void TPlanView::DoubleClickAt(QPoint pixel) {
     hold_.TimerFired = false;
     mouse_ = pixel;
-    ApplyPick(ws_, PickName(pixel));
+    applyPick(PickName(pixel));
     FormPaint();
     ws_.View.CursorTracking = true;
     mouseTimer_.stop();

@@ -264,7 +264,7 @@ void TRealView::DoubleClickAt(QPoint pixel) {
 
 void TRealView::selectAt(QPoint pixel) {
     const int picked = PickName(pixel);
-    ApplyPick(ws_, picked);
+    applyPick(picked);
     FormPaint();
 }
 
