@@ -111,8 +111,6 @@ ViewFields FieldsOf(ViewPoint& v) {
              &v.RulerFromCursor}};
 }
 
-constexpr int kSelectionActiveFlag = 22 - kViewFloats - kViewInts;
-
 std::string ViewPointLine(const ViewPoint& view) {
     ViewPoint v = view;
     // A file never carries a selection: its prop slots are renumbered when it is read.
