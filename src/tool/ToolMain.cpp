@@ -528,11 +528,8 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
     int stage = -1;
     std::vector<std::string> files;
     const auto number = [](const std::string& text, int lo, int hi) -> std::optional<int> {
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), digit))
-            return std::nullopt;
-        const int n = std::stoi(text);
-        return n >= lo && n <= hi ? std::optional<int>(n) : std::nullopt;
+        const std::optional<int> n = ParseCount(text);
+        return n && *n >= lo && *n <= hi ? n : std::nullopt;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
