@@ -1,5 +1,6 @@
 // The lines, furniture, construction material, tent, pin, gun and vehicles through the recording
 // backend: the draw contract, faces that culling keeps, colours, and the edge cases of each shape.
+#include "DrawTest.h"
 #include "Recorded.h"
 #include "StageFixture.h"
 
@@ -17,16 +18,7 @@ using namespace testing;
 const Rgb kRed = RgbUb(255, 0, 0);
 const Rgb kBlack = RgbUb(0, 0, 0);
 
-struct OtherProps : ::testing::Test {
-    StageFixture f;
-    RecordingGl gl;
-    Prop& prop(int slot) { return f.stage().Props[slot]; }
-    int name(int slot) { return prop(slot).Number; }
-    void Draw(int slot, bool plan = false) {
-        gl.Clear();
-        RenderContext ctx = f.Context(gl);
-        f.Routine(slot)(ctx, slot, plan);
-    }
+struct OtherProps : DrawTest {
     Extent Drawn(int slot, bool plan = false) {
         Draw(slot, plan);
         return ExtentOf(Named(gl, name(slot)));

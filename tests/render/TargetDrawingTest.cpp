@@ -1,5 +1,6 @@
 // The paper and steel targets through the recording backend: sizes, labels, colours under the
 // selection and print rules, the hardcover splits, plan symbols and the draw-routine contract.
+#include "DrawTest.h"
 #include "Recorded.h"
 #include "StageFixture.h"
 
@@ -18,16 +19,7 @@ const Rgb kRed = RgbUb(255, 0, 0);
 const Rgb kBlack = RgbUb(0, 0, 0);
 const Rgb kWhite = RgbUb(255, 255, 255);
 
-struct Targets : ::testing::Test {
-    StageFixture f;
-    RecordingGl gl;
-    Prop& prop(int slot) { return f.stage().Props[slot]; }
-    int name(int slot) { return prop(slot).Number; }
-    void Draw(int slot, bool plan = false) {
-        gl.Clear();
-        RenderContext ctx = f.Context(gl);
-        f.Routine(slot)(ctx, slot, plan);
-    }
+struct Targets : DrawTest {
     const RecordedText* Label() { return gl.Texts.empty() ? nullptr : &gl.Texts.back(); }
 };
 

@@ -1,6 +1,7 @@
 // The walls, barricades, tunnel and timber through the recording backend: the draw contract, the
 // two turns, far thin walls, port faces, slats, tilt, clamped doors and panels, and the wall pool
 // as the panel and the commands keep it.
+#include "DrawTest.h"
 #include "Recorded.h"
 #include "StageFixture.h"
 #include "app/EditCommands.h"
@@ -22,16 +23,7 @@ using namespace testing;
 const Rgb kPortWallFace = RgbUb(7, 90, 55);
 const Rgb kSlat = RgbUb(182, 166, 100);
 
-struct Walls : ::testing::Test {
-    StageFixture f;
-    RecordingGl gl;
-    Prop& prop(int slot) { return f.stage().Props[slot]; }
-    int name(int slot) { return prop(slot).Number; }
-    void Draw(int slot, bool plan = false) {
-        gl.Clear();
-        RenderContext ctx = f.Context(gl);
-        f.Routine(slot)(ctx, slot, plan);
-    }
+struct Walls : DrawTest {
     // Walking eye on the ground line at x = 500, 150 high.
     void EyeAt(float glZ) {
         ViewPoint& vp = f.stage().View;
