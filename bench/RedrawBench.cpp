@@ -1,11 +1,12 @@
 // How fast the 3D view redraws a dense stage of every prop type in immediate mode, beside the same
 // frame replayed from a display list compiled once: lighting off at the 3D view's default size,
-// lighting on at 1280 x 900; ends with the ratio of the first pair.
+// lighting on at 1280 x 900; ends with the ratio of the first pair. Rates are of the median paint.
 #include "render/OffscreenGl.h"
 #include "render/ViewFrames.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -91,43 +92,53 @@ struct Bench {
 };
 
 Bench* g_bench = nullptr;
-std::map<std::string, double> g_rates; // paints per second of each benchmark's final run
+std::map<std::string, double> g_rates; // paints per second, from the median paint of the final run
 
-void Measure(benchmark::State& state, const std::string& key, bool lighting, bool replay) {
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Immediate paints and replays alternate, one of each per iteration in turns of order, so both see
+// the same machine: on a shared machine runs minutes apart differ by more than the two ways do.
+void MeasurePair(benchmark::State& state, bool lighting, const std::string& size) {
     Bench& b = *g_bench;
-    long paints = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    std::vector<double> immediate, replay;
+    const auto paint = [&](bool fromList, std::vector<double>& times) {
+        const auto start = std::chrono::steady_clock::now();
         b.Begin(lighting);
-        if (replay)
+        if (fromList)
             b.backend.CallList(b.frameList[lighting]);
         else
             b.stage.DrawScene(b.backend);
         glFinish();
-        ++paints;
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    bool replayFirst = false;
+    for (auto _ : state) {
+        if (replayFirst) paint(true, replay);
+        paint(false, immediate);
+        if (!replayFirst) paint(true, replay);
+        replayFirst = !replayFirst;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_rates[key] = seconds > 0 ? paints / seconds : 0;
-    state.counters["paints/s"] = benchmark::Counter(double(paints), benchmark::Counter::kIsRate);
+    const std::string lit = lighting ? "lighting on, " : "lighting off, ";
+    const double ti = Median(immediate), tr = Median(replay);
+    g_rates["immediate, " + lit + size] = ti > 0 ? 1 / ti : 0;
+    g_rates["replay, " + lit + size] = tr > 0 ? 1 / tr : 0;
+    state.counters["immediate paints/s"] = g_rates["immediate, " + lit + size];
+    state.counters["replay paints/s"] = g_rates["replay, " + lit + size];
 }
 
-void BM_ImmediateLightingOff(benchmark::State& s) {
-    Measure(s, "immediate, lighting off, 542 x 361", false, false);
+void BM_LightingOff(benchmark::State& s) {
+    MeasurePair(s, false, "542 x 361");
 }
-void BM_ImmediateLightingOn(benchmark::State& s) {
-    Measure(s, "immediate, lighting on, 1280 x 900", true, false);
-}
-void BM_ReplayLightingOff(benchmark::State& s) {
-    Measure(s, "replay, lighting off, 542 x 361", false, true);
-}
-void BM_ReplayLightingOn(benchmark::State& s) {
-    Measure(s, "replay, lighting on, 1280 x 900", true, true);
+void BM_LightingOn(benchmark::State& s) {
+    MeasurePair(s, true, "1280 x 900");
 }
 
-BENCHMARK(BM_ImmediateLightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplayLightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImmediateLightingOn)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplayLightingOn)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightingOff)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightingOn)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
