@@ -95,15 +95,17 @@ WindowPlace ReadMainWindowPlace(SettingsStore& store) {
 WindowPlace ReadRealViewPlace(SettingsStore& store) {
     return {NonZeroOr(store.ReadIntSetting("RealViewTop"), 173),
             NonZeroOr(store.ReadIntSetting("RealViewLeft"), 411),
-            NonZeroOr(store.ReadIntSetting("RealViewHeight"), 413),
+            // Two toolbar rows and the status line around a 361-high picture.
+            NonZeroOr(store.ReadIntSetting("RealViewHeight"), 431),
             NonZeroOr(store.ReadIntSetting("RealViewWidth"), 542)};
 }
 
 WindowPlace ReadPlanViewPlace(SettingsStore& store) {
     return {InRangeOr(store.ReadIntSetting("PlanViewTop"), 14),
             InRangeOr(store.ReadIntSetting("PlanViewLeft"), 268),
-            // Two toolbar rows above a 577-high drawing area, the size the booklets' plans are drawn at.
-            InRangeOr(store.ReadIntSetting("PlanViewHeight"), 629),
+            // Two toolbar rows and the status line around a 577-high drawing area, the size the
+            // booklets' plans are drawn at.
+            InRangeOr(store.ReadIntSetting("PlanViewHeight"), 647),
             InRangeOr(store.ReadIntSetting("PlanViewWidth"), 228)};
 }
 

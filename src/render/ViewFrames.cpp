@@ -70,4 +70,49 @@ void DrawPlanMarks(Gl& gl, const Scene& scene) {
     gl.End();
 }
 
+void DrawPlanToolMarks(Gl& gl, const PlanToolMarks& marks, const ViewPoint& view, unsigned fontBase) {
+    if (!marks.Band && !marks.Line) return;
+    gl.LoadName(-1);
+    if (marks.Band) {
+        // Light grey dashes read on the black plan and on the props' colours alike.
+        gl.Color3f(0.85f, 0.85f, 0.85f);
+        gl.Enable(Cap::LineStipple);
+        gl.LineStipple(1, 0x0F0F);
+        gl.Begin(Prim::LineLoop);
+        gl.Vertex2f(marks.BandX0, marks.BandY0);
+        gl.Vertex2f(marks.BandX1, marks.BandY0);
+        gl.Vertex2f(marks.BandX1, marks.BandY1);
+        gl.Vertex2f(marks.BandX0, marks.BandY1);
+        gl.End();
+        gl.Disable(Cap::LineStipple);
+    }
+    if (marks.Line) {
+        // Magenta: no prop, range line, ruler or cursor is drawn in it.
+        gl.Color3f(1, 0.35f, 1);
+        const float size = view.PlanHeight / 37, tick = size / 3;
+        gl.Begin(Prim::Lines);
+        gl.Vertex2f(marks.LineX0, marks.LineY0);
+        gl.Vertex2f(marks.LineX1, marks.LineY1);
+        for (const float end : {0.0f, 1.0f}) { // a small cross at each end
+            const float x = end ? marks.LineX1 : marks.LineX0, y = end ? marks.LineY1 : marks.LineY0;
+            gl.Vertex2f(x - tick, y);
+            gl.Vertex2f(x + tick, y);
+            gl.Vertex2f(x, y - tick);
+            gl.Vertex2f(x, y + tick);
+        }
+        gl.End();
+        if (!marks.Text.empty()) {
+            // Beside the pointer's end, a little above it, where the hand is looking.
+            const bool onRight = marks.LineX1 > view.PlanCentreX;
+            const float x = onRight ? marks.LineX1 - tick - float(marks.TextEms) * size : marks.LineX1 + tick;
+            gl.PushMatrix();
+            gl.ListBase(fontBase);
+            gl.Translatef(x, marks.LineY1 + tick, 0);
+            gl.Scalef(size, size, 0);
+            gl.CallLists(marks.Text);
+            gl.PopMatrix();
+        }
+    }
+}
+
 } // namespace mervanto

@@ -6,6 +6,8 @@
 #include "render/Gl.h"
 #include "render/SceneRenderer.h"
 
+#include <string>
+
 namespace mervanto {
 
 // The perspective each view draws through; the 3D view's far plane is the workspace's ViewDepth.
@@ -25,5 +27,19 @@ void BeginPlanFrame(Gl& gl, const ViewPoint& view);
 // The plan's own marks over the renderer's objects: the blue cursor (hidden in shoot mode) and the
 // 3D camera's marker with its field of view.
 void DrawPlanMarks(Gl& gl, const Scene& scene);
+
+// The plan view's tool marks, drawn over everything else in plan coordinates: the rubber band's
+// outline, dashed, and the measure's line with its readout beside it.
+struct PlanToolMarks {
+    bool Band = false;
+    float BandX0 = 0, BandY0 = 0, BandX1 = 0, BandY1 = 0;
+    bool Line = false;
+    float LineX0 = 0, LineY0 = 0, LineX1 = 0, LineY1 = 0;
+    std::string Text;
+    double TextEms = 0; // the text's advance in ems
+};
+// The text is written with the glyph lists from fontBase at the size the ruler numbers take, beside
+// the line's end on the side of the middle of the view, so that it stays inside the narrow window.
+void DrawPlanToolMarks(Gl& gl, const PlanToolMarks& marks, const ViewPoint& view, unsigned fontBase);
 
 } // namespace mervanto

@@ -90,7 +90,7 @@ TEST(WindowPlaces, EachWindowHasItsOwnDefaultRule) {
     // The 3D view and the stage details replace only an exact 0.
     store.WriteIntSetting("RealViewWidth", 2500);
     EXPECT_EQ(ReadRealViewPlace(store).Width, 2500);
-    EXPECT_EQ(ReadRealViewPlace(store).Height, 413);
+    EXPECT_EQ(ReadRealViewPlace(store).Height, 431);
     store.WriteIntSetting("PlanViewWidth", 2500);
     EXPECT_EQ(ReadPlanViewPlace(store).Width, 228);
     EXPECT_EQ(ReadInstructionsPlace(store).Top, 482);

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,7 +20,9 @@ namespace mervanto {
 
 namespace {
 constexpr int kHoldMilliseconds = 150;
-}
+// The status line's height is fixed, so the picture keeps the size its window place gives it.
+constexpr int kStatusLineHeight = 18;
+} // namespace
 
 GlViewWindow::GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ws_(ws), prompter_(prompter),
@@ -48,6 +51,21 @@ void GlViewWindow::buildWindow(const WindowPlace& place, std::initializer_list<Q
     for (QToolBar* row : toolbarRows) layout->addWidget(row);
     canvas_ = new GlCanvas(*this, this);
     layout->addWidget(canvas_, 1);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("ViewStatusLine"));
+    statusLine_->setFixedHeight(kStatusLineHeight);
+    // A long text is cut off rather than widening the narrow plan window.
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    statusLine_->setStyleSheet(QStringLiteral("QLabel { padding: 0px 4px; font-size: 11px; }"));
+    layout->addWidget(statusLine_);
+}
+
+QString GlViewWindow::statusText() const {
+    return statusLine_ ? statusLine_->text() : QString();
+}
+
+void GlViewWindow::setStatusText(const std::string& text) {
+    if (statusLine_) statusLine_->setText(QString::fromStdString(text));
 }
 
 QAction* GlViewWindow::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QLabel;
 class QToolBar;
 
 namespace mervanto {
@@ -60,6 +61,8 @@ public:
     bool painted() const { return paints_ > 0; }
     const SavedView& savedView() const { return saved_; }
     QPoint currentMouse() const { return mouse_; }
+    // What the status line below the picture says.
+    QString statusText() const;
 
 protected:
     // The camera's projection and the pick region around the pointer, in framebuffer pixels.
@@ -76,7 +79,7 @@ protected:
 
     GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent);
 
-    // Places the window, lays out the toolbar rows above a new canvas.
+    // Places the window, lays out the toolbar rows above a new canvas and the status line below it.
     void buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows);
     // A text button on the row being filled.
     QAction* addButton(const char* objectName, const char* text, const char* hint, bool checkable);
@@ -105,6 +108,7 @@ protected:
     virtual bool floorUnderMouse(Vec3& point) const = 0;
     // The "Fit" button on the row being filled.
     void addFitButton();
+    void setStatusText(const std::string& text);
 
     void canvasResize(int width, int height) override;
     void canvasPaint() override;
@@ -123,6 +127,7 @@ protected:
     SceneRenderer renderer_;
     OpenGlBackend gl_;
     GlCanvas* canvas_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     QToolBar* toolbar_ = nullptr; // the row buttons are being added to
     ViewActions actions_;
     QTimer mouseTimer_;

@@ -16,6 +16,12 @@ namespace {
 // Large enough that the flattened curves stay smooth once scaled down to one unit.
 constexpr int kOutlinePixels = 100;
 
+// The outlines are the same for both views: made once.
+const GlyphSet& ViewOutlines() {
+    static const GlyphSet outlines = MakeGlyphOutlines();
+    return outlines;
+}
+
 } // namespace
 
 GlyphSet MakeGlyphOutlines() {
@@ -46,9 +52,15 @@ GlyphSet MakeGlyphOutlines() {
 
 unsigned BuildViewGlyphLists() {
     // Glyphs are flat and one-sided; the wrapper keeps them visible under any culling state.
-    // The outlines are the same for both views: made once.
-    static const GlyphSet outlines = MakeGlyphOutlines();
-    return BuildGlyphLists(outlines);
+    return BuildGlyphLists(ViewOutlines());
+}
+
+double ViewTextAdvance(std::string_view text) {
+    const GlyphSet& glyphs = ViewOutlines();
+    double ems = 0;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < kGlyphCount) ems += glyphs[static_cast<unsigned char>(c)].Advance;
+    return ems;
 }
 
 } // namespace mervanto

@@ -4,6 +4,8 @@
 
 #include "render/OpenGlBackend.h"
 
+#include <string_view>
+
 namespace mervanto {
 
 // Outlines of the view font (bold-ish Arial or its stand-in), one em high, y up; characters
@@ -13,5 +15,8 @@ GlyphSet MakeGlyphOutlines();
 // Compiles the 128 lists into the current context, drawn with face culling off; the base list,
 // 0 when none could be made.
 unsigned BuildViewGlyphLists();
+
+// How far a text in the view font advances, in ems.
+double ViewTextAdvance(std::string_view text);
 
 } // namespace mervanto

@@ -1,7 +1,9 @@
 // The plan view window: a camera looking down on the plan plane, the renderer's plan drawing plus
-// the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection.
+// the blue cursor and the 3D camera marker, mouse panning and dragging, ruler and selection, and
+// the left-button tools over them: the rubber band and the measure.
 #include "ui/views/PlanView.h"
 
+#include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/ViewScene.h"
@@ -84,6 +86,12 @@ void TPlanView::buildToolbar() {
         FormPaint();
     });
     addFitButton();
+    connect(addButton("MeasureButton", "Measure", "Measure distances", true), &QAction::toggled, this,
+            [this](bool on) {
+                SetMeasuring(measure_, on);
+                setStatusText({});
+                FormPaint();
+            });
 }
 
 void TPlanView::SyncRulerButtons() {
@@ -116,6 +124,7 @@ void TPlanView::drawFrame(bool picking) {
     BeginPlanFrame(gl_, ws_.Match.Current().View);
     if (!picking) saved_ = CaptureView();
     drawPlan(gl_);
+    if (!picking) drawToolMarks(gl_);
 }
 
 void TPlanView::drawPlan(Gl& gl) {
@@ -125,6 +134,28 @@ void TPlanView::drawPlan(Gl& gl) {
     renderer_.DrawPlanObjects(gl, scene, ws_.Caches);
     DrawPlanMarks(gl, scene);
     ws_.View.Monochrome = false;
+}
+
+void TPlanView::drawToolMarks(Gl& gl) {
+    if (ws_.Caches.PlanPrintMode) return;
+    PlanToolMarks marks;
+    if (band_.Active) {
+        marks.Band = true;
+        marks.BandX0 = band_.Start.X;
+        marks.BandY0 = band_.Start.Z;
+        marks.BandX1 = band_.End.X;
+        marks.BandY1 = band_.End.Z;
+    }
+    if (measure_.Shown) {
+        marks.Line = true;
+        marks.LineX0 = measure_.Start.X;
+        marks.LineY0 = measure_.Start.Z;
+        marks.LineX1 = measure_.End.X;
+        marks.LineY1 = measure_.End.Z;
+        marks.Text = MeasureMark(ws_, measure_);
+        marks.TextEms = ViewTextAdvance(marks.Text);
+    }
+    DrawPlanToolMarks(gl, marks, ws_.Match.Current().View, ws_.Caches.PlanFontListBase);
 }
 
 std::uint64_t TPlanView::pictureHash() {
@@ -141,6 +172,7 @@ std::uint64_t TPlanView::pictureHash() {
     const int segments = caches.DetailSegments;
     const bool detailNear = caches.DetailNear;
     drawPlan(hash);
+    drawToolMarks(hash);
     caches.DetailSegments = segments;
     caches.DetailNear = detailNear;
     return hash.Value();
@@ -152,12 +184,68 @@ void TPlanView::canvasMove(QMouseEvent* event) {
     filter_.Feed(2.0 * event->position().x(), -2.0 * event->position().y(), false);
     unprojectMouse();
     Vec3 ground;
-    if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground)) {
+    const bool onFloor = RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground);
+    if (ws_.View.CursorTracking && onFloor) {
         ws_.Match.CursorX = ground.x;
         ws_.Match.CursorZ = ground.y;
     }
-    if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
+    // The band and the measure take the left drag: nothing pans or moves under them.
+    if (band_.Active || measure_.Dragging) {
+        if (onFloor) dragTool({ground.x, ground.y});
+    } else if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) {
+        ws_.Views->RefreshMainWindow();
+    }
     repaintAfterInput();
+}
+
+PlanPoint TPlanView::planPointOf(QMouseEvent* event) {
+    mouse_ = canvas_->pixelPos(event);
+    unprojectMouse();
+    Vec3 ground;
+    if (!floorUnderMouse(ground)) return {ws_.Match.CursorX, ws_.Match.CursorZ};
+    return {ground.x, ground.y};
+}
+
+void TPlanView::canvasPress(QMouseEvent* event) {
+    GlViewWindow::canvasPress(event);
+    if (startTool(event)) repaintAfterInput();
+}
+
+bool TPlanView::startTool(QMouseEvent* event) {
+    // The press of a double click belongs to its pick.
+    if (event->type() == QEvent::MouseButtonDblClick || event->button() != Qt::LeftButton) return false;
+    const MouseButtons buttons = ButtonsOf(event);
+    if (!measure_.On && !buttons.Shift) return false; // an ordinary press needs no pick
+    const int picked = PickName(canvas_->pixelPos(event));
+    const PlanPoint at = planPointOf(event);
+    if (StartMeasure(ws_, measure_, at, picked)) {
+        setStatusText(MeasureText(ws_, measure_));
+        return true;
+    }
+    if (!StartsBand(ws_, buttons, picked)) return false;
+    StartBand(band_, at);
+    return true;
+}
+
+void TPlanView::dragTool(PlanPoint at) {
+    DragBand(band_, at);
+    if (DragMeasure(measure_, at)) setStatusText(MeasureText(ws_, measure_));
+}
+
+void TPlanView::canvasRelease(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && measure_.Dragging) {
+        // A measure changes nothing, the blue cursor's freeze included; its line stays.
+        EndMeasure(measure_);
+        return;
+    }
+    const CommandStep step(ws_); // the band's selection and the release's own rules: one step
+    if (left && band_.Active) {
+        // Adds to the selection; a band that caught nothing leaves it as it was.
+        FinishBand(ws_, band_);
+        repaintAfterInput(); // the band's outline goes
+    }
+    GlViewWindow::canvasRelease(event);
 }
 
 bool TPlanView::floorUnderMouse(Vec3& point) const {

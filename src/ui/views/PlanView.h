@@ -1,7 +1,9 @@
 // TPlanView, the "Plan View" tool window: the current stage from above with zoom, panning, prop
-// and height-tag dragging, the measuring ruler, double-click selection and the clipboard copy.
+// and height-tag dragging, the measuring ruler, double-click selection, the rubber band, the measure
+// tool and the clipboard copy.
 #pragma once
 
+#include "app/PlanTools.h"
 #include "ui/views/GlView.h"
 
 namespace mervanto {
@@ -33,10 +35,23 @@ private:
 
     void canvasInit() override;
     void canvasMove(QMouseEvent* event) override;
+    void canvasPress(QMouseEvent* event) override;
+    void canvasRelease(QMouseEvent* event) override;
 
     void buildToolbar();
     // The plan's drawing after its camera, into the view's GL or a hash of it.
     void drawPlan(Gl& gl);
+    // The band and the measure line over the plan; not in picks or printed pictures.
+    void drawToolMarks(Gl& gl);
+    // The point of the plan under the pointer of a press, move or release.
+    PlanPoint planPointOf(QMouseEvent* event);
+    // A left press that starts the band or a measure; false when it is an ordinary press.
+    bool startTool(QMouseEvent* event);
+    // A move while the band or a measure is dragged.
+    void dragTool(PlanPoint at);
+
+    RubberBand band_;
+    Measure measure_;
     // What a paint now would draw: its calls, the camera and the frame around them.
     std::uint64_t pictureHash();
     std::uint64_t shownHash_ = 0; // of the last paint

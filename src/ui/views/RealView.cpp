@@ -3,6 +3,7 @@
 #include "ui/views/RealView.h"
 
 #include "app/BenchMark.h"
+#include "app/PlanTools.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/ViewScene.h"
@@ -16,6 +17,9 @@
 namespace mervanto {
 
 namespace {
+
+// A pick is a whole pass over the scene: the readout waits until the pointer has rested this long.
+constexpr int kRestMilliseconds = 100;
 
 // The 3D fields of every stage's camera record back to their start values; the plan fields stay.
 void ResetRealViewPoints(Match& m) {
@@ -48,6 +52,10 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     buildToolbar();
     buildWindow(ReadRealViewPlace(store), {toolbarRows_[0], toolbarRows_[1]});
     ResetRealViewPoints(ws_.Match);
+    restTimer_.setObjectName(QStringLiteral("RestTimer"));
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(kRestMilliseconds);
+    connect(&restTimer_, &QTimer::timeout, this, [this] { showDistance(); });
 }
 
 void TRealView::buildToolbar() {
@@ -227,6 +235,7 @@ void TRealView::canvasMove(QMouseEvent* event) {
     mouse_ = canvas_->pixelPos(event);
     // Motion in window pixels: walking and flying go as fast for the hand on a scaled desktop.
     if (!filter_.Feed(event->position().x(), -event->position().y(), true)) return;
+    restTimer_.start();
     unprojectMouse();
     const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
     Vec3 ground;
@@ -236,6 +245,10 @@ void TRealView::canvasMove(QMouseEvent* event) {
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     FormPaint();
+}
+
+void TRealView::showDistance() {
+    setStatusText(EyeDistanceText(ws_, PickName(mouse_)));
 }
 
 bool TRealView::floorUnderMouse(Vec3& point) const {

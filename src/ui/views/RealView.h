@@ -1,9 +1,11 @@
 // TRealView, the "Real View" tool window: the 3D view of the current stage with walking and flying,
-// the blue cursor, prop dragging, double-click selection or shooting and the clipboard copy.
+// the blue cursor, prop dragging, double-click selection or shooting, the clipboard copy, and the
+// distance to the prop under the resting pointer in the status line.
 #pragma once
 
 #include "ui/views/GlView.h"
 
+#include <QTimer>
 #include <string>
 
 class QToolBar;
@@ -48,6 +50,10 @@ private:
     void selectAt(QPoint pixel);
     void shootAt(QPoint pixel);
     void lightingToContext();
+    // The status line's distance to the prop under the pointer, once the pointer rests.
+    void showDistance();
+
+    QTimer restTimer_;
 
     QToolBar* toolbarRows_[2] = {};
 };

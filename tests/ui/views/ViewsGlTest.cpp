@@ -1,6 +1,10 @@
 // The view windows in a real OpenGL context (run under Xvfb): selection-mode picks in both views,
-// a shot from the 3D view, and pixel probes of a painted and a print-mode picture.
+// a shot from the 3D view, pixel probes of a painted and a print-mode picture, and the plan's band
+// and measure and the 3D view's distance readout driven by the mouse.
 #include "app/BenchMark.h"
+#include "app/GroupSelection.h"
+#include "app/History.h"
+#include "app/PlanTools.h"
 #include "render/StageFixture.h"
 #include "render/ViewFrames.h"
 #include "reports/OffscreenPictures.h"
@@ -12,6 +16,7 @@
 #include "ui/views/ViewWindows.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,6 +74,39 @@ protected:
         const double r = c->devicePixelRatioF();
         return {int(c->width() * r / 2), int(c->height() * r / 2)};
     }
+    // The plan camera over (x, z) from height h, and where a plan point then shows (window pixels).
+    void PlanOver(float x, float z, float h) {
+        vp().PlanCentreX = x;
+        vp().PlanCentreY = z;
+        vp().PlanHeight = h;
+        plan->FormPaint();
+    }
+    QPoint PlanPixel(float x, float z) {
+        const GlCanvas* c = plan->canvas();
+        const double perUnit = c->height() / (2 * vp().PlanHeight * std::tan(Radians(kPlanFovY / 2)));
+        return {int(std::lround(c->width() / 2.0 + (x - vp().PlanCentreX) * perUnit)),
+                int(std::lround(c->height() / 2.0 - (z - vp().PlanCentreY) * perUnit))};
+    }
+    // A left drag in the plan with the modifiers held from press to release.
+    void PlanDrag(QPoint from, QPoint to, Qt::KeyboardModifiers keys) {
+        QTest::mousePress(plan->canvas(), Qt::LeftButton, keys, from);
+        QTest::mouseMove(plan->canvas(), (from + to) / 2);
+        QTest::mouseMove(plan->canvas(), to);
+        QTest::mouseRelease(plan->canvas(), Qt::LeftButton, keys, to);
+    }
+    // Pixels of the measure's magenta in the plan as it is painted now.
+    int MagentaPixels() {
+        plan->FormPaint();
+        const QImage image = plan->canvas()->grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 140 && c.blue() > 200;
+            }
+        return count;
+    }
+
     // Looks at the popper from the fly camera, so it fills the middle of the 3D view.
     void FlyAtPopper() {
         vp().WalkMode = 0;
@@ -300,6 +338,74 @@ TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotThe
     plan->FormPaint();
     EXPECT_EQ(plan->paintCount(), expected + 1);
     EXPECT_EQ(real->paintCount(), realsNow);
+}
+
+TEST_F(ViewsGlTest, AShiftDragFromEmptyFloorSelectsWhatItEnclosesAndMovesNothing) {
+    Workspace& ws = *fixture->ws;
+    Deselect(ws);
+    StartHistory(ws);
+    PlanOver(375, 825, 1000);
+    const Prop targetBefore = prop(target), popperBefore = prop(popper);
+    // Corner to corner around both props, from the back right to the front left.
+    PlanDrag(PlanPixel(600, 1100), PlanPixel(150, 550), Qt::ShiftModifier);
+    EXPECT_EQ(SelectionCount(ws), 2);
+    EXPECT_TRUE(prop(target).Selected && prop(popper).Selected);
+    EXPECT_EQ(vp().PlanCentreX, 375) << "the band does not pan";
+    EXPECT_EQ(vp().PlanCentreY, 825);
+    EXPECT_EQ(prop(target).X, targetBefore.X);
+    EXPECT_EQ(prop(popper).Z, popperBefore.Z);
+    EXPECT_FALSE(CanUndo(ws.History)) << "selecting alone is no step";
+
+    // Pressed on a prop, Shift keeps the ordinary drag: the selection follows the cursor.
+    Deselect(ws);
+    PlanDrag(PlanPixel(250, 650), PlanPixel(300, 700), Qt::ShiftModifier);
+    EXPECT_EQ(SelectionCount(ws), 0);
+    EXPECT_NE(vp().PlanCentreX, 375) << "it panned";
+}
+
+TEST_F(ViewsGlTest, MeasureFromTheTargetReadsItsDistanceAndChangesNothing) {
+    Workspace& ws = *fixture->ws;
+    Deselect(ws);
+    PlanOver(375, 825, 1000);
+    QAction* measure = plan->action(QStringLiteral("MeasureButton"));
+    ASSERT_TRUE(measure && measure->isCheckable());
+    measure->setChecked(true);
+    const Prop before = prop(target);
+    // A press near the target measures from its reference point: 4.00 m to the point behind it.
+    PlanDrag(PlanPixel(255, 655), PlanPixel(250, 1050), {});
+    const QString text = plan->statusText();
+    const QString label = QStringLiteral("Classic Target T%1: ").arg(prop(target).On);
+    ASSERT_TRUE(text.startsWith(label) && text.endsWith(QStringLiteral(" m"))) << text.toStdString();
+    // The pointer lands on whole pixels, each a few cm of plan.
+    EXPECT_NEAR(text.mid(label.size()).chopped(2).toDouble(), 4.0, 0.04) << text.toStdString();
+    EXPECT_EQ(vp().PlanCentreX, 375);
+    EXPECT_EQ(vp().PlanCentreY, 825);
+    EXPECT_EQ(prop(target).X, before.X);
+    EXPECT_EQ(prop(target).Z, before.Z);
+    EXPECT_FALSE(vp().SelectionActive);
+    EXPECT_GT(MagentaPixels(), 20) << "the line stays after the release";
+
+    measure->setChecked(false);
+    EXPECT_EQ(plan->statusText(), QString());
+    EXPECT_EQ(MagentaPixels(), 0);
+}
+
+TEST_F(ViewsGlTest, TheRealViewsStatusLineGivesTheDistanceToThePropUnderTheRestingPointer) {
+    FlyAtPopper();
+    QTest::mouseMove(real->canvas(), Centre(real->canvas()) + QPoint(1, 1));
+    QTest::mouseMove(real->canvas(), Centre(real->canvas()));
+    EXPECT_EQ(real->statusText(), QString()) << "not before the pointer rests";
+    QTest::qWait(300);
+    const QString expected = QString::fromStdString(EyeDistanceText(*fixture->ws, prop(popper).Number));
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("Popper Full Size P")));
+    EXPECT_EQ(real->statusText(), expected);
+
+    vp().FlyElevation = 80; // looking nearly level: the top row is sky
+    RecomputeFlyEye(vp());
+    real->FormPaint();
+    QTest::mouseMove(real->canvas(), {Centre(real->canvas()).x(), 1});
+    QTest::qWait(300);
+    EXPECT_EQ(real->statusText(), QString());
 }
 
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAloneAndReportsARate) {
