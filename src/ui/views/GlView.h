@@ -24,6 +24,7 @@ class QToolBar;
 namespace mervanto {
 
 class Prompter;
+class SettingsStore;
 struct WindowPlace;
 
 class GlViewWindow : public QWidget, protected CanvasClient {
@@ -48,6 +49,9 @@ public:
     virtual void Fit() = 0;
     // Width over height of the picture.
     double aspect() const;
+
+    // The "Snap" button showing the setting.
+    void SyncSnapButton();
 
     // Whether a paint now would draw other than the last paint did; a view that cannot tell says so.
     virtual bool pictureChanged() { return true; }
@@ -105,6 +109,8 @@ protected:
     virtual bool floorUnderMouse(Vec3& point) const = 0;
     // The "Fit" button on the row being filled.
     void addFitButton();
+    // The "Snap" toggle on the row being filled; it stores the setting and both views follow.
+    void addSnapButton(SettingsStore& store);
 
     void canvasResize(int width, int height) override;
     void canvasPaint() override;

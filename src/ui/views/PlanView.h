@@ -34,7 +34,7 @@ private:
     void canvasInit() override;
     void canvasMove(QMouseEvent* event) override;
 
-    void buildToolbar();
+    void buildToolbar(SettingsStore& store);
     // The plan's drawing after its camera, into the view's GL or a hash of it.
     void drawPlan(Gl& gl);
     // What a paint now would draw: its calls, the camera and the frame around them.

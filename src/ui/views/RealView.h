@@ -44,7 +44,7 @@ private:
     void canvasInit() override;
     void canvasMove(QMouseEvent* event) override;
 
-    void buildToolbar();
+    void buildToolbar(SettingsStore& store);
     void selectAt(QPoint pixel);
     void shootAt(QPoint pixel);
     void lightingToContext();
