@@ -4,6 +4,7 @@
 
 #include "app/GroupSelection.h"
 #include "app/Prompter.h"
+#include "app/Snap.h"
 #include "model/Kit.h"
 #include "model/Units.h"
 
@@ -232,8 +233,12 @@ void Paste(Workspace& ws, Prompter& prompter) {
 void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
     BoxText(ws.Panel, box) = text;
     if (!HasSelection(ws) || text.empty()) return;
-    const float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
-                                                : ParseLength(text, ws.Settings.Imperial);
+    float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
+                                          : ParseLength(text, ws.Settings.Imperial);
+    // With snap on the typed value goes to the grid (the height is no grid position) or to 15 degrees.
+    if (box == PositionBox::X) value = SnapAcross(ws, value);
+    if (box == PositionBox::Z) value = SnapDownrange(ws, value);
+    if (box == PositionBox::Rot) value = SnapRotation(ws, value);
     Prop& p = SelectedProp(ws);
     // With several selected the others move, rise or turn by as much as the prop the boxes show.
     if (SelectionCount(ws) > 1 && box == PositionBox::Rot)
@@ -281,15 +286,22 @@ void HeightStep(Workspace& ws, bool up) {
 
 void RotateStep(Workspace& ws, bool left) {
     if (!HasSelection(ws)) return;
+    float& r = SelectedProp(ws).R;
+    // With snap on a press goes to the next multiple of 15 that way: 10 turns left to 15, right to 0.
+    const bool snap = ws.Settings.Snap;
+    const float turn = snap ? SnapTurn(r, left) : left ? kRotationStep : -kRotationStep;
     if (SelectionCount(ws) > 1) {
         // A group turns about its middle, keeping its layout; every rotation stays in [0, 360).
-        RotateSelection(ws, left ? kRotationStep : -kRotationStep);
+        RotateSelection(ws, turn);
         return;
     }
-    float& r = SelectedProp(ws).R;
-    r += left ? kRotationStep : -kRotationStep;
-    if (r >= 360) r = 0;
-    if (r < 0) r = 360 - kRotationStep;
+    r += turn;
+    if (snap) {
+        r = SnapDegrees(r);
+    } else {
+        if (r >= 360) r = 0;
+        if (r < 0) r = 360 - kRotationStep;
+    }
     WriteBox(ws, PositionBox::Rot);
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();

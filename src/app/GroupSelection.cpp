@@ -4,8 +4,11 @@
 
 #include "app/EditCommands.h"
 #include "app/ViewMotion.h"
+#include "app/ViewScene.h"
 #include "model/Kit.h"
 #include "model/Units.h"
+#include "render/RecordingGl.h"
+#include "render/SceneRenderer.h"
 #include "render/WallGeometry.h"
 
 #include <algorithm>
@@ -44,6 +47,44 @@ void Middle(const Stage& st, const std::vector<int>& slots, float& x, float& z) 
     }
     x = 0.5f * (minX + maxX);
     z = 0.5f * (minZ + maxZ);
+}
+
+struct PlanPoint {
+    float X = 0, Z = 0;
+};
+
+// The middle of the box around the prop's plan drawing as it stands (x across, z downrange); its
+// reference point when it draws nothing there. Taken from the drawing itself, not from a table of
+// sizes per type, so every type is covered with its own shape and turning sense, and stays so when
+// a draw routine changes.
+PlanPoint FootprintCentre(Workspace& ws, const SceneRenderer& renderer, int slot) {
+    const Prop& p = ws.Match.Current().Props[slot];
+    PlanPoint centre{p.X, p.Z};
+    if (p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots || !renderer.Routines()[p.TypeIndex]) return centre;
+    RecordingGl gl;
+    const Scene scene = SceneOf(ws);
+    SceneCaches& caches = ws.Caches;
+    // The drawing may move the circle detail; the views' next paint starts where they left it.
+    const int segments = caches.DetailSegments;
+    const bool detailNear = caches.DetailNear;
+    RenderContext ctx{gl, scene, ws.Catalogue, caches};
+    renderer.Routines()[p.TypeIndex](ctx, slot, true);
+    caches.DetailSegments = segments;
+    caches.DetailNear = detailNear;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    bool any = false;
+    for (const RecordedPrimitive& prim : gl.Primitives) {
+        if (prim.Name != p.Number) continue; // the height tag's text and anything else not the prop's
+        for (const RecordedVertex& v : prim.Vertices) {
+            minX = any ? std::min(minX, v.X) : v.X;
+            maxX = any ? std::max(maxX, v.X) : v.X;
+            minZ = any ? std::min(minZ, v.Y) : v.Y;
+            maxZ = any ? std::max(maxZ, v.Y) : v.Y;
+            any = true;
+        }
+    }
+    if (any) centre = {0.5f * (minX + maxX), 0.5f * (minZ + maxZ)};
+    return centre;
 }
 
 // The selection grew or lost a prop other than the lead: only the pictures and the count change.
@@ -208,15 +249,29 @@ void MirrorSelection(Workspace& ws) {
     Stage& st = ws.Match.Current();
     const std::vector<int> slots = SelectedSlots(ws);
     if (slots.empty()) return;
-    float centre = 0, unused = 0;
-    if (st.RangeIndex >= 0 && st.RangeIndex < std::min(ws.Ranges.RangeCount, kRangeSlots))
+    const SceneRenderer renderer(ws.Catalogue);
+    std::vector<PlanPoint> centres;
+    for (int slot : slots) centres.push_back(FootprintCentre(ws, renderer, slot));
+    float centre = 0;
+    if (st.RangeIndex >= 0 && st.RangeIndex < std::min(ws.Ranges.RangeCount, kRangeSlots)) {
         centre = 0.5f * ws.Ranges.Main[st.RangeIndex].FrontWidth;
-    else
-        Middle(st, slots, centre, unused);
-    for (int slot : slots) {
-        Prop& p = st.Props[slot];
-        p.X = 2 * centre - p.X;
+    } else {
+        // The middle of the footprints, which a mirror keeps, so a second mirror undoes the first.
+        const auto [left, right] = std::minmax_element(
+            centres.begin(), centres.end(), [](const PlanPoint& a, const PlanPoint& b) { return a.X < b.X; });
+        centre = 0.5f * (left->X + right->X);
+    }
+    // The footprint's middle goes to its mirror image and the prop turns to -R; the reference point
+    // is then wherever the turned prop's footprint has that middle. A prop drawn from one end or
+    // corner (a wall, a table, a board, a square plate) so covers the mirror image of what it
+    // covered; what lies inside the footprint (the ports along a wall, a board's raised end) is not
+    // mirrored but keeps its order along the prop, as a copy turned to -R has it.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Prop& p = st.Props[slots[i]];
         p.R = WrapDegrees(360 - p.R);
+        const PlanPoint turned = FootprintCentre(ws, renderer, slots[i]);
+        p.X = 2 * centre - centres[i].X - (turned.X - p.X);
+        p.Z = centres[i].Z - (turned.Z - p.Z);
     }
     ShowChange(ws);
 }

@@ -35,7 +35,8 @@ void RaiseSelection(Workspace& ws, float dy);
 // props, so the layout is kept; each rotation stays in [0, 360).
 void RotateSelection(Workspace& ws, float degrees);
 // "Mirror Left-Right": every selected prop to the other side of the stage's centre line (the middle
-// of its range's front edge, or of the selection without a range), its rotation mirrored.
+// of its range's front edge, or of the selection's footprints without a range), its rotation
+// mirrored; its footprint on the plan lands on the mirror image of where it was.
 void MirrorSelection(Workspace& ws);
 // The parameter k the lead was given goes to every other selected prop of the lead's type.
 void SpreadParameter(Workspace& ws, int k);

@@ -93,6 +93,7 @@ OptionsData LoadOptions(const Workspace& ws) {
     d.ReadOnly = s.ReadOnly;
     d.GlobalShowWalls = s.GlobalShowWalls;
     d.GlobalShowTags = s.GlobalShowTags;
+    d.Snap = s.Snap;
     d.WorkingDirectory = s.WorkingDirectory;
     d.InstallDirectory = s.InstallDirectory;
     d.HelpDirectory = s.InstallDirectory;
@@ -148,6 +149,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     s.PrinterDarken = DarkenPercent(data) * 0.01;
     s.GlobalShowWalls = data.GlobalShowWalls;
     s.GlobalShowTags = data.GlobalShowTags;
+    s.Snap = data.Snap;
     for (auto& a : m.DefaultAssumptions) a.clear();
     const auto lines = AssumptionLines(data.DefaultAssumptions);
     for (std::size_t i = 0; i < lines.size() && i < m.DefaultAssumptions.size(); ++i)
@@ -162,6 +164,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     store.WriteFloatSetting("PrinterDarken", s.PrinterDarken);
     store.WriteBoolSetting("GlobalShowWalls", s.GlobalShowWalls);
     store.WriteBoolSetting("GlobalShowTags", s.GlobalShowTags);
+    store.WriteBoolSetting("Snap", s.Snap);
     s.WorkingDirectory = data.WorkingDirectory;
     s.InstallDirectory = data.InstallDirectory;
     store.WriteStringSetting("WorkingDirectory", s.WorkingDirectory);
@@ -183,6 +186,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
                                   &panel.ValueText, &panel.MaximumText})
             text->clear();
     }
+    ws.Views->SyncToolbars(); // the views' "Snap" buttons
     ws.Views->RefreshMainWindow();
     ws.Views->RepaintStageDetails();
 }

@@ -24,6 +24,7 @@ struct OptionsData {
     bool ReadOnly = false;
     bool GlobalShowWalls = false;
     bool GlobalShowTags = false;
+    bool Snap = false;
     // The pending folders, each ending in '/'; only "Browse" changes them.
     std::string WorkingDirectory;
     std::string InstallDirectory;

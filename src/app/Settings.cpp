@@ -82,6 +82,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     s.GlobalShowWalls = store.ReadBoolSetting("GlobalShowWalls");
     s.GlobalShowTags = store.ReadBoolSetting("GlobalShowTags");
     s.Rules = ReadStageRules(store);
+    s.Snap = store.ReadBoolSetting("Snap");
     SetDecimalSeparator(SeparatorFor(s.Comma));
 }
 

@@ -71,6 +71,7 @@ struct Settings {
     double PrinterDarken = 0.3;
     bool GlobalShowWalls = true;
     bool GlobalShowTags = true;
+    bool Snap = false; // drags and typed positions to the floor grid, rotations to 15 degrees
     std::string HelpFile;
     StageRules Rules; // the stage checks' limits ("Rules" tab)
 };

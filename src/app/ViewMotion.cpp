@@ -2,6 +2,7 @@
 // in range; the windows only feed events in and repaint.
 #include "app/ViewMotion.h"
 #include "app/GroupSelection.h"
+#include "app/Snap.h"
 #include "model/Kit.h"
 
 #include "model/Units.h"
@@ -39,9 +40,16 @@ Prop* Selected(Workspace& ws) {
     return &st.Props[st.SelectedProp];
 }
 
-// The selected prop follows the blue cursor; the position boxes show where it went.
-void DragToCursor(Workspace& ws, Prop& p) {
-    PlaceSelection(ws, ws.Match.CursorX, ws.Match.CursorZ); // the others keep their offsets
+// The selected prop follows the blue cursor, or with snap on the grid point nearest it; the
+// position boxes show where it went.
+void DragToCursor(Workspace& ws, Prop& p, const MouseButtons& b) {
+    float x = ws.Match.CursorX, z = ws.Match.CursorZ;
+    // Alt reaches here only as a prop drag: wherever Alt with the left button zooms it never does.
+    if (!b.Ctrl && !b.Alt) {
+        x = SnapAcross(ws, x);
+        z = SnapDownrange(ws, z);
+    }
+    PlaceSelection(ws, x, z); // the others keep their offsets
     const bool imperial = ws.Settings.Imperial;
     ws.Panel.XText = FormatLength(p.X, imperial);
     ws.Panel.ZText = FormatLength(p.Z, imperial);
@@ -62,7 +70,7 @@ void WalkMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseB
     }
     if (b.Left) {
         if (Prop* p = Selected(ws)) {
-            DragToCursor(ws, *p);
+            DragToCursor(ws, *p, b);
             dragged = true;
         } else {
             const double step = 0.8 * m.Length(), a = Radians<double>(m.Angle - s.WalkHeading);
@@ -84,7 +92,7 @@ void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseBu
         }
         if (b.Left) {
             if (Prop* p = Selected(ws)) {
-                DragToCursor(ws, *p);
+                DragToCursor(ws, *p, b);
                 dragged = true;
             } else {
                 const double step = 1.5 * 0.8 * m.Length(), a = Radians<double>(m.Angle - s.FlyAzimuth);
@@ -162,7 +170,7 @@ bool PlanViewMotion(Workspace& ws, const MotionFilter& m, const MouseButtons& b)
             std::clamp(static_cast<float>(s.PlanHeight - 5 * m.Sdy), kMinPlanHeight, kMaxPlanHeight);
     if (b.Left && !b.Alt) {
         if (selected) {
-            DragToCursor(ws, *selected);
+            DragToCursor(ws, *selected, b);
             return true;
         }
         s.PlanCentreX =
@@ -436,13 +444,20 @@ bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planVie
     if (!planView || !arrow) return HandleKey(ws, prompter, key, ctrl, KeyFocus::Main);
     Prop* p = Selected(ws);
     if (!p) return false;
+    const bool left = key == Key::Left;
+    // With snap on a press goes to the next multiple of 15 that way.
+    const float turn = ws.Settings.Snap ? SnapTurn(p->R, left) : left ? 3.0f : -3.0f;
     if (SelectionCount(ws) > 1) {
-        RotateSelection(ws, key == Key::Left ? 3 : -3);
+        RotateSelection(ws, turn);
         return false;
     }
-    p->R += key == Key::Left ? 3 : -3;
-    if (p->R >= 360) p->R = 0;
-    if (p->R < 0) p->R = 360;
+    p->R += turn;
+    if (ws.Settings.Snap) {
+        p->R = SnapDegrees(p->R);
+    } else {
+        if (p->R >= 360) p->R = 0;
+        if (p->R < 0) p->R = 360;
+    }
     ws.Panel.RotText = FormatNumber(p->R, "##0");
     ws.Match.Changed = 1;
     ws.Views->RefreshMainWindow();

@@ -18,6 +18,7 @@ struct MouseButtons {
     bool Right = false;
     bool Shift = false;
     bool Alt = false;
+    bool Ctrl = false;
 };
 
 // The pointer motion filter both views share: raw steps, a two-sample average, its screen direction.
@@ -45,6 +46,9 @@ bool RayPlanePoint(const Vec3& nearPoint, const Vec3& farPoint, const Vec3& norm
 bool RealViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons);
 // Mouse move in the plan view after the cursor was tracked: ruler drag, tag offsets, zoom, pan, drag.
 bool PlanViewMotion(Workspace& ws, const MotionFilter& motion, const MouseButtons& buttons);
+// In both, a prop drag with snap on puts the lead on the grid point nearest the cursor. Ctrl held
+// drags freely in both views; so does Alt where Alt with the left button is a prop drag, the 3D
+// view walking (flying, and in the plan, Alt with the left button zooms).
 // While the ruler is dragged its origin sits on the blue cursor (with a stage and its range shown);
 // the plan view runs this before it draws, so the ruler follows the cursor whichever view moved it.
 void FollowRulerDrag(Workspace& ws);

@@ -74,6 +74,10 @@ Vec3 PlaneNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
     return Normalised(Cross(p3 - p2, p1 - p2));
 }
 
+float GridStartX(const Range& r) {
+    return std::floor(std::min(0.0f, r.BackLeftX));
+}
+
 void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     g.Lines.fill(RangeLineEntry{});
     g.Count = 0;
@@ -124,7 +128,7 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
         }
     }
 
-    const float minX = std::floor(std::min(0.0f, BX));
+    const float minX = GridStartX(r);
     const float maxX = std::ceil(std::max(BX + BW, FW));
     const float maxD = std::ceil(std::max(LL, RL));
     const std::array<Plan, 2> front{frontLeft, frontRight}, back{backLeft, backRight},

@@ -44,6 +44,10 @@ int SegmentIntersect(float x1, float y1, float x2, float y2, float x3, float y3,
 // Unit normal (p3 - p2) x (p1 - p2) of the plane through three points; zero for collinear points.
 Vec3 PlaneNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
+// Where the floor grid's first line across lies: the front-left corner, or further left when the
+// back-left corner is; the lines downrange start at the front edge.
+float GridStartX(const Range& range);
+
 // Fills the table and the surfaces. Wall angles below 0.1 degree in magnitude are first raised to
 // 0.1 in the range itself, so the slant stays finite.
 void BuildRangeLines(RangeGeometry& geometry, Range& range, float step);

@@ -333,6 +333,9 @@ void TMervanto::Reset(const std::string& currentDir, const std::string& installD
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
     help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);
+    // The settings just read hold the snap.
+    realView_->SyncSnapButton();
+    planView_->SyncSnapButton();
     // The range library may have moved the far plane.
     realView_->FormResize();
     RefreshFromPanel();

@@ -101,6 +101,8 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
                                  "Walls will be shown when flying, always shown when shooting");
     globalShowTagsCheck =
         Named(new QCheckBox("Show Paper Target Heights on Plan View"), "GlobalShowTagsCheck");
+    snapCheck = Named(new QCheckBox("Snap to the grid"), "SnapCheck",
+                      "Dragged and typed positions go to the grid, rotations to 15 degrees");
     workingDirectory = Named(new QLineEdit, "WorkingDirectory", "Working Folder for match and print files");
     installDirectory = Named(new QLineEdit, "InstallDirectory", "Install folder, normally left alone");
     browseWorkingButton = Named(new QPushButton("Browse"), "BrowseWorkingButton");
@@ -109,6 +111,7 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
     generalLayout->addWidget(isReadOnlyCheck);
     generalLayout->addWidget(globalShowWallsCheck);
     generalLayout->addWidget(globalShowTagsCheck);
+    generalLayout->addWidget(snapCheck);
     auto folderRow = [generalLayout](const char* label, QLineEdit* box, QPushButton* browse) {
         // Typed text would be ignored, so the box only shows what Browse chose.
         box->setReadOnly(true);
@@ -169,6 +172,7 @@ void TOptions::load(const OptionsData& data) {
     isReadOnlyCheck->setChecked(data.ReadOnly);
     globalShowWallsCheck->setChecked(data.GlobalShowWalls);
     globalShowTagsCheck->setChecked(data.GlobalShowTags);
+    snapCheck->setChecked(data.Snap);
     workingDirectory->setText(Q(data.WorkingDirectory));
     installDirectory->setText(Q(data.InstallDirectory));
     rulesTab->load(data);
@@ -186,6 +190,7 @@ void TOptions::store(OptionsData& data) const {
     data.ReadOnly = isReadOnlyCheck->isChecked();
     data.GlobalShowWalls = globalShowWallsCheck->isChecked();
     data.GlobalShowTags = globalShowTagsCheck->isChecked();
+    data.Snap = snapCheck->isChecked();
     rulesTab->store(data);
 }
 

@@ -40,6 +40,7 @@ public:
     QCheckBox* isReadOnlyCheck;
     QCheckBox* globalShowWallsCheck;
     QCheckBox* globalShowTagsCheck;
+    QCheckBox* snapCheck;
     QLineEdit* workingDirectory; // shows the pending folder; only Browse changes it
     QPushButton* browseWorkingButton;
     QLineEdit* installDirectory;

@@ -4,6 +4,9 @@
 #include "app/AppFixture.h"
 #include "app/ParameterPanel.h"
 #include "app/ViewMotion.h"
+#include "app/ViewScene.h"
+#include "render/Recorded.h"
+#include "render/SceneRenderer.h"
 
 #include <cmath>
 
@@ -139,13 +142,74 @@ TEST_F(GroupSelection, MirrorAboutTheRangesCentreLine) {
     MirrorSelection(*ws);
     EXPECT_EQ(prop(0).X, 900);
     EXPECT_EQ(prop(1).X, 700);
-    EXPECT_EQ(prop(2).X, 800);
+    // The wall is drawn from its left end, 200 to the right: 200..400 becomes 600..800.
+    EXPECT_EQ(prop(2).X, 600);
     EXPECT_EQ(prop(2).Z, 500);
     EXPECT_EQ(prop(0).R, 0);
     EXPECT_EQ(prop(1).R, 330);
     MirrorSelection(*ws);
     EXPECT_EQ(prop(1).X, 300);
     EXPECT_EQ(prop(1).R, 30);
+    EXPECT_EQ(prop(2).X, 200);
+}
+
+// The plan box of what the plan view draws for the prop.
+testing::Extent PlanFootprint(Workspace& ws, const Prop& p) {
+    RecordingGl gl;
+    SceneRenderer(ws.Catalogue).DrawPlanObjects(gl, SceneOf(ws), ws.Caches);
+    return testing::ExtentOf(testing::Named(gl, p.Number));
+}
+
+TEST_F(GroupSelection, AMirroredPropCoversTheMirrorImageOfItsFootprint) {
+    // Types drawn from one end or corner, one drawn behind its reference point, and centred ones,
+    // each turned so its footprint runs slantwise.
+    const struct {
+        const char* type;
+        float r;
+    } cases[] = {
+        {"Wall; Simple", 30},  {"Wall; Doorway", 30}, {"Wall; Three Ports", 200},  {"Wall; Portable", 75},
+        {"Table", 30},         {"Chair", 300},        {"Timber; Generic 4x2", 30}, {"IPSC Plate; Square", 30},
+        {"Truck; Light", 120}, {"Soil; Pile", 30},    {"NRA Barricade", 30},       {"Fault Line", 30},
+        {"Drum; 44Gal", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Deselect(*ws);
+        Prop& p = add(c.type, 250, 700);
+        p.R = c.r;
+        const Prop before = p;
+        const testing::Extent was = PlanFootprint(*ws, p);
+        ASSERT_GT(was.Vertices, 0);
+        MirrorSelection(*ws);
+        const testing::Extent is = PlanFootprint(*ws, p);
+        EXPECT_NEAR(is.MinX, 1000 - was.MaxX, 1e-2);
+        EXPECT_NEAR(is.MaxX, 1000 - was.MinX, 1e-2);
+        EXPECT_NEAR(is.MinY, was.MinY, 1e-2); // downrange stays
+        EXPECT_NEAR(is.MaxY, was.MaxY, 1e-2);
+        EXPECT_FLOAT_EQ(p.R, c.r == 0 ? 0 : 360 - c.r);
+        MirrorSelection(*ws);
+        EXPECT_NEAR(p.X, before.X, 1e-2);
+        EXPECT_NEAR(p.Z, before.Z, 1e-2);
+        EXPECT_FLOAT_EQ(p.R, before.R);
+        DeleteSelected(*ws);
+    }
+}
+
+TEST_F(GroupSelection, WithoutARangeTheMirrorLineIsTheMiddleOfTheFootprints) {
+    stage().RangeIndex = -1;
+    prop(2).R = 30;
+    const Prop target = prop(0), wall = prop(2);
+    const testing::Extent was = PlanFootprint(*ws, prop(2));
+    MirrorSelection(*ws);
+    // The line runs through the middle of the footprints: from the target's at 100 to the popper's at
+    // 300 or the slanting wall's, whichever lies further right.
+    const float middle = 0.5f * (100 + std::max(300.0f, 0.5f * (was.MinX + was.MaxX)));
+    EXPECT_NEAR(prop(0).X, 2 * middle - 100, 1e-2);
+    const testing::Extent is = PlanFootprint(*ws, prop(2));
+    EXPECT_NEAR(is.MinX, 2 * middle - was.MaxX, 1e-2);
+    MirrorSelection(*ws);
+    EXPECT_NEAR(prop(0).X, target.X, 1e-2);
+    EXPECT_NEAR(prop(2).X, wall.X, 1e-2);
+    EXPECT_NEAR(prop(2).Z, wall.Z, 1e-2);
 }
 
 TEST_F(GroupSelection, CopyAndPasteKeepTheLayoutAtTheCursor) {

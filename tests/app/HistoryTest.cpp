@@ -182,6 +182,23 @@ const Case kCases[] = {
      }},
     {"Move",
      [](HistoryTest&, Workspace& ws, FakePrompter&) {
+         // A snapped drag over two grid points is still one step.
+         ws.Settings.Snap = true;
+         ws.Match.CursorX = 321;
+         ws.Match.CursorZ = 654;
+         PlanViewMotion(ws, MotionFilter{}, MouseButtons{.Left = true});
+         ws.Match.CursorX = 488;
+         PlanViewMotion(ws, MotionFilter{}, MouseButtons{.Left = true});
+         HoldState hold;
+         ButtonReleased(ws, hold);
+     }},
+    {"Rotate",
+     [](HistoryTest&, Workspace& ws, FakePrompter&) {
+         ws.Settings.Snap = true;
+         RotateStep(ws, false);
+     }},
+    {"Move",
+     [](HistoryTest&, Workspace& ws, FakePrompter&) {
          ws.Match.Current().View.WalkMode = 1;
          ws.Match.CursorX = 111;
          RealViewMotion(ws, MotionFilter{}, MouseButtons{.Left = true});

@@ -52,6 +52,7 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
         d.ReadOnly = true;
         d.GlobalShowWalls = false;
         d.GlobalShowTags = false;
+        d.Snap = true;
         d.DefaultAssumptions = "First\n\n  Third  \n\n\n";
     });
     const Settings& s = ws->Settings;
@@ -62,6 +63,8 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     EXPECT_EQ(ws->Match.LocalRules, "No hats");
     EXPECT_TRUE(std::get<bool>(store.Values["ReadOnly"]));
     EXPECT_FALSE(std::get<bool>(store.Values["GlobalShowTags"]));
+    EXPECT_TRUE(s.Snap);
+    EXPECT_TRUE(std::get<bool>(store.Values["Snap"]));
     // A blank line keeps its place; the blanks at the end are no lines.
     const auto& a = ws->Match.DefaultAssumptions;
     EXPECT_EQ(a[0], "First");
@@ -72,6 +75,7 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     // Shown again, the tags switch is off and the blank line is not shown.
     ShowOptions(*ws, prompter, store);
     EXPECT_FALSE(prompter.optionsShown.back().GlobalShowTags);
+    EXPECT_TRUE(prompter.optionsShown.back().Snap);
     EXPECT_EQ(prompter.optionsShown.back().DefaultAssumptions, "First\nThird\n");
 }
 

@@ -30,7 +30,7 @@ TEST_F(SettingsLoad, FirstRunUsesTheCurrentFolderAndWritesItBack) {
     EXPECT_EQ(store.ReadStringSetting("WorkingDirectory"), "/home/user/stages/");
     EXPECT_EQ(settings.HelpFile, "/home/user/stages/Mervanto.hlp");
     EXPECT_FALSE(settings.ReadOnly || settings.Imperial || settings.Comma);
-    EXPECT_FALSE(settings.GlobalShowWalls || settings.GlobalShowTags);
+    EXPECT_FALSE(settings.GlobalShowWalls || settings.GlobalShowTags || settings.Snap);
     EXPECT_DOUBLE_EQ(settings.PrinterDarken, 0.3);
     EXPECT_EQ(ReadMainWindowPlace(store).Top, 154);
     EXPECT_EQ(ReadMainWindowPlace(store).Left, 9);
@@ -45,6 +45,7 @@ TEST_F(SettingsLoad, StoredValuesReachMemory) {
     store.WriteStringSetting(DefaultAssumptionKey(31), "last");
     store.WriteBoolSetting("Comma", true);
     store.WriteFloatSetting("PrinterDarken", 0.05);
+    store.WriteBoolSetting("Snap", true);
     Load();
     EXPECT_EQ(settings.InstallDirectory, "/opt/mervanto/");
     EXPECT_EQ(match->MatchCompiler, "R. Designer");
@@ -53,6 +54,7 @@ TEST_F(SettingsLoad, StoredValuesReachMemory) {
     EXPECT_EQ(match->DefaultAssumptions[0], "Eyes and ears");
     EXPECT_EQ(match->DefaultAssumptions[31], "last");
     EXPECT_DOUBLE_EQ(settings.PrinterDarken, 0.05);
+    EXPECT_TRUE(settings.Snap);
     EXPECT_EQ(DecimalSeparator(), ',');
 }
 

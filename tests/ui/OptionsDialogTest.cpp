@@ -28,6 +28,7 @@ struct OptionsWindow : ::testing::Test {
         data.AuthorsName = "Ann";
         data.DefaultAssumptions = "First\nSecond\n";
         data.GlobalShowTags = true;
+        data.Snap = true;
         data.WorkingDirectory = "/work/";
         data.InstallDirectory = "/opt/mervanto/";
         data.Messages = &prompter;
@@ -47,6 +48,11 @@ TEST_F(OptionsWindow, SixTabsShowTheData) {
     EXPECT_EQ(dialog.authorsName->text(), "Ann");
     EXPECT_EQ(dialog.defaultAssumptionsMemo->toPlainText(), "First\nSecond\n");
     EXPECT_TRUE(dialog.globalShowTagsCheck->isChecked());
+    EXPECT_TRUE(dialog.snapCheck->isChecked());
+    dialog.snapCheck->setChecked(false);
+    OptionsData stored;
+    dialog.store(stored);
+    EXPECT_FALSE(stored.Snap);
     EXPECT_EQ(dialog.installDirectory->text(), "/opt/mervanto/");
     EXPECT_TRUE(dialog.installDirectory->isReadOnly());
     EXPECT_TRUE(dialog.workingDirectory->isReadOnly());

@@ -75,6 +75,7 @@ MouseButtons ButtonsOf(const QMouseEvent* e) {
     b.Right = e->buttons() & Qt::RightButton;
     b.Shift = e->modifiers() & Qt::ShiftModifier;
     b.Alt = e->modifiers() & Qt::AltModifier;
+    b.Ctrl = e->modifiers() & Qt::ControlModifier;
     return b;
 }
 

@@ -6,6 +6,7 @@
 #include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
+#include "app/Snap.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -190,6 +191,16 @@ double GlViewWindow::aspect() const {
 void GlViewWindow::addFitButton() {
     connect(addButton("FitButton", "Fit", "Show the whole range (F)", false), &QAction::triggered, this,
             [this] { Fit(); });
+}
+
+void GlViewWindow::addSnapButton(SettingsStore& store) {
+    QAction* snap = addButton("SnapButton", "Snap", "Snap to the grid", true);
+    snap->setChecked(ws_.Settings.Snap);
+    connect(snap, &QAction::triggered, this, [this, &store](bool on) { SetSnap(ws_, store, on); });
+}
+
+void GlViewWindow::SyncSnapButton() {
+    action(QStringLiteral("SnapButton"))->setChecked(ws_.Settings.Snap);
 }
 
 void GlViewWindow::canvasWheel(bool in, QPoint pixel) {

@@ -25,6 +25,7 @@ class QToolBar;
 namespace mervanto {
 
 class Prompter;
+class SettingsStore;
 struct WindowPlace;
 
 class GlViewWindow : public QWidget, protected CanvasClient {
@@ -49,6 +50,9 @@ public:
     virtual void Fit() = 0;
     // Width over height of the picture.
     double aspect() const;
+
+    // The "Snap" button showing the setting.
+    void SyncSnapButton();
 
     // Whether a paint now would draw other than the last paint did; a view that cannot tell says so.
     virtual bool pictureChanged() { return true; }
@@ -109,6 +113,8 @@ protected:
     // The "Fit" button on the row being filled.
     void addFitButton();
     void setStatusText(const std::string& text);
+    // The "Snap" toggle on the row being filled; it stores the setting and both views follow.
+    void addSnapButton(SettingsStore& store);
 
     void canvasResize(int width, int height) override;
     void canvasPaint() override;

@@ -42,13 +42,13 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, Gl
     setWindowTitle(QStringLiteral("Plan View"));
     ws_.Caches.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
-    buildToolbar();
+    buildToolbar(store);
     buildWindow(ReadPlanViewPlace(store), {rows_[0], rows_[1]});
     ResetPlanViewPoints(ws_.Match);
     followPaintsOf(realView);
 }
 
-void TPlanView::buildToolbar() {
+void TPlanView::buildToolbar(SettingsStore& store) {
     // Two rows of tight text buttons, so the narrow plan window shows all of them.
     const char* names[2] = {"PlanViewToolBar", "PlanViewToolBar2"};
     for (int r = 0; r < 2; ++r) {
@@ -92,6 +92,7 @@ void TPlanView::buildToolbar() {
                 setStatusText({});
                 FormPaint();
             });
+    addSnapButton(store);
 }
 
 void TPlanView::SyncRulerButtons() {

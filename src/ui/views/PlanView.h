@@ -38,7 +38,7 @@ private:
     void canvasPress(QMouseEvent* event) override;
     void canvasRelease(QMouseEvent* event) override;
 
-    void buildToolbar();
+    void buildToolbar(SettingsStore& store);
     // The plan's drawing after its camera, into the view's GL or a hash of it.
     void drawPlan(Gl& gl);
     // The band and the measure line over the plan; not in picks or printed pictures.

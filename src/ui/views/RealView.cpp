@@ -49,7 +49,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     setWindowTitle(QStringLiteral("Real View"));
     ws_.View.CursorTracking = true;
     mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
-    buildToolbar();
+    buildToolbar(store);
     buildWindow(ReadRealViewPlace(store), {toolbarRows_[0], toolbarRows_[1]});
     ResetRealViewPoints(ws_.Match);
     restTimer_.setObjectName(QStringLiteral("RestTimer"));
@@ -58,7 +58,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     connect(&restTimer_, &QTimer::timeout, this, [this] { showDistance(); });
 }
 
-void TRealView::buildToolbar() {
+void TRealView::buildToolbar(SettingsStore& store) {
     // Two rows of text buttons: the camera switches, then the tools; one row would not fit the
     // window's default width.
     for (int r = 0; r < 2; ++r) {
@@ -168,6 +168,8 @@ void TRealView::buildToolbar() {
     connect(jump, &QAction::triggered, this, [this] {
         if (JumpToCursor(ws_)) FormPaint();
     });
+    toolbar_->addSeparator();
+    addSnapButton(store);
 }
 
 void TRealView::SyncToolbar() {

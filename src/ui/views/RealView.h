@@ -46,7 +46,7 @@ private:
     void canvasInit() override;
     void canvasMove(QMouseEvent* event) override;
 
-    void buildToolbar();
+    void buildToolbar(SettingsStore& store);
     void selectAt(QPoint pixel);
     void shootAt(QPoint pixel);
     void lightingToContext();

@@ -20,6 +20,8 @@ void ViewWindows::RepaintPlanView() {
 void ViewWindows::SyncToolbars() {
     real_.SyncToolbar();
     plan_.SyncRulerButtons();
+    real_.SyncSnapButton();
+    plan_.SyncSnapButton();
 }
 
 void ViewWindows::ApplyLighting() {

@@ -5,6 +5,7 @@
 #include "app/GroupSelection.h"
 #include "app/History.h"
 #include "app/PlanTools.h"
+#include "model/Units.h"
 #include "render/StageFixture.h"
 #include "render/ViewFrames.h"
 #include "reports/OffscreenPictures.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace mervanto {
 namespace {
@@ -303,6 +306,46 @@ TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     EXPECT_TRUE(ws.View.CursorTracking);
     EXPECT_EQ(vp().WalkX, x);
     EXPECT_EQ(vp().WalkZ, -z);
+}
+
+TEST_F(ViewsGlTest, SnapButtonsKeepInStepAndAPlanDragLandsOnTheGridUnlessCtrlIsHeld) {
+    Workspace& ws = *fixture->ws;
+    QAction* planSnap = plan->action(QStringLiteral("SnapButton"));
+    QAction* realSnap = real->action(QStringLiteral("SnapButton"));
+    ASSERT_TRUE(planSnap && realSnap);
+    EXPECT_EQ(planSnap->toolTip(), "Snap to the grid");
+    planSnap->trigger();
+    EXPECT_TRUE(ws.Settings.Snap);
+    EXPECT_TRUE(realSnap->isChecked());
+    EXPECT_TRUE(store->ReadBoolSetting("Snap"));
+
+    vp().PlanCentreX = 250;
+    vp().PlanCentreY = 650;
+    plan->FormPaint();
+    const QPoint centre = Centre(plan->canvas());
+    plan->DoubleClickAt(centre);
+    ASSERT_EQ(fixture->stage().SelectedProp, target);
+    GlCanvas* canvas = plan->canvas();
+    const auto dragTo = [canvas](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, modifiers);
+        QApplication::sendEvent(canvas, &move);
+    };
+    QTest::mousePress(canvas, Qt::LeftButton, {}, centre);
+    dragTo(centre + QPoint(37, 29), {});
+    EXPECT_NE(ws.Match.CursorX, 250);
+    EXPECT_EQ(std::fmod(prop(target).X, 100.0f), 0) << prop(target).X;
+    EXPECT_EQ(std::fmod(prop(target).Z, 100.0f), 0) << prop(target).Z;
+    EXPECT_EQ(ws.Panel.XText, FormatLength(prop(target).X, false));
+    dragTo(centre + QPoint(41, 31), Qt::ControlModifier);
+    EXPECT_EQ(prop(target).X, ws.Match.CursorX);
+    EXPECT_EQ(prop(target).Z, ws.Match.CursorZ);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre + QPoint(41, 31));
+    ws.View.CursorTracking = true; // the quick press froze it
+
+    realSnap->trigger();
+    EXPECT_FALSE(ws.Settings.Snap);
+    EXPECT_FALSE(planSnap->isChecked());
 }
 
 TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotTheOtherWayRound) {
