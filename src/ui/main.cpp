@@ -13,11 +13,13 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QMessageBox>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +41,19 @@ public:
         return false;
     }
 };
+
+// The process's first GL context loads the GL driver and sets up its screen, the largest single
+// cost of start-up. A throw-away context made on a thread does that while the splash and the main
+// window are built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX
+// contexts may be made off the GUI thread; nothing else may touch GL until it has been joined.
+std::jthread LoadGlDriverAside() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    return std::jthread([] {
+        QOpenGLContext context;
+        context.setFormat(mervanto::ViewSurfaceFormat());
+        context.create();
+    });
+}
 
 } // namespace
 
@@ -63,6 +78,9 @@ int main(int argc, char** argv) {
     for (const QString& f : arguments.positionalArguments())
         files.push_back(QFile::encodeName(f).toStdString());
 
+    // After the arguments, whose --help and --version end the process at once.
+    std::jthread glDriver = LoadGlDriverAside();
+
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
     splash.show();
     splash.repaint();
@@ -79,6 +97,7 @@ int main(int argc, char** argv) {
         ShowError(e.what());
     }
     if (!window) return 1;
+    if (glDriver.joinable()) glDriver.join(); // before the views make their contexts
     window->ShowAll();
     splash.raise();
     splash.Mark(6);
