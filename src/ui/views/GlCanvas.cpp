@@ -32,6 +32,13 @@ public:
     explicit Surface(GlCanvas& canvas) : canvas_(canvas) { setFormat(ViewSurfaceFormat()); }
 
 protected:
+    bool event(QEvent* event) override {
+        // With no context to be had (the client has said so) there is nothing to paint or swap.
+        const QEvent::Type type = event->type();
+        const bool painting = type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
+        if (painting && context() && !context()->isValid()) return true;
+        return QOpenGLWindow::event(event);
+    }
     void initializeGL() override { canvas_.client_.canvasInit(); }
     void resizeGL(int width, int height) override {
         canvas_.fresh_ = false;
