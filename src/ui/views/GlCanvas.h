@@ -47,7 +47,8 @@ public:
     // A paint at Qt's next update, for changes made while a paint is running.
     void schedule();
 
-    // The surface's context, current on this canvas; null until the window is first shown.
+    // The GL window's own context, null until the window is first shown; current on it after
+    // makeCurrent.
     QOpenGLContext* context() const;
     void makeCurrent();
     void doneCurrent();
