@@ -15,11 +15,11 @@
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,15 +45,33 @@ public:
 // The process's first GL context loads the GL driver and sets up its screen, the largest single
 // cost of start-up. A throw-away context made on a thread does that while the splash and the main
 // window are built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX
-// contexts may be made off the GUI thread; nothing else may touch GL until it has been joined.
-std::jthread LoadGlDriverAside() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
-    return std::jthread([] {
-        QOpenGLContext context;
-        context.setFormat(mervanto::ViewSurfaceFormat());
-        context.create();
-    });
-}
+// contexts may be made off the GUI thread. Nothing else may touch GL until the thread has ended,
+// so the views' canvases are held without their GL windows till then, while every other part of
+// every window comes up.
+class GlDriverAside {
+public:
+    GlDriverAside() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        mervanto::GlCanvas::holdSurfaces();
+        thread_.reset(QThread::create([] {
+            QOpenGLContext context;
+            context.setFormat(mervanto::ViewSurfaceFormat());
+            context.create();
+        }));
+        QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
+            thread_->wait();
+            mervanto::GlCanvas::showHeldSurfaces();
+        });
+        thread_->start();
+    }
+    ~GlDriverAside() {
+        if (thread_) thread_->wait();
+    }
+
+private:
+    std::unique_ptr<QThread> thread_;
+    QObject guard_; // the thread's end reaches no loader that has gone
+};
 
 } // namespace
 
@@ -79,7 +97,7 @@ int main(int argc, char** argv) {
         files.push_back(QFile::encodeName(f).toStdString());
 
     // After the arguments, whose --help and --version end the process at once.
-    std::jthread glDriver = LoadGlDriverAside();
+    GlDriverAside glDriver;
 
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
     splash.show();
@@ -97,7 +115,6 @@ int main(int argc, char** argv) {
         ShowError(e.what());
     }
     if (!window) return 1;
-    if (glDriver.joinable()) glDriver.join(); // before the views make their contexts
     window->ShowAll();
     splash.raise();
     splash.Mark(6);

@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QOpenGLWindow>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace mervanto {
 
@@ -22,6 +24,17 @@ QSurfaceFormat ViewSurfaceFormat() {
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     return format;
 }
+
+namespace {
+
+bool g_holdSurfaces = false;
+
+std::vector<QPointer<QWidget>>& HeldContainers() {
+    static std::vector<QPointer<QWidget>> held;
+    return held;
+}
+
+} // namespace
 
 // The GL window inside the canvas: one context of its own, where a QOpenGLWidget would bring the
 // window's composition context and a shared one too, each costing its shaders at start. Input on
@@ -63,10 +76,19 @@ private:
 
 GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QWidget(parent), client_(client) {
     surface_ = new Surface(*this);
-    QWidget* container = QWidget::createWindowContainer(surface_, this); // owns the surface
+    container_ = QWidget::createWindowContainer(surface_, this); // owns the surface
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(container);
+    layout->addWidget(container_);
+    // Black, as the picture's background, where the GL window is not yet.
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    if (g_holdSurfaces) {
+        container_->hide();
+        HeldContainers().emplace_back(container_);
+    }
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     connect(surface_, &QOpenGLWindow::frameSwapped, this, &GlCanvas::frameSwapped);
@@ -74,6 +96,17 @@ GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QWidget(parent), cli
 
 QWindow* GlCanvas::surface() const {
     return surface_;
+}
+
+void GlCanvas::holdSurfaces() {
+    g_holdSurfaces = true;
+}
+
+void GlCanvas::showHeldSurfaces() {
+    g_holdSurfaces = false;
+    for (const QPointer<QWidget>& container : HeldContainers())
+        if (container) container->show();
+    HeldContainers().clear();
 }
 
 QOpenGLContext* GlCanvas::context() const {

@@ -38,6 +38,11 @@ class GlCanvas final : public QWidget {
 public:
     GlCanvas(CanvasClient& client, QWidget* parent);
 
+    // Start-up: canvases made after holdSurfaces are laid out and shown without their GL windows
+    // until showHeldSurfaces, so that no GL surface is made before GL may be used.
+    static void holdSurfaces();
+    static void showHeldSurfaces();
+
     // Pointer position in framebuffer pixels, y down.
     QPoint pixelPos(const QMouseEvent* event) const;
 
@@ -76,6 +81,7 @@ private:
 
     CanvasClient& client_;
     Surface* surface_ = nullptr;
+    QWidget* container_ = nullptr;
     bool fresh_ = false; // the back buffer holds the latest picture, not yet swapped
     int wheelAngle_ = 0; // eighths of a degree not yet a whole notch (fine-grained wheels and pads)
 };

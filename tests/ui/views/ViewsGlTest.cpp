@@ -365,6 +365,26 @@ TEST(ViewWindowsQuitTest, QuitClosesTheViewsOfTheMainWindow) {
     EXPECT_FALSE(planView->isVisible());
 }
 
+// At start-up the program holds the canvases' GL windows while the GL driver loads on a thread:
+// a held view is shown without a context, and makes one once its GL window is put in.
+TEST(HeldSurfacesTest, AHeldViewMakesItsContextOnlyOnceItsGlWindowIsShown) {
+    testing::StageFixture stage;
+    MemorySettingsStore settings;
+    test::FakePrompter prompts;
+    GlCanvas::holdSurfaces();
+    TRealView view(*stage.ws, settings, prompts);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    EXPECT_FALSE(view.canvas()->surface()->isVisible());
+    EXPECT_FALSE(view.hasContext());
+    GlCanvas::showHeldSurfaces();
+    for (int i = 0; i < 50 && !view.hasContext(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(view.canvas()->surface()->isVisible());
+    EXPECT_TRUE(view.hasContext());
+    EXPECT_EQ(view.canvas()->surface()->size(), view.canvas()->size());
+}
+
 } // namespace
 } // namespace mervanto
 
