@@ -1,5 +1,6 @@
-// The views' drawing surface: a compatibility-profile context, mouse tracking without a button
-// held (the blue cursor follows the pointer), and pixel positions for unprojection.
+// The views' drawing surface: a GL window in a window container with a compatibility-profile
+// context, mouse tracking without a button held (the blue cursor follows the pointer), pixel
+// positions for unprojection, and the start-up hold on the GL windows.
 #include "ui/views/GlCanvas.h"
 
 #include <QCloseEvent>
