@@ -1,5 +1,6 @@
 // The first-frame watch: an application-wide event filter that notes each window as it is shown
-// and as it paints, and the canvases' frame swaps.
+// and as it paints, and the frame swaps of its canvases: the widgets with a frameSwapped() signal
+// (a QOpenGLWidget, the views' GL canvas).
 #include "ui/FirstFrames.h"
 
 #include <QApplication>
@@ -35,14 +36,25 @@ protected:
         if (!widget || !widget->isWindow()) return false;
         if (event->type() == QEvent::Show && !windows_.count(widget)) {
             State& state = windows_[widget];
-            for (QOpenGLWidget* canvas : widget->findChildren<QOpenGLWidget*>()) {
+            for (QWidget* canvas : widget->findChildren<QWidget*>()) {
+                if (canvas->metaObject()->indexOfSignal("frameSwapped()") < 0) continue;
                 if (canvas->window() != widget) continue; // in a tool window of its own
                 ++state.canvases;
-                connect(canvas, &QOpenGLWidget::frameSwapped, this, [this, widget, canvas] {
+                const auto swapped = [this, widget, canvas] {
                     if (!swapped_.insert(canvas).second) return;
                     --windows_[widget].canvases;
                     check();
-                });
+                };
+                if (auto* glWidget = qobject_cast<QOpenGLWidget*>(canvas)) {
+                    connect(glWidget, &QOpenGLWidget::frameSwapped, this, swapped);
+                } else {
+                    // Through a zero timer: this file is built without moc for the start-up floor.
+                    auto* relay = new QTimer(canvas);
+                    relay->setSingleShot(true);
+                    relay->setInterval(0);
+                    connect(canvas, SIGNAL(frameSwapped()), relay, SLOT(start()));
+                    connect(relay, &QTimer::timeout, this, swapped);
+                }
             }
         } else if (event->type() == QEvent::Paint && windows_.count(widget)) {
             windows_[widget].painted = true;
@@ -58,7 +70,7 @@ private:
         int canvases = 0; // still to swap their first frame
     };
     std::map<QWidget*, State> windows_;
-    std::set<QOpenGLWidget*> swapped_;
+    std::set<QWidget*> swapped_;
 };
 
 FirstFrameWatch* g_watch = nullptr;

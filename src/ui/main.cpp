@@ -13,7 +13,9 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QMessageBox>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -40,6 +42,37 @@ public:
     }
 };
 
+// The process's first GL context loads the GL driver and sets up its screen, the largest single
+// cost of start-up. A throw-away context made on a thread does that while the splash and the main
+// window are built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX
+// contexts may be made off the GUI thread. Nothing else may touch GL until the thread has ended,
+// so the views' canvases are held without their GL windows till then, while every other part of
+// every window comes up.
+class GlDriverAside {
+public:
+    GlDriverAside() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        mervanto::GlCanvas::holdSurfaces();
+        thread_.reset(QThread::create([] {
+            QOpenGLContext context;
+            context.setFormat(mervanto::ViewSurfaceFormat());
+            context.create();
+        }));
+        QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
+            thread_->wait();
+            mervanto::GlCanvas::showHeldSurfaces();
+        });
+        thread_->start();
+    }
+    ~GlDriverAside() {
+        if (thread_) thread_->wait();
+    }
+
+private:
+    std::unique_ptr<QThread> thread_;
+    QObject guard_; // the thread's end reaches no loader that has gone
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +95,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (const QString& f : arguments.positionalArguments())
         files.push_back(QFile::encodeName(f).toStdString());
+
+    // After the arguments, whose --help and --version end the process at once.
+    GlDriverAside glDriver;
 
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
     splash.show();

@@ -1,11 +1,18 @@
-// The views' drawing surface: a compatibility-profile context, mouse tracking without a button
-// held (the blue cursor follows the pointer), and pixel positions for unprojection.
+// The views' drawing surface: a GL window in a window container with a compatibility-profile
+// context, mouse tracking without a button held (the blue cursor follows the pointer), pixel
+// positions for unprojection, and the start-up hold on the GL windows.
 #include "ui/views/GlCanvas.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QOpenGLWindow>
+#include <QPointer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace mervanto {
 
@@ -19,37 +26,118 @@ QSurfaceFormat ViewSurfaceFormat() {
     return format;
 }
 
-GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QOpenGLWidget(parent), client_(client) {
-    setFormat(ViewSurfaceFormat());
+namespace {
+
+bool g_holdSurfaces = false;
+
+std::vector<QPointer<QWidget>>& HeldContainers() {
+    static std::vector<QPointer<QWidget>> held;
+    return held;
+}
+
+} // namespace
+
+// The GL window inside the canvas: one context of its own, where a QOpenGLWidget would bring the
+// window's composition context and a shared one too, each costing its shaders at start. Input on
+// the screen comes here, not to the widget, so it goes on to the client; keys go to the canvas
+// widget, to reach the view window as a widget's keys do.
+class GlCanvas::Surface final : public QOpenGLWindow {
+public:
+    explicit Surface(GlCanvas& canvas) : canvas_(canvas) { setFormat(ViewSurfaceFormat()); }
+
+protected:
+    bool event(QEvent* event) override {
+        // With no context to be had (the client has said so) there is nothing to paint or swap.
+        const QEvent::Type type = event->type();
+        const bool painting = type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
+        if (painting && context() && !context()->isValid()) return true;
+        return QOpenGLWindow::event(event);
+    }
+    void initializeGL() override { canvas_.client_.canvasInit(); }
+    void resizeGL(int width, int height) override {
+        canvas_.fresh_ = false;
+        canvas_.client_.canvasResize(width, height);
+    }
+    void paintGL() override {
+        // Swapped right after this returns.
+        if (std::exchange(canvas_.fresh_, false)) return;
+        canvas_.client_.canvasPaint();
+    }
+    void mousePressEvent(QMouseEvent* event) override { canvas_.client_.canvasPress(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { canvas_.client_.canvasRelease(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { canvas_.client_.canvasMove(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { canvas_.client_.canvasDoubleClick(event); }
+    void wheelEvent(QWheelEvent* event) override { canvas_.wheelEvent(event); }
+    void keyPressEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(&canvas_, event); }
+    void keyReleaseEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(&canvas_, event); }
+
+private:
+    GlCanvas& canvas_;
+};
+
+GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QWidget(parent), client_(client) {
+    surface_ = new Surface(*this);
+    container_ = QWidget::createWindowContainer(surface_, this); // owns the surface
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container_);
+    // Black, as the picture's background, where the GL window is not yet.
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    if (g_holdSurfaces) {
+        container_->hide();
+        HeldContainers().emplace_back(container_);
+    }
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // The framebuffer keeps its picture between paints, so a Qt paint after renderNow can reuse it.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    connect(surface_, &QOpenGLWindow::frameSwapped, this, &GlCanvas::frameSwapped);
+}
+
+QWindow* GlCanvas::surface() const {
+    return surface_;
+}
+
+void GlCanvas::holdSurfaces() {
+    g_holdSurfaces = true;
+}
+
+void GlCanvas::showHeldSurfaces() {
+    g_holdSurfaces = false;
+    for (const QPointer<QWidget>& container : HeldContainers())
+        if (container) container->show();
+    HeldContainers().clear();
+}
+
+QOpenGLContext* GlCanvas::context() const {
+    return surface_->context();
+}
+
+void GlCanvas::makeCurrent() {
+    surface_->makeCurrent();
+}
+
+void GlCanvas::doneCurrent() {
+    surface_->doneCurrent();
 }
 
 void GlCanvas::renderNow() {
     makeCurrent();
     client_.canvasPaint();
     fresh_ = true;
-    update();
+    surface_->update();
 }
 
 void GlCanvas::schedule() {
     fresh_ = false;
-    update();
+    surface_->update();
 }
 
-void GlCanvas::resizeGL(int width, int height) {
-    fresh_ = false;
-    client_.canvasResize(width, height);
-}
-
-void GlCanvas::paintGL() {
-    if (fresh_) {
-        fresh_ = false;
-        return;
-    }
-    client_.canvasPaint();
+QImage GlCanvas::grabFramebuffer() {
+    // After a swap the back buffer holds nothing certain.
+    if (!fresh_) renderNow();
+    return surface_->grabFramebuffer();
 }
 
 void GlCanvas::wheelEvent(QWheelEvent* event) {
@@ -124,6 +212,8 @@ QImage PrintModePicture(GlCanvas& canvas, bool& printMode) {
     canvas.renderNow();
     QImage image = canvas.grabFramebuffer();
     printMode = false;
+    // The print picture is never swapped onto the screen: the next paint draws the view anew.
+    canvas.schedule();
     const int width = image.width() / 4 * 4;
     return image.copy(0, 0, width, image.height()).convertToFormat(QImage::Format_RGB888);
 }

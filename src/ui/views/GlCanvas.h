@@ -1,5 +1,5 @@
-// The OpenGL drawing surface inside each view window: a QOpenGLWidget that hands its GL and mouse
-// callbacks to the window that owns it, so the window can keep its toolbar above the picture.
+// The OpenGL drawing surface inside each view window: a widget holding a GL window of its own that
+// hands its GL and input callbacks to the view window that owns it, below the view's toolbar.
 #pragma once
 
 #include "app/EditCommands.h"
@@ -10,11 +10,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
+#include <QWidget>
 #include <map>
 
 class QCloseEvent;
 class QToolBar;
+class QWindow;
 
 namespace mervanto {
 
@@ -32,24 +33,42 @@ public:
     virtual void canvasWheel(bool in, QPoint pixel) = 0;
 };
 
-class GlCanvas final : public QOpenGLWidget {
+class GlCanvas final : public QWidget {
+    Q_OBJECT
 public:
     GlCanvas(CanvasClient& client, QWidget* parent);
+
+    // Start-up: canvases made after holdSurfaces are laid out and shown without their GL windows
+    // until showHeldSurfaces, so that no GL surface is made before GL may be used.
+    static void holdSurfaces();
+    static void showHeldSurfaces();
 
     // Pointer position in framebuffer pixels, y down.
     QPoint pixelPos(const QMouseEvent* event) const;
 
-    // Paints into the framebuffer now, so that the picture and everything the paint records are
-    // current when this returns; the screen shows it at the next composition. A widget update
-    // alone may be deferred by Qt while an earlier frame is still on its way.
+    // Paints into the back buffer now, so that the picture and everything the paint records are
+    // current when this returns; the screen shows it at the next swap, which Qt's update brings.
     void renderNow();
     // A paint at Qt's next update, for changes made while a paint is running.
     void schedule();
 
+    // The GL window's own context, null until the window is first shown; current on it after
+    // makeCurrent.
+    QOpenGLContext* context() const;
+    void makeCurrent();
+    void doneCurrent();
+    // The GL window that takes the screen's input inside the canvas.
+    QWindow* surface() const;
+    // The latest picture read back from the back buffer (painted first when it has been swapped).
+    QImage grabFramebuffer();
+
+signals:
+    // A picture has been put on the screen.
+    void frameSwapped();
+
 protected:
-    void initializeGL() override { client_.canvasInit(); }
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    // Events sent to the canvas widget itself (tests, synthesised input); the screen's own input
+    // goes to the surface window and reaches the client the same way.
     void mousePressEvent(QMouseEvent* event) override { client_.canvasPress(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { client_.canvasRelease(event); }
     void mouseMoveEvent(QMouseEvent* event) override { client_.canvasMove(event); }
@@ -57,8 +76,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    class Surface;
+    friend class Surface;
+
     CanvasClient& client_;
-    bool fresh_ = false; // the framebuffer already holds the latest picture
+    Surface* surface_ = nullptr;
+    QWidget* container_ = nullptr;
+    bool fresh_ = false; // the back buffer holds the latest picture, not yet swapped
     int wheelAngle_ = 0; // eighths of a degree not yet a whole notch (fine-grained wheels and pads)
 };
 

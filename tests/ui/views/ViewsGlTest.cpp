@@ -110,6 +110,8 @@ protected:
         return count;
     }
 
+    // The middle of the canvas in its window's coordinates, for input events.
+    static QPoint Middle(GlCanvas* c) { return {c->width() / 2, c->height() / 2}; }
     // Looks at the popper from the fly camera, so it fills the middle of the 3D view.
     void FlyAtPopper() {
         vp().WalkMode = 0;
@@ -199,6 +201,27 @@ TEST_F(ViewsGlTest, PlanPickFindsAPropStandingOnAGridLine) {
     EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(onGrid).Number);
 }
 
+TEST_F(ViewsGlTest, DoubleClickAndKeysOnTheGlWindowReachThePlanView) {
+    vp().PlanCentreX = 250;
+    vp().PlanCentreY = 650;
+    plan->FormPaint();
+    QWindow* surface = plan->canvas()->surface();
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, Middle(plan->canvas()));
+    EXPECT_TRUE(vp().SelectionActive);
+    EXPECT_EQ(fixture->stage().SelectedProp, target);
+    EXPECT_TRUE(prop(target).Selected);
+
+    const ViewPoint before = vp();
+    plan->Fit();
+    const ViewPoint fitted = vp();
+    vp() = before;
+    ASSERT_NE(fitted.PlanCentreY, before.PlanCentreY);
+    QTest::keyClick(surface, Qt::Key_F); // the view's own key, through the canvas widget
+    EXPECT_EQ(vp().PlanCentreX, fitted.PlanCentreX);
+    EXPECT_EQ(vp().PlanCentreY, fitted.PlanCentreY);
+    EXPECT_EQ(vp().PlanHeight, fitted.PlanHeight);
+}
+
 TEST_F(ViewsGlTest, RealViewPickSelectsThePopperAndTheSkyDeselects) {
     FlyAtPopper();
     EXPECT_EQ(real->PickName(Centre(real->canvas())), prop(popper).Number);
@@ -285,19 +308,21 @@ TEST_F(ViewsGlTest, GlyphOutlinesAreOneEmHighWithTheirAdvance) {
 TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     Workspace& ws = *fixture->ws;
     real->SyncToolbar();
-    const QPoint below = Centre(real->canvas()) + QPoint(0, 40);
+    // The screen's input, as it comes to the canvas's GL window.
+    QWindow* surface = real->canvas()->surface();
+    const QPoint below = Middle(real->canvas()) + QPoint(0, 40);
     // A long press lets the cursor track, whatever the clicks before left behind.
-    QTest::mousePress(real->canvas(), Qt::LeftButton, {}, below);
+    QTest::mousePress(surface, Qt::LeftButton, {}, below);
     QTest::qWait(200);
-    QTest::mouseRelease(real->canvas(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, below);
     ASSERT_TRUE(ws.View.CursorTracking);
-    QTest::mouseMove(real->canvas(), below + QPoint(3, 0));
+    QTest::mouseMove(surface, below + QPoint(3, 0));
     const float x = ws.Match.CursorX, z = ws.Match.CursorZ;
     EXPECT_GT(z, 0); // on the floor ahead of the walker, inside the bay
     EXPECT_LT(z, 2000);
-    QTest::mouseClick(real->canvas(), Qt::LeftButton, {}, below + QPoint(3, 0));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, below + QPoint(3, 0));
     EXPECT_FALSE(ws.View.CursorTracking);
-    QTest::mouseMove(real->canvas(), below + QPoint(40, -40));
+    QTest::mouseMove(surface, below + QPoint(40, -40));
     EXPECT_EQ(ws.Match.CursorX, x); // frozen
 
     QAction* jump = real->action(QStringLiteral("MouseWalkJump"));
@@ -487,6 +512,26 @@ TEST(ViewWindowsQuitTest, QuitClosesTheViewsOfTheMainWindow) {
     EXPECT_FALSE(stuck);
     EXPECT_FALSE(realView->isVisible());
     EXPECT_FALSE(planView->isVisible());
+}
+
+// At start-up the program holds the canvases' GL windows while the GL driver loads on a thread:
+// a held view is shown without a context, and makes one once its GL window is put in.
+TEST(HeldSurfacesTest, AHeldViewMakesItsContextOnlyOnceItsGlWindowIsShown) {
+    testing::StageFixture stage;
+    MemorySettingsStore settings;
+    test::FakePrompter prompts;
+    GlCanvas::holdSurfaces();
+    TRealView view(*stage.ws, settings, prompts);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    EXPECT_FALSE(view.canvas()->surface()->isVisible());
+    EXPECT_FALSE(view.hasContext());
+    GlCanvas::showHeldSurfaces();
+    for (int i = 0; i < 50 && !view.hasContext(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(view.canvas()->surface()->isVisible());
+    EXPECT_TRUE(view.hasContext());
+    EXPECT_EQ(view.canvas()->surface()->size(), view.canvas()->size());
 }
 
 } // namespace
