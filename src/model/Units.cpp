@@ -32,6 +32,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Decimal mantissas of at most this many digits, and these powers of ten, are exact doubles.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Decimal digits of |value| rounded to `decimals` places, halves away from zero: the integer
 // digits without leading zeros ("0" at least) followed by exactly `decimals` fraction digits, in
 // one string with no allocation for the usual sizes. Returns the number of integer digits.
@@ -117,12 +122,15 @@ void SetDecimalSeparator(char separator) {
 double ParseNumber(std::string_view text) {
     const std::string_view s = TrimBlanks(text);
     std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool digits = false;
+    int digits = 0, decimals = 0;
+    std::uint64_t mantissa = 0; // of the first kExactDigits digits
     std::size_t separator = std::string_view::npos;
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
-            digits = true;
+            if (++digits <= kExactDigits) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+            decimals += separator != std::string_view::npos;
         } else if (s[i] == g_separator && separator == std::string_view::npos) {
             separator = i;
         } else {
@@ -130,7 +138,9 @@ double ParseNumber(std::string_view text) {
         }
     }
     if (!digits) FailFloat(text);
+    bool exponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        exponent = true;
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool expDigits = false;
@@ -138,6 +148,12 @@ double ParseNumber(std::string_view text) {
         if (!expDigits) FailFloat(text);
     }
     if (i != s.size()) FailFloat(text);
+    if (!exponent && digits <= kExactDigits && decimals < static_cast<int>(std::size(kPowersOfTen))) {
+        // The files' numbers ("159.50"): the digits and the power of ten are both exact doubles, so
+        // the one rounding of the division gives what the full conversion gives.
+        const double v = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return negative ? -v : v;
+    }
     // The text is the C form already unless the separator is another character.
     if (separator == std::string_view::npos || s[separator] == '.') return ConvertNumber(s, text);
     std::string normal(s);
@@ -195,6 +211,29 @@ std::string FormatNumber(double value, std::string_view pattern) {
         out.append(fraction);
     }
     return out;
+}
+
+void AppendTwoDecimals(std::string& out, float value) {
+    const double hundredths = std::fabs(static_cast<double>(value)) * 100; // exact: 24 bits times 7
+    if (!(hundredths < 1e11)) {
+        out += FormatNumber(value, "0.00");
+        return;
+    }
+    // FormatNumber rounds to 15 digits before it rounds to two decimals. Below 1e9 no float lies
+    // within 15 digits of a half-hundredth it is not, so rounding the float itself gives the same.
+    const double whole = std::floor(hundredths);
+    std::uint64_t n = static_cast<std::uint64_t>(whole) + (hundredths - whole >= 0.5 ? 1 : 0);
+    if (value < 0 && n != 0) out += '-';
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < 2; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
+    *--p = g_separator;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    out.append(p, end);
 }
 
 std::string FormatLength(float cm, bool imperial) {

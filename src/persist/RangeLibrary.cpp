@@ -192,19 +192,22 @@ void RangeLibrary::Clear() {
     LinesStale = true;
 }
 
+bool LineFields::Next(std::string_view& field) {
+    if (count_ >= kMaxFields) return false;
+    while (pos_ < line_.size() && line_[pos_] == ',') ++pos_;
+    if (pos_ >= line_.size()) return false;
+    const std::size_t end = std::min(line_.find(',', pos_), line_.size());
+    field = TrimBlanks(line_.substr(pos_, end - pos_));
+    pos_ = end;
+    ++count_;
+    return true;
+}
+
 int SplitFields(std::string_view line, FieldViews& fields) {
     fields.fill({});
+    LineFields pieces(line);
     int count = 0;
-    std::size_t pos = 0;
-    while (pos < line.size() && count < kMaxFields) {
-        if (line[pos] == ',') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(line.find(',', pos), line.size());
-        fields[count++] = TrimBlanks(line.substr(pos, end - pos));
-        pos = end;
-    }
+    for (std::string_view piece; pieces.Next(piece);) fields[count++] = piece;
     return count;
 }
 

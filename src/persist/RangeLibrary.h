@@ -63,6 +63,19 @@ struct RangeLibrary {
 int SplitFields(std::string_view line, FieldTable& fields);
 int SplitFields(std::string_view line, FieldViews& fields);
 
+// The same pieces one at a time, for a reader that takes each as it comes.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line) : line_(line) {}
+    // The next piece, a view into the line; false when there is none or kMaxFields were given.
+    bool Next(std::string_view& field);
+
+private:
+    std::string_view line_;
+    std::size_t pos_ = 0;
+    int count_ = 0;
+};
+
 // A number a file reader converted, as a float; nullopt when it lies beyond the float range. Values
 // that round to the largest float become it, so every value the writers write reads back.
 std::optional<float> NarrowToFloat(double value);

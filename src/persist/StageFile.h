@@ -134,6 +134,8 @@ std::string UnescapeTextPiece(std::string_view escaped);
 
 // Writers never write a line the readers would split, nor more of a text than its reader takes.
 std::string OneLine(std::string_view text, std::size_t max = kLineBuffer / 2);
+// The same appended to out; returns out.
+std::string& AppendOneLine(std::string& out, std::string_view text, std::size_t max);
 
 // A reader works through its file line by line with a table of tests in a fixed order.
 struct FileReader {
@@ -160,6 +162,7 @@ struct FileReader {
     // The stage block being loaded; null while none is (match files only).
     Stage* stage = nullptr;
     int nextProp = 0;
+    std::string typeName; // a prop line's, kept from line to line for its room
     bool rangeFound = false;
     bool instructionsExtended = false;
     bool startExtended = false;
