@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -284,6 +285,7 @@ constexpr LineTest kStageTests[] = {
     {"+Instructions:", true, lines::InstructionsExtension},
     {"+Start Position:", true, lines::StartPositionExtension},
 };
+static_assert(std::size(kStageTests) <= kMaxLineTests);
 
 std::string FileTimeText(const std::filesystem::path& path) {
     std::error_code ec;
@@ -584,16 +586,46 @@ void PropLine(FileReader& r, std::string_view s) {
 
 } // namespace lines
 
+namespace {
+
+// The tests of a table that may match a line, as bits in table order, by the line's first byte:
+// most lines are prop lines, and one test of a table begins with their 'O'.
+class TestsByFirstByte {
+public:
+    explicit TestsByFirstByte(std::span<const LineTest> tests) {
+        for (std::size_t k = 0; k < tests.size(); ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << k;
+            const std::string_view prefix = tests[k].prefix;
+            if (prefix.empty()) {
+                empty_ |= bit;
+                for (auto& m : masks_) m |= bit;
+            } else {
+                masks_[static_cast<unsigned char>(prefix.front())] |= bit;
+            }
+        }
+    }
+    std::uint64_t For(std::string_view line) const {
+        return line.empty() ? empty_ : masks_[static_cast<unsigned char>(line.front())];
+    }
+
+private:
+    std::array<std::uint64_t, 256> masks_{};
+    std::uint64_t empty_ = 0;
+};
+
+} // namespace
+
 ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests) {
     DecimalSeparatorScope dot('.');
+    const TestsByFirstByte candidates(tests.first(std::min(tests.size(), kMaxLineTests)));
     r.text = text;
     TextLines lines(text);
     r.lineStart = lines.Position();
     std::string_view line;
     for (; !r.stopped && lines.Next(line); r.lineStart = lines.Position()) {
         const std::string_view s = TrimBlanks(line);
-        for (const LineTest& t : tests) {
-            if (r.stopped) break;
+        for (std::uint64_t m = candidates.For(s); m && !r.stopped; m &= m - 1) {
+            const LineTest& t = tests[static_cast<std::size_t>(std::countr_zero(m))];
             if ((t.needsStage && !r.stage) || !Begins(s, t.prefix)) continue;
             try {
                 t.apply(r, s);

@@ -189,7 +189,8 @@ struct LineTest {
 };
 
 // Reads every line, trims it and runs each matching test in table order. A conversion error stops
-// the read with its text as the message.
+// the read with its text as the message. Tables hold at most kMaxLineTests tests.
+inline constexpr std::size_t kMaxLineTests = 64;
 ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests);
 
 // The header checksum over every line before the one being tested, each with one LF.
