@@ -17,6 +17,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -225,7 +226,21 @@ private:
     }
     static char* WriteNumber(char* p, double v) {
         if (!std::isfinite(v)) return std::copy_n("null", 4, p);
+        if (char* end = WriteQuarter(p, v)) return end;
         return nlohmann::detail::to_chars(p, p + kNumberRoom, v);
+    }
+    // Whole numbers and quarters, most of what a file's two decimals read back as: their shortest
+    // digits are their exact ones, as the library's routine gives them ("159.5", "-2.75", "100.0";
+    // checked on every quarter below 2^24). Null for any other value, zeros included.
+    static char* WriteQuarter(char* p, double v) {
+        const double magnitude = std::fabs(v);
+        const double quarters = magnitude * 4;
+        if (!(magnitude < 16777216.0) || v == 0 || quarters != std::floor(quarters)) return nullptr;
+        const auto q = static_cast<std::uint32_t>(quarters);
+        if (v < 0) *p++ = '-';
+        p = std::to_chars(p, p + kNumberRoom, q / 4).ptr;
+        constexpr std::string_view kFractions[] = {".0", ".25", ".5", ".75"};
+        return std::copy_n(kFractions[q % 4].data(), kFractions[q % 4].size(), p);
     }
     template <class T> static char* WriteNumber(char* p, T v) {
         return std::to_chars(p, p + kNumberRoom, v).ptr;
