@@ -549,20 +549,35 @@ void ViewPointItems(FileReader& r, std::string_view s) {
     r.stage->View.SelectionActive = 0;
 }
 
+namespace {
+
+// The catalogue's FindByName, through an index made at the read's first prop line: a match has
+// thousands of them, each of which would go through the type names one by one.
+int TypeByName(FileReader& r, std::string_view name) {
+    auto& index = r.typeIndex;
+    if (index.empty()) {
+        const PropCatalogue& c = r.ctx.Catalogue;
+        for (int i = 0; i < c.Count && i < kTypeSlots; ++i) index.emplace(c.Types[i].Name, i); // the first stays
+    }
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : found->second;
+}
+
+} // namespace
+
 void PropLine(FileReader& r, std::string_view s) {
     // The items are set as they are cut off the line; the first piece is the name, as the line
     // begins with "ObjectName".
     LineFields fields(s);
     std::string_view field;
     fields.Next(field);
-    std::string& name = r.typeName;
-    name.assign(TextViewFrom(field, 12, kShortNameLength));
-    const int type = r.ctx.Catalogue.FindByName(name);
+    const std::string_view name = TextViewFrom(field, 12, kShortNameLength);
+    const int type = TypeByName(r, name);
     if (type < 0) {
         ++r.unknownProps;
         auto& names = r.unknownNames;
         if (names.size() < kNamesListed && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+            names.emplace_back(name);
         return;
     }
     if (r.nextProp >= kPropSlots) {

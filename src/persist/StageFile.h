@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mervanto {
@@ -162,7 +163,7 @@ struct FileReader {
     // The stage block being loaded; null while none is (match files only).
     Stage* stage = nullptr;
     int nextProp = 0;
-    std::string typeName; // a prop line's, kept from line to line for its room
+    std::unordered_map<std::string_view, int> typeIndex; // the catalogue's names, once a prop line needs them
     bool rangeFound = false;
     bool instructionsExtended = false;
     bool startExtended = false;
