@@ -192,20 +192,6 @@ void RangeLibrary::Clear() {
     LinesStale = true;
 }
 
-bool LineFields::Next(std::string_view& field) {
-    if (count_ >= kMaxFields) return false;
-    const std::size_t size = line_.size();
-    while (pos_ < size && line_[pos_] == ',') ++pos_;
-    if (pos_ >= size) return false;
-    // Pieces are short: a plain loop beats a call to find the comma.
-    std::size_t end = pos_;
-    while (end < size && line_[end] != ',') ++end;
-    field = TrimBlanks(line_.substr(pos_, end - pos_));
-    pos_ = end;
-    ++count_;
-    return true;
-}
-
 int SplitFields(std::string_view line, FieldViews& fields) {
     fields.fill({});
     LineFields pieces(line);
