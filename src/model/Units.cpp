@@ -3,10 +3,12 @@
 #include "model/Units.h"
 #include "model/Kit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +36,37 @@ bool IsDigit(char c) {
 
 // Decimal mantissas of at most this many digits, and these powers of ten, are exact doubles.
 constexpr int kExactDigits = 15;
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The numbers the files hold ("-12.50"): a sign or none, then at most 15 digits with at most one
+// separator among or around them, and nothing else. Both the digits and the power of ten are exact
+// doubles, so the one rounding of the division gives what the full conversion gives.
+bool ShortDecimal(std::string_view s, double& value) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // none before the separator
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == g_separator && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > kExactDigits) return false;
+    const double v = static_cast<double>(mantissa) / kPowersOfTen[std::max(decimals, 0)];
+    value = negative ? -v : v;
+    return true;
+}
 
 // Decimal digits of |value| rounded to `decimals` places, halves away from zero: the integer
 // digits without leading zeros ("0" at least) followed by exactly `decimals` fraction digits, in
@@ -120,17 +151,16 @@ void SetDecimalSeparator(char separator) {
 }
 
 double ParseNumber(std::string_view text) {
+    double value;
+    if (ShortDecimal(text, value)) return value;
     const std::string_view s = TrimBlanks(text);
     std::size_t i = 0;
-    const bool negative = !s.empty() && s[0] == '-';
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    int digits = 0, decimals = 0;
-    std::uint64_t mantissa = 0; // of the first kExactDigits digits
+    bool digits = false;
     std::size_t separator = std::string_view::npos;
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
-            if (++digits <= kExactDigits) mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-            decimals += separator != std::string_view::npos;
+            digits = true;
         } else if (s[i] == g_separator && separator == std::string_view::npos) {
             separator = i;
         } else {
@@ -138,9 +168,7 @@ double ParseNumber(std::string_view text) {
         }
     }
     if (!digits) FailFloat(text);
-    bool exponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        exponent = true;
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool expDigits = false;
@@ -148,12 +176,6 @@ double ParseNumber(std::string_view text) {
         if (!expDigits) FailFloat(text);
     }
     if (i != s.size()) FailFloat(text);
-    if (!exponent && digits <= kExactDigits && decimals < static_cast<int>(std::size(kPowersOfTen))) {
-        // The files' numbers ("159.50"): the digits and the power of ten are both exact doubles, so
-        // the one rounding of the division gives what the full conversion gives.
-        const double v = static_cast<double>(mantissa) / kPowersOfTen[decimals];
-        return negative ? -v : v;
-    }
     // The text is the C form already unless the separator is another character.
     if (separator == std::string_view::npos || s[separator] == '.') return ConvertNumber(s, text);
     std::string normal(s);

@@ -2,6 +2,7 @@
 // packing on save, the far plane the ranges need, and input that is not a range file at all.
 #include "persist/RangeLibrary.h"
 
+#include "model/Kit.h"
 #include "model/Units.h"
 #include "support/FileFaults.h"
 
