@@ -273,7 +273,8 @@ Run Process(const std::vector<std::string>& args) {
     for (const std::string& a : args) (packed += a) += '\0';
     const auto size = static_cast<std::uint32_t>(packed.size());
     SpawnReply reply;
-    if (!WriteAll(g_spawner.Requests, &size, sizeof size) || !WriteAll(g_spawner.Requests, packed.data(), size) ||
+    if (!WriteAll(g_spawner.Requests, &size, sizeof size) ||
+        !WriteAll(g_spawner.Requests, packed.data(), size) ||
         !ReadAll(g_spawner.Replies, &reply, sizeof reply)) {
         std::fprintf(stderr, "bench_files: the spawner is gone\n");
         std::exit(1);

@@ -241,8 +241,9 @@ void AppendTwoDecimals(std::string& out, float value) {
         out += FormatNumber(value, "0.00");
         return;
     }
-    // FormatNumber rounds to 15 digits before it rounds to two decimals. Below 1e9 no float lies
-    // within 15 digits of a half-hundredth it is not, so rounding the float itself gives the same.
+    // FormatNumber rounds to 15 digits before it rounds to two decimals. Below 1e9 a float that is
+    // not a half-hundredth itself lies farther from one than 15 digits resolve, so the first rounding
+    // never carries it across one, and rounding the float itself gives the same.
     const double whole = std::floor(hundredths);
     std::uint64_t n = static_cast<std::uint64_t>(whole) + (hundredths - whole >= 0.5 ? 1 : 0);
     if (value < 0 && n != 0) out += '-';

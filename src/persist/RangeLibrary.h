@@ -86,11 +86,11 @@ inline std::size_t NextComma(std::string_view s, std::size_t pos) {
     for (; pos + 8 <= s.size(); pos += 8) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + pos, sizeof word);
-        const std::uint64_t x = word ^ kCommas; // a zero byte where a comma was
+        const std::uint64_t x = word ^ kCommas;                           // a zero byte where a comma was
         const std::uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows); // the top bit of each zero byte
         if (zeros) {
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
-                                                                        : std::countl_zero(zeros);
+                                                                       : std::countl_zero(zeros);
             return pos + static_cast<std::size_t>(bit / 8);
         }
     }

@@ -159,8 +159,14 @@ void AppendPropLine(std::string& line, const Prop& p, const PropCatalogue& catal
     const auto text = [&](std::string_view k, const std::string& v) {
         AppendOneLine(key(k), v, kShortNameLength) += ',';
     };
-    const auto number = [&](std::string_view k, float v) { AppendFloat(key(k), v), line += ','; };
-    const auto integer = [&](std::string_view k, std::int32_t v) { AppendInteger(key(k), v), line += ','; };
+    const auto number = [&](std::string_view k, float v) {
+        AppendFloat(key(k), v);
+        line += ',';
+    };
+    const auto integer = [&](std::string_view k, std::int32_t v) {
+        AppendInteger(key(k), v);
+        line += ',';
+    };
     text("ObjectName", p.ObjectName);
     text("ObjectShortName", p.ObjectShortName);
     number("X", p.X);
@@ -317,8 +323,8 @@ std::string& AppendOneLine(std::string& out, std::string_view text, std::size_t 
     const std::size_t start = out.size();
     out.append(text.substr(0, max));
     std::replace_if(
-        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), [](char c) { return c == '\n' || c == '\r'; },
-        ' ');
+        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+        [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
 }
 
@@ -557,7 +563,8 @@ int TypeByName(FileReader& r, std::string_view name) {
     auto& index = r.typeIndex;
     if (index.empty()) {
         const PropCatalogue& c = r.ctx.Catalogue;
-        for (int i = 0; i < c.Count && i < kTypeSlots; ++i) index.emplace(c.Types[i].Name, i); // the first stays
+        for (int i = 0; i < c.Count && i < kTypeSlots; ++i)
+            index.emplace(c.Types[i].Name, i); // the first stays
     }
     const auto found = index.find(name);
     return found == index.end() ? -1 : found->second;

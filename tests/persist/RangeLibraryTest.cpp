@@ -94,7 +94,8 @@ TEST(SplitFieldsTest, FindsACommaAtEveryPlace) {
                 for (const std::string& piece : {before, after})
                     if (!piece.empty()) expected.push_back(piece);
                 FieldTable fields;
-                ASSERT_EQ(SplitFields(line, fields), static_cast<int>(expected.size())) << length << " " << comma;
+                ASSERT_EQ(SplitFields(line, fields), static_cast<int>(expected.size()))
+                    << length << " " << comma;
                 for (std::size_t i = 0; i < expected.size(); ++i)
                     EXPECT_EQ(fields[i], filler == '\0' ? std::string(TrimBlanks(expected[i])) : expected[i]);
             }
