@@ -196,11 +196,7 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (IsPlain(value)) {
                 Key(key);
-                Separate();
-                Put("\"");
-                Put(value);
-                Put("\"");
-                return;
+                return PlainText(value);
             }
         }
         Key(key);
@@ -217,7 +213,6 @@ private:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
     static constexpr std::size_t kNumberRoom = 64; // the longest a number is written, and more
     static constexpr std::size_t kMaxKey = 64;
-    static constexpr unsigned kMaxIndent = 64; // far deeper than a dump goes
 
     // Texts the serializer writes as they are, between quotes: printable ASCII but quote and backslash.
     static bool IsPlain(const std::string& text) {
@@ -244,6 +239,13 @@ private:
     }
     template <class T> static char* WriteNumber(char* p, T v) {
         return std::to_chars(p, p + kNumberRoom, v).ptr;
+    }
+    // A text that IsPlain, between its quotes.
+    void PlainText(std::string_view text) {
+        Separate();
+        Put("\"");
+        Put(text);
+        Put("\"");
     }
     // Separator, indent, key and value written at once: Key then Number, as one piece.
     template <class T> void NumberMember(std::string_view key, T v) {
