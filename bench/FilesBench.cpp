@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,32 +166,128 @@ Run Timed(const auto& work) {
     return {std::chrono::duration<double>(Clock::now() - start).count(), 0};
 }
 
-// Runs a program to its end with its output thrown away; the time from start to exit and its peak
-// resident set as the kernel counted it.
-Run Process(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+// ---- the processes ----
+
+// A process started from the bench would report the bench's own peak resident set as its own: exec
+// carries the high-water mark of the address space it replaces over, and that of a child spawned
+// or forked from here is the bench's, match and all. So a small spawner, forked at the very start
+// of main before anything is built, starts every process and sends back what wait4 says of it.
+struct SpawnReply {
+    int Status = 0;
+    long PeakKb = 0;
+    double Seconds = 0;
+};
+
+struct Spawner {
+    pid_t Pid = -1;
+    int Requests = -1; // NUL-separated arguments, after their total length
+    int Replies = -1;  // one SpawnReply per request
+} g_spawner;
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Runs a program to its end with its output thrown away: the time from start to exit and its peak
+// resident set as the kernel counted it. The spawner's side.
+SpawnReply RunToEnd(std::vector<char*>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    SpawnReply reply;
     const auto start = Clock::now();
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "bench_files: cannot run %s\n", argv[0]);
-        std::exit(1);
+        reply.Status = -1;
+    } else {
+        struct rusage usage {};
+        ::wait4(pid, &reply.Status, 0, &usage);
+        reply.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        reply.PeakKb = usage.ru_maxrss;
     }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_files: %s ended with status %d\n", argv[0], status);
+    return reply;
+}
+
+[[noreturn]] void ServeSpawns(int requests, int replies) {
+    std::string args;
+    for (std::uint32_t size = 0; ReadAll(requests, &size, sizeof size) && size > 0;) {
+        args.resize(size);
+        if (!ReadAll(requests, args.data(), size)) break;
+        std::vector<char*> argv;
+        for (std::size_t at = 0; at < args.size(); at += std::strlen(args.data() + at) + 1)
+            argv.push_back(args.data() + at);
+        argv.push_back(nullptr);
+        const SpawnReply reply = RunToEnd(argv);
+        if (!WriteAll(replies, &reply, sizeof reply)) break;
+    }
+    ::_exit(0);
+}
+
+void StartSpawner() {
+    int requests[2], replies[2];
+    if (::pipe2(requests, O_CLOEXEC) != 0 || ::pipe2(replies, O_CLOEXEC) != 0) std::exit(1);
+    const pid_t pid = ::fork();
+    if (pid < 0) std::exit(1);
+    if (pid == 0) {
+        ::close(requests[1]);
+        ::close(replies[0]);
+        ServeSpawns(requests[0], replies[1]);
+    }
+    ::close(requests[0]);
+    ::close(replies[1]);
+    g_spawner = {pid, requests[1], replies[0]};
+}
+
+void StopSpawner() {
+    const std::uint32_t end = 0;
+    WriteAll(g_spawner.Requests, &end, sizeof end);
+    ::close(g_spawner.Requests);
+    ::close(g_spawner.Replies);
+    ::waitpid(g_spawner.Pid, nullptr, 0);
+}
+
+Run Process(const std::vector<std::string>& args) {
+    std::string packed;
+    for (const std::string& a : args) (packed += a) += '\0';
+    const auto size = static_cast<std::uint32_t>(packed.size());
+    SpawnReply reply;
+    if (!WriteAll(g_spawner.Requests, &size, sizeof size) ||
+        !WriteAll(g_spawner.Requests, packed.data(), size) ||
+        !ReadAll(g_spawner.Replies, &reply, sizeof reply)) {
+        std::fprintf(stderr, "bench_files: the spawner is gone\n");
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    if (reply.Status == -1) {
+        std::fprintf(stderr, "bench_files: cannot run %s\n", args[0].c_str());
+        std::exit(1);
+    }
+    if (!WIFEXITED(reply.Status) || WEXITSTATUS(reply.Status) != 0) {
+        std::fprintf(stderr, "bench_files: %s ended with status %d\n", args[0].c_str(), reply.Status);
+        std::exit(1);
+    }
+    return {reply.Seconds, reply.PeakKb};
 }
 
 double Median(std::vector<double> v) {
@@ -279,6 +377,7 @@ int main(int argc, char** argv) {
         WriteFullMatch();
         return 0;
     }
+    StartSpawner();
     g_self = fs::read_symlink("/proc/self/exe").string();
     char pattern[] = "/tmp/bench_files-XXXXXX";
     if (!::mkdtemp(pattern)) return 1;
@@ -291,6 +390,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    StopSpawner();
     fs::remove_all(g_dir);
     // Medians of the paired ratios.
     std::printf("open/scan ratio: %.2f\n", Median(g_open.Ratios));

@@ -3,10 +3,12 @@
 #include "model/Units.h"
 #include "model/Kit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,40 @@ std::string Quoted(std::string_view text, const char* what) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Decimal mantissas of at most this many digits, and these powers of ten, are exact doubles.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The numbers the files hold ("-12.50"): a sign or none, then at most 15 digits with at most one
+// separator among or around them, and nothing else. Both the digits and the power of ten are exact
+// doubles, so the one rounding of the division gives what the full conversion gives.
+bool ShortDecimal(std::string_view s, double& value) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // none before the separator
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == g_separator && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > kExactDigits) return false;
+    const double v = static_cast<double>(mantissa) / kPowersOfTen[std::max(decimals, 0)];
+    value = negative ? -v : v;
+    return true;
 }
 
 // Decimal digits of |value| rounded to `decimals` places, halves away from zero: the integer
@@ -115,6 +151,8 @@ void SetDecimalSeparator(char separator) {
 }
 
 double ParseNumber(std::string_view text) {
+    double value;
+    if (ShortDecimal(text, value)) return value;
     const std::string_view s = TrimBlanks(text);
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -195,6 +233,30 @@ std::string FormatNumber(double value, std::string_view pattern) {
         out.append(fraction);
     }
     return out;
+}
+
+void AppendTwoDecimals(std::string& out, float value) {
+    const double hundredths = std::fabs(static_cast<double>(value)) * 100; // exact: 24 bits times 7
+    if (!(hundredths < 1e11)) {
+        out += FormatNumber(value, "0.00");
+        return;
+    }
+    // FormatNumber rounds to 15 digits before it rounds to two decimals. Below 1e9 a float that is
+    // not a half-hundredth itself lies farther from one than 15 digits resolve, so the first rounding
+    // never carries it across one, and rounding the float itself gives the same.
+    const double whole = std::floor(hundredths);
+    std::uint64_t n = static_cast<std::uint64_t>(whole) + (hundredths - whole >= 0.5 ? 1 : 0);
+    if (value < 0 && n != 0) out += '-';
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < 2; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
+    *--p = g_separator;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    out.append(p, end);
 }
 
 std::string FormatLength(float cm, bool imperial) {

@@ -44,6 +44,8 @@ std::int32_t ParseInteger(std::string_view text);
 // Float formatting patterns: "#" and "0" are digit places, '.' stands for the current separator.
 // Handles the patterns the program uses: "##0.00", "##0", "#", "00", "0.00", "0".
 std::string FormatNumber(double value, std::string_view pattern);
+// Appends FormatNumber(value, "0.00") to out, without its string work for the usual sizes.
+void AppendTwoDecimals(std::string& out, float value);
 
 inline constexpr double kCmPerFoot = 30.48;
 inline constexpr double kFeetPerCm = 0.032808398950131233;

@@ -2,15 +2,19 @@
 // between the check and the read.
 #include "persist/FileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <istream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace mervanto {
 
 namespace {
+
+constexpr std::size_t kChunk = 65536;
 
 class Descriptor {
 public:
@@ -38,20 +42,34 @@ FileTextEnd ReadFileText(const std::filesystem::path& path, std::string& text, s
     if (::fstat(fd.Get(), &st) != 0) return FileTextEnd::CannotOpen;
     if (S_ISDIR(st.st_mode)) return FileTextEnd::CannotOpen;
     if (!S_ISREG(st.st_mode)) return FileTextEnd::NotRegular;
-    char buf[65536];
+    // Straight into the text, sized from the file's length: one read for a file as long as it says,
+    // and on to the end (or one byte past the bound) for one that has grown since.
+    const std::size_t limit = std::min(maxBytes, std::numeric_limits<std::size_t>::max() - 1) + 1;
+    std::size_t size = 0;
+    text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, limit));
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return FileTextEnd::CannotOpen;
-        if (n == 0) return FileTextEnd::Read;
-        const std::size_t room = maxBytes - text.size();
-        if (static_cast<std::size_t>(n) > room) {
-            if (!cut) return FileTextEnd::TooLarge;
-            text.append(buf, room);
-            return FileTextEnd::Read;
+        if (size == text.size()) {
+            if (size >= limit) break;
+            text.resize(std::min(limit, size + std::max(size, kChunk)));
         }
-        text.append(buf, static_cast<std::size_t>(n));
+        const ssize_t n = ::read(fd.Get(), text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            text.clear();
+            return FileTextEnd::CannotOpen;
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
     }
+    if (size > maxBytes) {
+        if (!cut) {
+            text.clear();
+            return FileTextEnd::TooLarge;
+        }
+        size = maxBytes;
+    }
+    text.resize(size);
+    return FileTextEnd::Read;
 }
 
 std::string RestOfStream(std::istream& in) {

@@ -99,6 +99,7 @@ constexpr LineTest kMatchTests[] = {
     {"LocalRules:", false, LocalRules},
     {"+LocalRules:", false, LocalRulesExtension},
 };
+static_assert(std::size(kMatchTests) <= kMaxLineTests);
 
 } // namespace
 

@@ -194,17 +194,9 @@ void RangeLibrary::Clear() {
 
 int SplitFields(std::string_view line, FieldViews& fields) {
     fields.fill({});
+    LineFields pieces(line);
     int count = 0;
-    std::size_t pos = 0;
-    while (pos < line.size() && count < kMaxFields) {
-        if (line[pos] == ',') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(line.find(',', pos), line.size());
-        fields[count++] = TrimBlanks(line.substr(pos, end - pos));
-        pos = end;
-    }
+    for (std::string_view piece; pieces.Next(piece);) fields[count++] = piece;
     return count;
 }
 

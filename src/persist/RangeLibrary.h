@@ -2,11 +2,14 @@
 // working copy, the comma splitter all file readers share, and the "Ranges.dat" reader and writer.
 #pragma once
 
+#include "model/Kit.h"
 #include "model/Limits.h"
 #include "persist/AtomicFile.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -62,6 +65,51 @@ struct RangeLibrary {
 // characters off each piece and stores at most kMaxFields pieces. Returns how many were stored.
 int SplitFields(std::string_view line, FieldTable& fields);
 int SplitFields(std::string_view line, FieldViews& fields);
+
+// The same pieces one at a time, for a reader that takes each as it comes.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line) : line_(line) {}
+    // The next piece, a view into the line; false when there is none or kMaxFields were given.
+    bool Next(std::string_view& field);
+
+private:
+    std::string_view line_;
+    std::size_t pos_ = 0;
+    int count_ = 0;
+};
+
+// The first comma at or after pos, or the end. Pieces are short, too short to pay for a call:
+// eight bytes at a time while there are eight, a byte at a time after.
+inline std::size_t NextComma(std::string_view s, std::size_t pos) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kLows = kOnes * 0x7F, kCommas = kOnes * ',';
+    for (; pos + 8 <= s.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + pos, sizeof word);
+        const std::uint64_t x = word ^ kCommas;                           // a zero byte where a comma was
+        const std::uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows); // the top bit of each zero byte
+        if (zeros) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
+                                                                       : std::countl_zero(zeros);
+            return pos + static_cast<std::size_t>(bit / 8);
+        }
+    }
+    while (pos < s.size() && s[pos] != ',') ++pos;
+    return pos;
+}
+
+// Inline: a match's prop lines have hundreds of thousands of pieces.
+inline bool LineFields::Next(std::string_view& field) {
+    if (count_ >= kMaxFields) return false;
+    const std::size_t size = line_.size();
+    while (pos_ < size && line_[pos_] == ',') ++pos_;
+    if (pos_ >= size) return false;
+    const std::size_t end = NextComma(line_, pos_);
+    field = TrimBlanks(line_.substr(pos_, end - pos_));
+    pos_ = end;
+    ++count_;
+    return true;
+}
 
 // A number a file reader converted, as a float; nullopt when it lies beyond the float range. Values
 // that round to the largest float become it, so every value the writers write reads back.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -34,9 +36,18 @@ constexpr std::size_t kNamesListed = 10;
 constexpr std::array<std::pair<const char*, int>, 3> kOlderCourseNames{
     {{"Field", LongCourse}, {"Speed", MediumCourse}, {"Standard", StandardCourse}}};
 
-std::string Float(float v) {
+void AppendFloat(std::string& out, float v) {
     // A value that is not finite would give a file its own reader refuses.
-    return FormatNumber(std::isfinite(v) ? v : 0.0f, "0.00");
+    AppendTwoDecimals(out, std::isfinite(v) ? v : 0.0f);
+}
+std::string Float(float v) {
+    std::string out;
+    AppendFloat(out, v);
+    return out;
+}
+void AppendInteger(std::string& out, std::int32_t v) {
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 std::string Flag(std::uint8_t v) {
     return v ? "1" : "0";
@@ -89,6 +100,13 @@ bool Begins(std::string_view s, std::string_view prefix) {
     return prefix.empty() || (!s.empty() && s.front() == prefix.front() && s.starts_with(prefix));
 }
 
+// TextFrom without the copy.
+std::string_view TextViewFrom(std::string_view s, std::size_t c, std::size_t max) {
+    std::string_view t = From(s, c, max);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+    return t;
+}
+
 // ---- ViewPoint line ----
 
 constexpr int kViewFloats = 17; // P00..P16
@@ -135,50 +153,87 @@ int ParamCountOf(const Prop& p, const PropCatalogue& catalogue) {
     return std::clamp<int>(catalogue.Types[type].ParamCount, 0, kParamSlots);
 }
 
-std::string PropLineText(const Prop& p, const PropCatalogue& catalogue) {
-    std::string line;
-    const auto item = [&line](std::string_view key, const std::string& value) {
-        line.append(key);
-        line += '=';
-        line += value;
+// Appends the prop's line to line: a match has thousands, so the caller keeps one buffer for all.
+void AppendPropLine(std::string& line, const Prop& p, const PropCatalogue& catalogue) {
+    const auto key = [&line](std::string_view k) -> std::string& { return line.append(k) += '='; };
+    const auto text = [&](std::string_view k, const std::string& v) {
+        AppendOneLine(key(k), v, kShortNameLength) += ',';
+    };
+    const auto number = [&](std::string_view k, float v) {
+        AppendFloat(key(k), v);
         line += ',';
     };
-    item("ObjectName", OneLine(p.ObjectName, kShortNameLength));
-    item("ObjectShortName", OneLine(p.ObjectShortName, kShortNameLength));
-    item("X", Float(p.X));
-    item("Y", Float(p.Y));
-    item("Z", Float(p.Z));
-    item("R", Float(p.R));
-    item("Tx", Float(p.Tx));
-    item("Ty", Float(p.Ty));
-    item("To", Flag(p.To));
-    item("On", std::to_string(p.On));
-    item("Ci", Flag(p.Ci)); // both forms keep the construction mark, or a saved stage counts it again
+    const auto integer = [&](std::string_view k, std::int32_t v) {
+        AppendInteger(key(k), v);
+        line += ',';
+    };
+    text("ObjectName", p.ObjectName);
+    text("ObjectShortName", p.ObjectShortName);
+    number("X", p.X);
+    number("Y", p.Y);
+    number("Z", p.Z);
+    number("R", p.R);
+    number("Tx", p.Tx);
+    number("Ty", p.Ty);
+    integer("To", p.To ? 1 : 0);
+    integer("On", p.On);
+    integer("Ci", p.Ci ? 1 : 0); // both forms keep the construction mark, or a saved stage counts it again
     const int params = ParamCountOf(p, catalogue);
-    for (int k = 0; k < params; ++k) item("P" + TwoDigits(k), Float(p.P[k]));
-    return line;
+    char param[] = "P00";
+    for (int k = 0; k < params; ++k) {
+        param[1] = static_cast<char>('0' + k / 10);
+        param[2] = static_cast<char>('0' + k % 10);
+        number(param, p.P[k]);
+    }
 }
 
-// How each item after the name sets the prop; the first matching prefix wins.
-struct PropItem {
-    std::string_view prefix;
-    void (*apply)(Prop& p, std::string_view field);
-};
-
-constexpr PropItem kPropItems[] = {
-    {"X", [](Prop& p, std::string_view f) { p.X = FileFloat(From(f, 3, kValueMax)); }},
-    {"Y", [](Prop& p, std::string_view f) { p.Y = FileFloat(From(f, 3, kValueMax)); }},
-    {"Z", [](Prop& p, std::string_view f) { p.Z = FileFloat(From(f, 3, kValueMax)); }},
-    {"R", [](Prop& p, std::string_view f) { p.R = FileFloat(From(f, 3, kValueMax)); }},
-    {"Tx", [](Prop& p, std::string_view f) { p.Tx = FileFloat(From(f, 4, kValueMax)); }},
-    {"Ty", [](Prop& p, std::string_view f) { p.Ty = FileFloat(From(f, 4, kValueMax)); }},
-    {"To", [](Prop& p, std::string_view f) { p.To = LowBitOrZero(From(f, 4, kValueMax)); }},
-    {"Ci", [](Prop& p, std::string_view f) { p.Ci = LowBitOrZero(From(f, 4, kValueMax)); }},
-    {"On", [](Prop& p, std::string_view f) { p.On = FileTruncated(From(f, 4, kValueMax)); }},
-    {"ObjectShortName",
-     [](Prop& p, std::string_view f) { p.ObjectShortName = TextFrom(f, 17, kShortNameLength); }},
-    {"P", [](Prop& p, std::string_view f) { p.P[ParamKey(f)] = FileFloat(From(f, 5, kValueMax)); }},
-};
+// Sets the prop from one item after the name. The key's first bytes say which item it is (no two
+// keys share them) and the value starts one byte after the key, whatever that byte is: "X=1.5",
+// "Tx=0.00", "P03=2.5". A file has thousands of these, hence the switch.
+void ApplyPropItem(Prop& p, std::string_view f) {
+    if (f.empty()) return;
+    const auto value = [f](std::size_t column) { return From(f, column, kValueMax); };
+    const char second = f.size() > 1 ? f[1] : '\0';
+    switch (f[0]) {
+    case 'X':
+        p.X = FileFloat(value(3));
+        break;
+    case 'Y':
+        p.Y = FileFloat(value(3));
+        break;
+    case 'Z':
+        p.Z = FileFloat(value(3));
+        break;
+    case 'R':
+        p.R = FileFloat(value(3));
+        break;
+    case 'T':
+        if (second == 'x')
+            p.Tx = FileFloat(value(4));
+        else if (second == 'y')
+            p.Ty = FileFloat(value(4));
+        else if (second == 'o')
+            p.To = LowBitOrZero(value(4));
+        break;
+    case 'C':
+        if (second == 'i') p.Ci = LowBitOrZero(value(4));
+        break;
+    case 'O':
+        if (second == 'n')
+            p.On = FileTruncated(value(4));
+        else if (f.starts_with("ObjectShortName"))
+            p.ObjectShortName = TextViewFrom(f, 17, kShortNameLength);
+        break;
+    case 'P': {
+        // A bad value is the error a line reports, before a bad key.
+        const float v = FileFloat(value(5));
+        p.P[ParamKey(f)] = v;
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 // ---- texts ----
 
@@ -236,6 +291,7 @@ constexpr LineTest kStageTests[] = {
     {"+Instructions:", true, lines::InstructionsExtension},
     {"+Start Position:", true, lines::StartPositionExtension},
 };
+static_assert(std::size(kStageTests) <= kMaxLineTests);
 
 std::string FileTimeText(const std::filesystem::path& path) {
     std::error_code ec;
@@ -254,15 +310,21 @@ std::string_view From(std::string_view s, std::size_t c, std::size_t max) {
 }
 
 std::string TextFrom(std::string_view s, std::size_t c, std::size_t max) {
-    std::string_view t = From(s, c, max);
-    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
-    return std::string(t);
+    return std::string(TextViewFrom(s, c, max));
 }
 
 std::string OneLine(std::string_view text, std::size_t max) {
-    std::string out(text.substr(0, max));
+    std::string out;
+    AppendOneLine(out, text, max);
+    return out;
+}
+
+std::string& AppendOneLine(std::string& out, std::string_view text, std::size_t max) {
+    const std::size_t start = out.size();
+    out.append(text.substr(0, max));
     std::replace_if(
-        out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+        [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
 }
 
@@ -372,8 +434,13 @@ void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ra
     w.WriteHeaderLine(std::string("RoundCount,") + (stage.RoundManual ? "Manual" : "Auto") + "," +
                       std::to_string(stage.RoundCount));
     w.WriteHeaderLine(ViewPointLine(stage.View));
-    for (const Prop& p : stage.Props)
-        if (p.InUse) w.WriteHeaderLine(PropLineText(p, catalogue));
+    std::string line;
+    for (const Prop& p : stage.Props) {
+        if (!p.InUse) continue;
+        line.clear();
+        AppendPropLine(line, p, catalogue);
+        w.WriteHeaderLine(line);
+    }
 }
 
 void WriteStageFile(std::ostream& out, std::string& headerText, const FileHeader& header, const Stage& stage,
@@ -488,15 +555,36 @@ void ViewPointItems(FileReader& r, std::string_view s) {
     r.stage->View.SelectionActive = 0;
 }
 
+namespace {
+
+// The catalogue's FindByName, through an index made at the read's first prop line: a match has
+// thousands of them, each of which would go through the type names one by one.
+int TypeByName(FileReader& r, std::string_view name) {
+    auto& index = r.typeIndex;
+    if (index.empty()) {
+        const PropCatalogue& c = r.ctx.Catalogue;
+        for (int i = 0; i < c.Count && i < kTypeSlots; ++i)
+            index.emplace(c.Types[i].Name, i); // the first stays
+    }
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : found->second;
+}
+
+} // namespace
+
 void PropLine(FileReader& r, std::string_view s) {
-    const int count = SplitFields(s, r.fields);
-    const std::string name = TextFrom(r.fields[0], 12, kShortNameLength);
-    const int type = r.ctx.Catalogue.FindByName(name);
+    // The items are set as they are cut off the line; the first piece is the name, as the line
+    // begins with "ObjectName".
+    LineFields fields(s);
+    std::string_view field;
+    fields.Next(field);
+    const std::string_view name = TextViewFrom(field, 12, kShortNameLength);
+    const int type = TypeByName(r, name);
     if (type < 0) {
         ++r.unknownProps;
         auto& names = r.unknownNames;
         if (names.size() < kNamesListed && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+            names.emplace_back(name);
         return;
     }
     if (r.nextProp >= kPropSlots) {
@@ -505,12 +593,7 @@ void PropLine(FileReader& r, std::string_view s) {
     }
     Stage& st = *r.stage;
     Prop& p = st.Props[r.nextProp];
-    for (int i = 1; i < count; ++i) {
-        const std::string_view field = r.fields[i];
-        const auto item = std::find_if(std::begin(kPropItems), std::end(kPropItems),
-                                       [&](const PropItem& it) { return Begins(field, it.prefix); });
-        if (item != std::end(kPropItems)) item->apply(p, field);
-    }
+    while (fields.Next(field)) ApplyPropItem(p, field);
     const PropType& t = r.ctx.Catalogue.Types[type];
     if (t.Scored) ++(t.Steel ? st.SteelCount : st.PaperCount);
     p.InUse = 1;
@@ -525,16 +608,46 @@ void PropLine(FileReader& r, std::string_view s) {
 
 } // namespace lines
 
+namespace {
+
+// The tests of a table that may match a line, as bits in table order, by the line's first byte:
+// most lines are prop lines, and one test of a table begins with their 'O'.
+class TestsByFirstByte {
+public:
+    explicit TestsByFirstByte(std::span<const LineTest> tests) {
+        for (std::size_t k = 0; k < tests.size(); ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << k;
+            const std::string_view prefix = tests[k].prefix;
+            if (prefix.empty()) {
+                empty_ |= bit;
+                for (auto& m : masks_) m |= bit;
+            } else {
+                masks_[static_cast<unsigned char>(prefix.front())] |= bit;
+            }
+        }
+    }
+    std::uint64_t For(std::string_view line) const {
+        return line.empty() ? empty_ : masks_[static_cast<unsigned char>(line.front())];
+    }
+
+private:
+    std::array<std::uint64_t, 256> masks_{};
+    std::uint64_t empty_ = 0;
+};
+
+} // namespace
+
 ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests) {
     DecimalSeparatorScope dot('.');
+    const TestsByFirstByte candidates(tests.first(std::min(tests.size(), kMaxLineTests)));
     r.text = text;
     TextLines lines(text);
     r.lineStart = lines.Position();
     std::string_view line;
     for (; !r.stopped && lines.Next(line); r.lineStart = lines.Position()) {
         const std::string_view s = TrimBlanks(line);
-        for (const LineTest& t : tests) {
-            if (r.stopped) break;
+        for (std::uint64_t m = candidates.For(s); m && !r.stopped; m &= m - 1) {
+            const LineTest& t = tests[static_cast<std::size_t>(std::countr_zero(m))];
             if ((t.needsStage && !r.stage) || !Begins(s, t.prefix)) continue;
             try {
                 t.apply(r, s);

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mervanto {
@@ -134,6 +135,8 @@ std::string UnescapeTextPiece(std::string_view escaped);
 
 // Writers never write a line the readers would split, nor more of a text than its reader takes.
 std::string OneLine(std::string_view text, std::size_t max = kLineBuffer / 2);
+// The same appended to out; returns out.
+std::string& AppendOneLine(std::string& out, std::string_view text, std::size_t max);
 
 // A reader works through its file line by line with a table of tests in a fixed order.
 struct FileReader {
@@ -160,6 +163,7 @@ struct FileReader {
     // The stage block being loaded; null while none is (match files only).
     Stage* stage = nullptr;
     int nextProp = 0;
+    std::unordered_map<std::string_view, int> typeIndex; // the catalogue's names, once a prop line needs them
     bool rangeFound = false;
     bool instructionsExtended = false;
     bool startExtended = false;
@@ -186,7 +190,8 @@ struct LineTest {
 };
 
 // Reads every line, trims it and runs each matching test in table order. A conversion error stops
-// the read with its text as the message.
+// the read with its text as the message. Tables hold at most kMaxLineTests tests.
+inline constexpr std::size_t kMaxLineTests = 64;
 ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests);
 
 // The header checksum over every line before the one being tested, each with one LF.

@@ -15,14 +15,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mervanto {
@@ -147,13 +153,16 @@ Json ViewPointJson(const ViewPoint& v) {
 }
 
 // Writes JSON exactly as Json::dump(2) with replaced invalid UTF-8 would, but a value at a time: a
-// full match's props would otherwise be built into a tree only to be printed. Leaves and small
-// subtrees go through the library's own serializer, so numbers and texts come out as they did.
+// full match's props would otherwise be built into a tree only to be printed. Small subtrees go
+// through the library's own serializer. The props' leaves, thousands in a match, are written here
+// in one piece each: numbers by the library's own routine, texts straight when they need no escape,
+// so all come out as they did.
 class JsonStream {
 public:
     explicit JsonStream(std::ostream& out)
-        : out_(out), serializer_(nlohmann::detail::output_adapter<char, std::string>(buffer_), ' ',
-                                 Json::error_handler_t::replace) {}
+        : out_(out), buffer_(new char[kBufferSize]),
+          serializer_(nlohmann::detail::output_adapter<char, std::string>(tree_), ' ',
+                      Json::error_handler_t::replace) {}
     JsonStream(const JsonStream&) = delete;
     JsonStream& operator=(const JsonStream&) = delete;
 
@@ -164,43 +173,106 @@ public:
     // The next member's key; its value follows.
     void Key(std::string_view key) {
         Separate();
-        buffer_ += '"';
-        buffer_.append(key);
-        buffer_ += "\": ";
+        Put("\"");
+        Put(key);
+        Put("\": ");
         keyed_ = true;
     }
     void Value(const Json& value) {
         Separate();
         serializer_.dump(value, true, false, kStep, Indent());
-        if (buffer_.size() >= kFlushAt) Flush();
+        Put(tree_);
+        tree_.clear();
+    }
+    // A number, as Value(Json(v)) writes it.
+    template <class T> void Number(T v) {
+        Separate();
+        char* const start = Room(kNumberRoom);
+        size_ += static_cast<std::size_t>(WriteNumber(start, v) - start);
     }
     template <class T> void Member(std::string_view key, const T& value) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if (!keyed_ && !empty_.empty() && key.size() <= kMaxKey) return NumberMember(key, value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (IsPlain(value)) {
+                Key(key);
+                return PlainText(value);
+            }
+        }
         Key(key);
         Value(Json(value));
     }
     // The line end Print gives, and everything out.
     void Finish() {
-        buffer_ += '\n';
+        Put("\n");
         Flush();
     }
 
 private:
     static constexpr unsigned kStep = 2;
-    static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+    static constexpr std::size_t kNumberRoom = 64; // the longest a number is written, and more
+    static constexpr std::size_t kMaxKey = 64;
+
+    // Texts the serializer writes as they are, between quotes: printable ASCII but quote and backslash.
+    static bool IsPlain(const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+    }
+    static char* WriteNumber(char* p, double v) {
+        if (!std::isfinite(v)) return std::copy_n("null", 4, p);
+        if (char* end = WriteQuarter(p, v)) return end;
+        return nlohmann::detail::to_chars(p, p + kNumberRoom, v);
+    }
+    // Whole numbers and quarters, most of what a file's two decimals read back as: their shortest
+    // digits are their exact ones, as the library's routine gives them ("159.5", "-2.75", "100.0";
+    // checked on every quarter below 2^24). Null for any other value, zeros included.
+    static char* WriteQuarter(char* p, double v) {
+        const double magnitude = std::fabs(v);
+        const double quarters = magnitude * 4;
+        if (!(magnitude < 16777216.0) || v == 0 || quarters != std::floor(quarters)) return nullptr;
+        const auto q = static_cast<std::uint32_t>(quarters);
+        if (v < 0) *p++ = '-';
+        p = std::to_chars(p, p + kNumberRoom, q / 4).ptr;
+        constexpr std::string_view kFractions[] = {".0", ".25", ".5", ".75"};
+        return std::copy_n(kFractions[q % 4].data(), kFractions[q % 4].size(), p);
+    }
+    template <class T> static char* WriteNumber(char* p, T v) {
+        return std::to_chars(p, p + kNumberRoom, v).ptr;
+    }
+    // A text that IsPlain, between its quotes.
+    void PlainText(std::string_view text) {
+        Separate();
+        Put("\"");
+        Put(text);
+        Put("\"");
+    }
+    // Separator, indent, key and value written at once: Key then Number, as one piece.
+    template <class T> void NumberMember(std::string_view key, T v) {
+        const unsigned indent = Indent();
+        char* const start = Room(indent + key.size() + kNumberRoom + 8);
+        char* p = start;
+        if (!empty_.back()) *p++ = ',';
+        empty_.back() = false;
+        *p++ = '\n';
+        p = std::fill_n(p, indent, ' ');
+        *p++ = '"';
+        p = std::copy(key.begin(), key.end(), p);
+        p = std::copy_n("\": ", 3, p);
+        p = WriteNumber(p, v);
+        size_ += static_cast<std::size_t>(p - start);
+    }
 
     void Open(char bracket) {
         Separate();
-        buffer_ += bracket;
+        Put(std::string_view(&bracket, 1));
         empty_.push_back(true);
     }
     void Close(char bracket) {
         const bool empty = empty_.back();
         empty_.pop_back();
-        if (!empty) {
-            buffer_ += '\n';
-            buffer_.append(Indent(), ' ');
-        }
-        buffer_ += bracket;
+        if (!empty) NewLine();
+        Put(std::string_view(&bracket, 1));
     }
     // Before a value or key: a comma after a sibling, a new line and the indent; nothing after a key.
     void Separate() {
@@ -209,20 +281,45 @@ private:
             return;
         }
         if (empty_.empty()) return;
-        buffer_ += empty_.back() ? "\n" : ",\n";
+        if (!empty_.back()) Put(",");
         empty_.back() = false;
-        buffer_.append(Indent(), ' ');
+        NewLine();
     }
     unsigned Indent() const { return kStep * static_cast<unsigned>(empty_.size()); }
+    void NewLine() {
+        const unsigned indent = Indent();
+        char* const start = Room(1 + indent);
+        *start = '\n';
+        std::fill_n(start + 1, indent, ' ');
+        size_ += 1 + indent;
+    }
+    // Room for n more bytes at the buffer's end, flushing it first when it is short of them.
+    char* Room(std::size_t n) {
+        if (kBufferSize - size_ < n) Flush();
+        return buffer_.get() + size_;
+    }
+    void Put(std::string_view text) {
+        if (kBufferSize - size_ < text.size()) {
+            Flush();
+            if (text.size() > kBufferSize) {
+                out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
     void Flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+        out_.write(buffer_.get(), static_cast<std::streamsize>(size_));
+        size_ = 0;
     }
 
     std::ostream& out_;
-    std::string buffer_; // before serializer_, which appends to it
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::string tree_; // before serializer_, which writes a subtree into it
     nlohmann::detail::serializer<Json> serializer_;
-    std::vector<bool> empty_; // per open object or array: nothing in it yet
+    std::vector<char> empty_; // per open object or array: nothing in it yet
     bool keyed_ = false;
 };
 
@@ -247,7 +344,7 @@ void WriteProp(JsonStream& j, const Workspace& ws, const Prop& p, int slot) {
     j.Member("Ci", p.Ci);
     j.Key("P");
     j.BeginArray();
-    for (int k = 0; k < params && k < kParamSlots; ++k) j.Value(D(p.P[k]));
+    for (int k = 0; k < params && k < kParamSlots; ++k) j.Number(D(p.P[k]));
     j.EndArray();
     j.EndObject();
 }

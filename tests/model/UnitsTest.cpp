@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 namespace {
@@ -96,6 +102,96 @@ TEST_F(Units, ParseNumberAcceptsSignsExponentsAndBlanks) {
                                          "2",
                                          3)),
                  ConversionError);
+}
+
+// The C library's conversion of the same text: '.' for the separator, in the C locale.
+double ReferenceNumber(std::string text, char separator) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    for (char& ch : text)
+        if (ch == separator) ch = '.';
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+bool SameDouble(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(Units, ParseNumberGivesTheCorrectlyRoundedValue) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0.0",
+                                      "-0.00",
+                                      ".5",
+                                      "5.",
+                                      "007.50",
+                                      "159.50",
+                                      "-1000.00",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1.005",
+                                      "0.000001",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "12345678901234567890",
+                                      "0.30000000000000004",
+                                      "3.4028235e38",
+                                      "1e-400",
+                                      "2.2250738585072014e-308",
+                                      "4.9e-324",
+                                      "1.7976931348623157e308",
+                                      "123456789012345.6",
+                                      " 12.5\t",
+                                      "0.0000000000000000000000123",
+                                      "1.00000000000000000000000001"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = random() % 4 == 0 ? "-" : random() % 3 == 0 ? "+" : "";
+        const int whole = static_cast<int>(random() % 19), fraction = static_cast<int>(random() % 25);
+        for (int k = 0; k < whole; ++k) t += static_cast<char>('0' + random() % 10);
+        if (fraction || !whole) t += '.';
+        for (int k = 0; k < fraction || (!whole && !k); ++k) t += static_cast<char>('0' + random() % 10);
+        if (random() % 8 == 0) t += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        texts.push_back(t);
+    }
+    for (const char separator : {'.', ','}) {
+        SetDecimalSeparator(separator);
+        for (std::string t : texts) {
+            for (char& ch : t)
+                if (ch == '.') ch = separator;
+            const double expected = ReferenceNumber(t, separator);
+            if (!std::isfinite(expected)) continue; // refused, as the other tests show
+            EXPECT_TRUE(SameDouble(ParseNumber(t), expected)) << t;
+        }
+    }
+}
+
+TEST_F(Units, TwoDecimalsAreFormatNumbersText) {
+    std::vector<float> values = {
+        0.0f,    -0.0f,    0.005f,  -0.005f, 0.015f,      0.125f,      -0.125f,     1.005f,      2.675f,
+        9.995f,  -9.995f,  99.995f, 159.5f,  707.11f,     1e9f,        -1e9f,       1.0001e9f,   3e9f,
+        FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f,  16777216.0f, 16777217.0f, 123456.785f, -0.0049999f, 0.0050001f};
+    // Every half-hundredth and the floats either side of it are where rounding could go astray.
+    for (int k = -200000; k <= 200000; k += 7) {
+        const float half = static_cast<float>((k + 0.5) / 100);
+        values.insert(values.end(), {half, std::nextafter(half, 0.0f), std::nextafter(half, 1e30f)});
+    }
+    std::mt19937 random(11);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t bits = random();
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(static_cast<float>(std::uniform_real_distribution<double>(-1e7, 1e7)(random)));
+    }
+    for (const char separator : {'.', ','}) {
+        SetDecimalSeparator(separator);
+        for (const float v : values) {
+            std::string text = "x";
+            AppendTwoDecimals(text, v);
+            EXPECT_EQ(text, "x" + FormatNumber(v, "0.00")) << v;
+        }
+    }
 }
 
 TEST_F(Units, ParseIntegerIsStrictAndBounded) {

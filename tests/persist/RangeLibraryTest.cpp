@@ -2,6 +2,7 @@
 // packing on save, the far plane the ranges need, and input that is not a range file at all.
 #include "persist/RangeLibrary.h"
 
+#include "model/Kit.h"
 #include "model/Units.h"
 #include "support/FileFaults.h"
 
@@ -78,6 +79,27 @@ TEST(SplitFieldsTest, CutsAtCommaRunsAndTrims) {
         ASSERT_EQ(n, static_cast<int>(expected.size())) << line;
         for (int i = 0; i < kMaxFields; ++i)
             EXPECT_EQ(fields[i], i < n ? expected[i] : "") << line << " field " << i;
+    }
+}
+
+TEST(SplitFieldsTest, FindsACommaAtEveryPlace) {
+    // Bytes next to the comma's value, or differing from it only in the top bit, must not pass for it.
+    for (const char filler : {'a', '+', '-', '\0', '\xAC', '\xFF'}) {
+        for (std::size_t length = 1; length < 40; ++length) {
+            for (std::size_t comma = 0; comma < length; ++comma) {
+                std::string line(length, filler);
+                line[comma] = ',';
+                const std::string before = line.substr(0, comma), after = line.substr(comma + 1);
+                std::vector<std::string> expected;
+                for (const std::string& piece : {before, after})
+                    if (!piece.empty()) expected.push_back(piece);
+                FieldTable fields;
+                ASSERT_EQ(SplitFields(line, fields), static_cast<int>(expected.size()))
+                    << length << " " << comma;
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    EXPECT_EQ(fields[i], filler == '\0' ? std::string(TrimBlanks(expected[i])) : expected[i]);
+            }
+        }
     }
 }
 

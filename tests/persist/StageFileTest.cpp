@@ -268,6 +268,16 @@ TEST_F(StageFileTest, EachLineTestReadsItsOddCasesAsDesigned) {
              EXPECT_EQ(s.Props[0].P[0], 2.5f);
              EXPECT_EQ(s.SteelCount, 1);
          }},
+        // Keys go by their first bytes, values start one byte after the key.
+        {"ObjectName=Fault Line,Xa1.5,Tz=9,Oxx=4,ObjectShortNameXAB ,Ci=3,C=1,, ,To,P 3=4.5",
+         [](const Stage& s) {
+             EXPECT_EQ(s.Props[0].X, 1.5f);
+             EXPECT_EQ(s.Props[0].ObjectShortName, "AB");
+             EXPECT_EQ(s.Props[0].On, 0);
+             EXPECT_EQ(s.Props[0].Ci, 1);
+             EXPECT_EQ(s.Props[0].To, 0);
+             EXPECT_EQ(s.Props[0].P[3], 4.5f);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -284,6 +294,7 @@ TEST_F(StageFileTest, ConversionErrorsStopTheReadAndKeepWhatWasRead) {
     } cases[] = {
         {"ObjectName=Fault Line,X=abc,", "'abc' is not a valid floating point value"},
         {"ObjectName=Fault Line,P0x=1,", "'0x' is not a valid integer value"},
+        {"ObjectName=Fault Line,Pxx=abc,", "'abc' is not a valid floating point value"}, // value first
         {"ObjectName=Fault Line,On=1e20,", "'1e20' is not a valid integer value"},
         {"ViewPoint,P01=1e99", "'1e99' is not a valid floating point value"},
         {"ViewPoint,P01=", "'' is not a valid floating point value"},
@@ -297,6 +308,15 @@ TEST_F(StageFileTest, ConversionErrorsStopTheReadAndKeepWhatWasRead) {
         EXPECT_EQ(prompter.messages, (std::vector<Message>{{"error", c.message}}));
         EXPECT_EQ(stage(5).Props[0].X, 1); // the line before stays
         EXPECT_EQ(stage(5).StageName, ""); // the line after is not read
+    }
+}
+
+TEST_F(StageFileTest, APropLineIsReadUpToItsFiftiethPiece) {
+    for (const int before : {48, 49}) {
+        std::string line = "ObjectName=Fault Line";
+        for (int i = 0; i < before; ++i) line += ",,Y=1";
+        readStage("Range: Bay 1\n" + line + ",X=7\n");
+        EXPECT_EQ(stage(5).Props[0].X, before == 48 ? 7.0f : 0.0f) << before;
     }
 }
 

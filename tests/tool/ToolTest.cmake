@@ -45,6 +45,20 @@ if(CASE STREQUAL "dump_stage")
     expect_length("${out}" 2 stages 0 props 3 P)
     expect("${out}" "200.0" stages 0 ViewPoint WalkZ)
     expect_length("${out}" 3 stages 0 ViewPoint FlyEye)
+elseif(CASE STREQUAL "dump_numbers")
+    # The dump writes numbers and texts as the JSON library does: quarters, zeros, long digits,
+    # exponents and escapes, byte for byte.
+    file(WRITE "${WORK}/Numbers.mvs" "Range: Bay 1\nObjectName=Classic Target,ObjectShortName=Q\"\\,X=-0.75,"
+                                     "Y=1234567.25,Z=0.13,R=-0,Tx=30000001,Ty=1e20,P00=0.001,P01=-2\n")
+    run_tool(0 out dump --install-dir "${DATA}" "${WORK}/Numbers.mvs")
+    foreach(text [["ObjectShortName": "Q\"\\",]] [["X": -0.75,]] [["Y": 1234567.25,]] [["Z": 0.12999999523162842,]]
+                 [["R": -0.0,]] [["Tx": 30000000.0,]] [["Ty": 1.0000000200408773e+20,]]
+                 [[0.0010000000474974513,]] [[-2.0]] [["Scored": 1,]])
+        string(FIND "${out}" "${text}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "no ${text} in\n${out}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "dump_match")
     run_tool(0 out dump --install-dir "${DATA}" "${DATA}/WinterLeague.mvm")
     expect_length("${out}" 0 messages)
