@@ -383,14 +383,15 @@ void ShowRestored(Workspace& ws, int previousStage) {
 // RecordStep without the wait for the outermost command.
 bool Record(Workspace& ws) {
     History& h = ws.History;
+    if (h.Off) return false;
     if (!h.Started) {
         StartHistory(ws);
         return false;
     }
     HistoryStep step;
     Changes changes;
-    const bool content = Diff(ws.Match, h.Shadow, step, changes);
-    Follow(h.Shadow, ws.Match, step);
+    const bool content = Diff(ws.Match, *h.Shadow, step, changes);
+    Follow(*h.Shadow, ws.Match, step);
     h.LastChanged = content;
     if (content) {
         Describe(step, changes);
@@ -434,7 +435,7 @@ bool Travel(Workspace& ws, std::deque<HistoryStep>& from, std::deque<HistoryStep
     to.push_back(std::move(step));
     ShowRestored(ws, previousStage);
     // Showing the selection touches nothing the history keeps but the flags it restored.
-    h.Shadow = ws.Match;
+    *h.Shadow = ws.Match;
     h.Sealed = true;
     ws.Match.Changed = Position(h) == h.SavedSerial ? 0 : 1;
     return true;
@@ -448,8 +449,12 @@ std::string CaptionOf(const char* verb, const std::deque<HistoryStep>& steps) {
 
 void StartHistory(Workspace& ws) {
     History& h = ws.History;
+    if (h.Off) return;
     h.Started = true;
-    h.Shadow = ws.Match;
+    if (h.Shadow)
+        *h.Shadow = ws.Match;
+    else
+        h.Shadow = std::make_unique<Match>(ws.Match);
     h.Done.clear();
     h.Undone.clear();
     h.Bytes = 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,12 @@ struct HistoryStep {
 
 struct History {
     bool Started = false;
-    Match Shadow; // the match as the last recorded step left it (cameras and editing state aside)
+    // Set before the workspace is reset, where nothing is ever undone (the headless tool): no copy
+    // of the match is made and no step is recorded.
+    bool Off = false;
+    // The match as the last recorded step left it (cameras and editing state aside); made when the
+    // history starts, as it is as large as the match.
+    std::unique_ptr<Match> Shadow;
     std::deque<HistoryStep> Done;
     std::deque<HistoryStep> Undone;
     std::size_t Bytes = 0;

@@ -420,13 +420,21 @@ Kind KindOf(const std::string& path) {
     return Kind::Other;
 }
 
+// Every command works in one workspace for the life of the process. It is not taken apart at the
+// end: its 3 MB of fixed tables cost as much to free as to read a file, and the exit frees them.
+Workspace& ToolWorkspace() {
+    static Workspace* const ws = Workspace::Create().release();
+    return *ws;
+}
+
 struct Session {
-    std::unique_ptr<Workspace> ws = Workspace::Create();
+    Workspace* ws = &ToolWorkspace();
     MemorySettingsStore store;
     ToolPrompter prompter;
     bool complete = true; // every file, "Ranges.dat" included, was read whole
 
     explicit Session(std::string installDir) {
+        ws->History.Off = true; // nothing is undone here
         if (installDir.empty()) installDir = InstalledDataDirectory();
         if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
         if (installDir.back() != '/') installDir += '/';

@@ -416,6 +416,19 @@ TEST_F(HistoryTest, AFreshHistoryForgetsEverything) {
     EXPECT_FALSE(UndoStep(*ws));
 }
 
+// The headless tool's workspace: no copy of the match, no steps, and the commands work as ever.
+TEST_F(HistoryTest, AHistoryTurnedOffKeepsNothing) {
+    History& h = ws->History;
+    h = History{};
+    h.Off = true;
+    StartHistory(*ws);
+    command([&] { DeleteSelected(*ws); });
+    EXPECT_FALSE(ws->Match.Current().Props[0].InUse);
+    EXPECT_EQ(h.Shadow, nullptr);
+    EXPECT_FALSE(CanUndo(h));
+    EXPECT_FALSE(UndoStep(*ws));
+}
+
 TEST_F(HistoryTest, UndoShowsTheStageTheStepChanged) {
     prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
     command([&] { NewStage(*ws, prompter); });
