@@ -51,6 +51,7 @@ protected:
         const QEvent::Type type = event->type();
         const bool painting = type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
         if (painting && context() && !context()->isValid()) return true;
+        if (type == QEvent::Leave) canvas_.client_.canvasLeave();
         return QOpenGLWindow::event(event);
     }
     void initializeGL() override { canvas_.client_.canvasInit(); }

@@ -31,6 +31,8 @@ public:
     virtual void canvasDoubleClick(QMouseEvent* event) = 0;
     // One wheel notch in (true) or out at a framebuffer pixel.
     virtual void canvasWheel(bool in, QPoint pixel) = 0;
+    // The pointer has left the picture.
+    virtual void canvasLeave() {}
 };
 
 class GlCanvas final : public QWidget {

@@ -249,6 +249,12 @@ void TRealView::canvasMove(QMouseEvent* event) {
     FormPaint();
 }
 
+void TRealView::canvasLeave() {
+    // Off the picture there is no prop under the pointer.
+    restTimer_.stop();
+    setStatusText({});
+}
+
 void TRealView::showDistance() {
     setStatusText(EyeDistanceText(ws_, PickName(mouse_)));
 }

@@ -45,6 +45,7 @@ private:
 
     void canvasInit() override;
     void canvasMove(QMouseEvent* event) override;
+    void canvasLeave() override;
 
     void buildToolbar(SettingsStore& store);
     void selectAt(QPoint pixel);

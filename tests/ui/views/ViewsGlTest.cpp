@@ -467,6 +467,9 @@ TEST_F(ViewsGlTest, TheRealViewsStatusLineGivesTheDistanceToThePropUnderTheResti
     const QString expected = QString::fromStdString(EyeDistanceText(*fixture->ws, prop(popper).Number));
     EXPECT_TRUE(expected.startsWith(QStringLiteral("Popper Full Size P")));
     EXPECT_EQ(real->statusText(), expected);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(real->canvas()->surface(), &leave);
+    EXPECT_EQ(real->statusText(), QString()) << "the pointer left the picture";
 
     vp().FlyElevation = 80; // looking nearly level: the top row is sky
     RecomputeFlyEye(vp());
