@@ -42,12 +42,12 @@ struct Workspace {
     RangeLibrary Ranges;
     mervanto::Settings Settings;
     ViewState View;
-    ShotTable Shots;        // the shots fired in shoot mode
-    SceneCaches Caches;     // the drawing's, shared by both views and marked stale by commands
-    mervanto::Views* Views; // the open windows to refresh; no-ops until the window layer sets its own
-    MainPanel Panel;        // what the main window's boxes show
-    std::string HeaderText; // the header lines of the stage or match file written last
-    RecentFiles Recent;     // the files opened or saved last, for the File menu
+    ShotTable Shots;           // the shots fired in shoot mode
+    SceneCaches Caches;        // the drawing's, shared by both views and marked stale by commands
+    mervanto::Views* Views;    // the open windows to refresh; no-ops until the window layer sets its own
+    MainPanel Panel;           // what the main window's boxes show
+    std::string HeaderText;    // the header lines of the stage or match file written last
+    RecentFiles Recent;        // the files opened or saved last, for the File menu
     mervanto::History History; // undo and redo of the match's changes
     // A copy of several props, the lead first (app/GroupSelection.h).
     std::vector<Prop> ClipboardGroup;

@@ -338,11 +338,7 @@ void DrawRange(RenderContext& ctx, int rangeIndex, int mode) {
 
 // The prop families, each registering its routines in its own file.
 constexpr std::span<const NamedRoutine> (*kFamilies[])() = {
-    PaperTargetRoutines,
-    SteelTargetRoutines,
-    WallRoutines,
-    OtherPropRoutines,
-    VehicleRoutines,
+    PaperTargetRoutines, SteelTargetRoutines, WallRoutines, OtherPropRoutines, VehicleRoutines,
 };
 
 } // namespace

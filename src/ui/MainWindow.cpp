@@ -456,9 +456,10 @@ void TMervanto::buildMenu() {
     };
     wireTools("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
     wireTools("Make RTF Profile Book",
-         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
-    wireTools("Make RTF Construction Book",
-         [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); }); });
+              [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
+    wireTools("Make RTF Construction Book", [this, &ws] {
+        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); });
+    });
     // ---- Recent Files: a File submenu in a group of its own after the saves, filled each time the
     // File menu opens; and the title bar, which also follows edits made outside the commands
     // (Stage Details) ----
@@ -482,11 +483,10 @@ void TMervanto::buildMenu() {
             shown = recent->fontMetrics().elidedText(shown, Qt::ElideMiddle, 420).replace("&", "&&");
             QAction* a = recent->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
             a->setToolTip(path);
-            connect(a, &QAction::triggered, this,
-                    [this, i] {
-                        run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
-                        if (editMenu_) editMenu_->restartIfChanged();
-                    });
+            connect(a, &QAction::triggered, this, [this, i] {
+                run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
+                if (editMenu_) editMenu_->restartIfChanged();
+            });
         }
         recent->menuAction()->setEnabled(!paths.empty());
     });

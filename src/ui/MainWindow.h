@@ -175,7 +175,7 @@ private:
     QList<QObject*> stageCommands_; // enabled only while a stage is open
     QLabel* status_ = nullptr;
     QLabel* selectionCount_ = nullptr; // "3 props selected" with several
-    EditMenu* editMenu_ = nullptr; // Undo and Redo
+    EditMenu* editMenu_ = nullptr;     // Undo and Redo
 };
 
 } // namespace mervanto

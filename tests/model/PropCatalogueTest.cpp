@@ -87,7 +87,7 @@ TEST_F(Catalogue, SampleParametersMatchTheirRows) {
         {19, 0, "Target Angle", -4500, 4500, 0, 0, 63, 49},
         {28, 0, "Stack Height", 100, 1000, 300, 0, 131, 121},
         {32, 2, "Sheet Thickness", 5, 50, 2, 1, 14, 153}, // default below its minimum
-        {32, 3, "Tilt Angle", 0, 9000, 0, 0, 199, 133}, // hundredths of a degree, not a length
+        {32, 3, "Tilt Angle", 0, 9000, 0, 0, 199, 133},   // hundredths of a degree, not a length
         {33, 3, "Tilt Angle", 0, 9000, 0, 0, 125, 128},
         {36, 0, "Stack Length", 100, 1000, 300, 0, 97, 68},
         {40, 5, "Rear Door Opening", 0, 500, 0, 1, 205, 72},

@@ -49,7 +49,8 @@ protected:
     bool event(QEvent* event) override {
         // With no context to be had (the client has said so) there is nothing to paint or swap.
         const QEvent::Type type = event->type();
-        const bool painting = type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
+        const bool painting =
+            type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
         if (painting && context() && !context()->isValid()) return true;
         if (type == QEvent::Leave) canvas_.client_.canvasLeave();
         return QOpenGLWindow::event(event);

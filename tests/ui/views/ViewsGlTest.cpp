@@ -17,9 +17,9 @@
 #include "ui/views/ViewWindows.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cmath>
