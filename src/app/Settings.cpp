@@ -83,6 +83,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     s.GlobalShowTags = store.ReadBoolSetting("GlobalShowTags");
     s.Rules = ReadStageRules(store);
     s.Snap = store.ReadBoolSetting("Snap");
+    s.Paper = store.ReadStringSetting("Paper");
     SetDecimalSeparator(SeparatorFor(s.Comma));
 }
 

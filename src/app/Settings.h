@@ -73,6 +73,7 @@ struct Settings {
     bool GlobalShowTags = true;
     bool Snap = false; // drags and typed positions to the floor grid, rotations to 15 degrees
     std::string HelpFile;
+    std::string Paper; // "A4", "A3" or "Letter"; empty follows the locale (reports/Paper.h)
     StageRules Rules; // the stage checks' limits ("Rules" tab)
 };
 

@@ -17,8 +17,10 @@ OffscreenPictures::OffscreenPictures(Workspace& ws) : ws_(ws), renderer_(ws.Cata
 
 OffscreenPictures::~OffscreenPictures() = default;
 
-Picture OffscreenPictures::Take(int stageSlot, PictureKind kind) {
-    return Draw(stageSlot, kind, DefaultPictureSize(kind), true);
+Picture OffscreenPictures::Take(int stageSlot, PictureKind kind, const PictureRequest& request) {
+    PictureSize size = DefaultPictureSize(kind);
+    if (request.MaxWidth > 0 && request.MaxHeight > 0) size = {request.MaxWidth, request.MaxHeight};
+    return Draw(stageSlot, kind, size, true);
 }
 
 OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {

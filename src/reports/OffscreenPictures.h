@@ -29,7 +29,8 @@ public:
     ~OffscreenPictures() override;
 
     // The booklets' picture: the view's default client size, in print mode.
-    Picture Take(int stageSlot, PictureKind kind) override;
+    using PictureSource::Take;
+    Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) override;
     // Stage slot stageSlot (made current, its range redrawn when that changed the stage) as the
     // view shows it at that size; an empty picture with the reason in Error() when GL fails.
     Picture Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode);

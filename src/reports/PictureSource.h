@@ -8,13 +8,26 @@ namespace mervanto {
 
 enum class PictureKind { RealView, PlanView }; // the 3D view or the plan view
 
+// Which camera a 3D picture is taken from: one fitted so that every target shows, or the stage's
+// own saved walk or fly camera. Plan pictures are always fitted to the stage.
+enum class PictureCamera { Overview, Saved };
+
+// What a report asks for: a picture no larger than MaxWidth x MaxHeight pixels, in its own
+// proportions (a plan takes the fitted stage's, a 3D picture the 3D view's). Zero sizes ask for
+// the view's own size.
+struct PictureRequest {
+    int MaxWidth = 0, MaxHeight = 0;
+    PictureCamera Camera = PictureCamera::Overview;
+};
+
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
-    // The view's picture of stage slot stageSlot at the view's client size, drawn in print mode.
-    // The source makes the stage current for the drawing; the caller puts the current stage back
-    // when the whole report is written. An empty picture means the view could not draw.
-    virtual Picture Take(int stageSlot, PictureKind kind) = 0;
+    // A picture of stage slot stageSlot as the view draws it in print mode. The source makes the
+    // stage current for the drawing; the caller puts the current stage back when the whole report
+    // is written. An empty picture means the view could not draw.
+    virtual Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) = 0;
+    Picture Take(int stageSlot, PictureKind kind) { return Take(stageSlot, kind, PictureRequest{}); }
 };
 
 } // namespace mervanto

@@ -24,7 +24,8 @@ public:
 class StageSwitchingPictures : public PictureSource {
 public:
     explicit StageSwitchingPictures(Workspace& ws) : ws_(ws) {}
-    Picture Take(int stageSlot, PictureKind) override {
+    using PictureSource::Take;
+    Picture Take(int stageSlot, PictureKind, const PictureRequest&) override {
         ws_.Match.CurrentStage = stageSlot;
         ws_.Ranges.LinesStale = false;
         return SmallPicture();

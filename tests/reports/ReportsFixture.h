@@ -38,7 +38,8 @@ public:
     std::vector<std::pair<int, PictureKind>> taken;
     Picture picture = SmallPicture();
 
-    Picture Take(int stageSlot, PictureKind kind) override {
+    using PictureSource::Take;
+    Picture Take(int stageSlot, PictureKind kind, const PictureRequest&) override {
         taken.emplace_back(stageSlot, kind);
         return picture;
     }

@@ -54,7 +54,7 @@ void ViewWindows::ShowBusy(bool busy) {
     busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
 }
 
-Picture ViewWindows::Take(int stageSlot, PictureKind kind) {
+Picture ViewWindows::Take(int stageSlot, PictureKind kind, const PictureRequest&) {
     return kind == PictureKind::RealView ? real_.TakePicture(stageSlot) : plan_.TakePicture(stageSlot);
 }
 

@@ -41,7 +41,8 @@ public:
     void ProcessPendingEvents() override;
     void ShowBusy(bool busy) override;
     // The view's print-mode picture of the stage, which it makes current first.
-    Picture Take(int stageSlot, PictureKind kind) override;
+    using PictureSource::Take;
+    Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) override;
     void FitPlanView() override;
 
 private:
