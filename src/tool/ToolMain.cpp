@@ -9,7 +9,7 @@
 #include "reports/OffscreenPictures.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "tool/PngFile.h"
+#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-// A picture as a PNG file, for mervanto-tool render: 8-bit RGB rows, top row first.
+// A picture as a PNG file, for the tool's pictures and the booklets: 8-bit RGB rows, top row first.
 #pragma once
 
 #include "render/Bitmap.h"

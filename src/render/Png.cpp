@@ -1,6 +1,6 @@
 // The PNG encoding through libpng with the stream as its sink; rows are turned from the picture's
 // order and pixel layout into top-down RGB one at a time.
-#include "tool/PngFile.h"
+#include "render/Png.h"
 
 #include <png.h>
 
