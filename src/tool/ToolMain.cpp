@@ -5,11 +5,11 @@
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,8 +44,8 @@ constexpr const char* kUsage =
     "[--stage K] [--print] FILE OUT.png\n"
     "       mervanto-tool booklet profile|construction [--install-dir DIR] "
     "[--stages LIST] FILE... OUT.rtf\n"
-    "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
-    "[--paper a4|a3] [--portrait] FILE OUT.pdf|OUT.svg\n"
+    "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale fit|N] "
+    "[--paper a4|a3|letter] [--portrait|--landscape] [--allow-cut] FILE OUT.pdf|OUT.svg\n"
     "       mervanto-tool check [--install-dir DIR] FILE...\n"
     "       mervanto-tool --version\n";
 
@@ -627,70 +627,86 @@ int BookletCommand(std::vector<std::string> args) {
 }
 
 // The plan of the stage in slot K (as dump numbers them; the first stage read when none is given) as
-// a PDF or SVG sheet; prints the messages of the read and the sheet written.
+// a PDF or SVG sheet; prints the messages of the read and the sheet written. By default the scale and
+// the turn are those that show the whole stage; a scale that would cut it is refused (exit 1, nothing
+// written, the scales that fit named) unless --allow-cut.
 int PlanCommand(const std::string& installDir, const std::vector<std::string>& args) {
-    PlanSheet sheet;
-    int stage = -1;
-    std::vector<std::string> files;
+    const auto o =
+        ParseOptions(args, {"--stage", "--scale", "--paper"}, {"--portrait", "--landscape", "--allow-cut"});
+    if (!o || o->Files.size() != 2 || KindOf(o->Files[0]) == Kind::Other) return Usage();
+    if (o->Flags.count("--portrait") && o->Flags.count("--landscape")) return Usage();
+    const std::string& out = o->Files[1];
+    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg")) return Usage();
     const auto number = [](const std::string& text, int lo, int hi) -> std::optional<int> {
         const std::optional<int> n = ParseCount(text);
         return n && *n >= lo && *n <= hi ? n : std::nullopt;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--portrait") {
-            sheet.Portrait = true;
-        } else if (a == "--stage" && hasValue) {
-            const auto k = number(args[++i], 0, kStageSlots - 1);
-            if (!k) return Usage();
-            stage = *k;
-        } else if (a == "--scale" && hasValue) {
-            const auto n = number(args[++i], 1, 10000);
-            if (!n) return Usage();
-            sheet.Scale = *n;
-        } else if (a == "--paper" && hasValue) {
-            const std::string paper = args[++i];
-            if (paper != "a4" && paper != "a3") return Usage();
-            sheet.Paper = paper == "a3" ? PlanPaper::A3 : PlanPaper::A4;
-        } else if (a.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            files.push_back(a);
-        }
+    int stage = -1, scale = 0;
+    if (o->Values.count("--stage")) {
+        const auto k = number(o->Values.at("--stage"), 0, kStageSlots - 1);
+        if (!k) return Usage();
+        stage = *k;
     }
-    if (files.size() != 2 || KindOf(files[0]) == Kind::Other) return Usage();
-    const std::string& out = files[1];
-    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg")) return Usage();
+    if (o->Values.count("--scale") && o->Values.at("--scale") != "fit") {
+        const auto n = number(o->Values.at("--scale"), 1, 10000);
+        if (!n) return Usage();
+        scale = *n;
+    }
+    std::optional<PaperKind> paper;
+    if (o->Values.count("--paper")) {
+        paper = ParsePaperName(o->Values.at("--paper"));
+        if (!paper) return Usage();
+    }
+    const PlanTurn turn = o->Flags.count("--portrait")    ? PlanTurn::Portrait
+                          : o->Flags.count("--landscape") ? PlanTurn::Landscape
+                                                          : PlanTurn::Fit;
     Session session(installDir);
-    bool complete = session.Open(files[0]);
+    bool complete = session.Open(o->Files[0]);
     Workspace& ws = *session.ws;
     int slot = -1;
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
         if (ws.Match.Stages[s].InUse && (stage < 0 || s == stage)) slot = s;
     Json plan = nullptr;
+    Json fitting = Json::array();
     if (slot < 0) {
-        session.prompter.Error("No stage in slot " + std::to_string(std::max(stage, 0)) + " of " + files[0]);
+        session.prompter.Error("No stage in slot " + std::to_string(std::max(stage, 0)) + " of " +
+                               o->Files[0]);
         complete = false;
     } else if (complete) {
         ws.Match.CurrentStage = slot;
-        RecordingGl gl;
-        RecordPlan(ws, gl);
-        const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
-        const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-        if (WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); }) ==
-            WriteOutcome::Written) {
-            plan = {{"StageName", ws.Match.Current().StageName},
-                    {"scale", sheet.Scale},
-                    {"width", page.Width},
-                    {"height", page.Height},
-                    {"fits", LayOutPlan(gl, sheet).Fits}};
-        } else {
-            session.prompter.Warning("Cannot create file: " + out);
+        const StagePlan stagePlan = PlanOfStage(ws);
+        const PlanChoice choice =
+            SheetForPlan(stagePlan.Bounds, scale, paper ? *paper : PaperInUse(ws.Settings), turn);
+        for (const int s : choice.Fitting) fitting.push_back(s);
+        if (!choice.Fits && !o->Flags.count("--allow-cut")) {
+            const std::string text =
+                PlanCutText(choice, scale, turn) + " Nothing written; --allow-cut writes it cut.";
+            session.prompter.Error(text);
+            std::cerr << "mervanto-tool: " << text << '\n';
             complete = false;
+        } else {
+            const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
+            const PlanTitle title = PlanTitleOf(ws, std::time(nullptr));
+            const auto write = [&](std::ostream& stream) {
+                if (!WritePlan(stream, format, stagePlan, choice.Sheet, title))
+                    stream.setstate(std::ios::failbit);
+            };
+            if (WriteFileSafely(out, write) == WriteOutcome::Written) {
+                const PaperSize size = PaperSizeOf(choice.Sheet);
+                plan = {{"StageName", ws.Match.Current().StageName},
+                        {"scale", choice.Sheet.Scale},
+                        {"paper", PaperName(choice.Sheet.Paper)},
+                        {"portrait", choice.Sheet.Portrait},
+                        {"width", std::round(size.Width * 100) / 100},
+                        {"height", std::round(size.Height * 100) / 100},
+                        {"fits", choice.Fits}};
+            } else {
+                session.prompter.Warning("Cannot create file: " + out);
+                complete = false;
+            }
         }
     }
-    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}});
+    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}, {"fitting", fitting}});
     return complete ? 0 : 1;
 }
 
