@@ -5,11 +5,11 @@
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 
@@ -574,9 +574,10 @@ int RenderCommand(const std::vector<std::string>& args) {
     const Picture picture = pictures.Draw(*stage, kind, size, o->Flags.count("--print") > 0);
     if (picture.Empty()) return Failure("cannot draw: " + pictures.Error());
     bool encoded = false;
-    if (!WriteFileAtomically(o->Files[1], [&](std::ostream& out) { encoded = WritePng(out, picture); }) ||
-        !encoded)
-        return Failure("cannot write " + o->Files[1]);
+    const WriteResult written =
+        WriteFileSafely(o->Files[1], [&](std::ostream& out) { encoded = WritePng(out, picture); });
+    if (written != WriteOutcome::Written) return Failure(SaveFailureText(o->Files[1], written));
+    if (!encoded) return Failure("cannot encode " + o->Files[1]);
     return 0;
 }
 
@@ -615,14 +616,14 @@ int BookletCommand(std::vector<std::string> args) {
     }
     OffscreenPictures pictures(ws);
     const int current = ws.Match.CurrentStage;
-    const bool written = WriteFileAtomically(o->Files.back(), [&](std::ostream& out) {
+    const WriteResult written = WriteFileSafely(o->Files.back(), [&](std::ostream& out) {
         profile ? WriteProfileBooklet(out, ws, stages, pictures)
                 : WriteConstructionBooklet(out, ws, stages, pictures);
     });
     ws.Match.CurrentStage = current;
     ws.Ranges.LinesStale = true;
     if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (!written) return Failure("cannot write " + o->Files.back());
+    if (written != WriteOutcome::Written) return Failure(SaveFailureText(o->Files.back(), written));
     return 0;
 }
 
@@ -678,15 +679,16 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
         RecordPlan(ws, gl);
         const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
         const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-        if (WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); }) ==
-            WriteOutcome::Written) {
+        const WriteResult written =
+            WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); });
+        if (written == WriteOutcome::Written) {
             plan = {{"StageName", ws.Match.Current().StageName},
                     {"scale", sheet.Scale},
                     {"width", page.Width},
                     {"height", page.Height},
                     {"fits", LayOutPlan(gl, sheet).Fits}};
         } else {
-            session.prompter.Warning("Cannot create file: " + out);
+            session.prompter.Warning(SaveFailureText(out, written));
             complete = false;
         }
     }
