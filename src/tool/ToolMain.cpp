@@ -507,6 +507,15 @@ int NothingWritten(const std::string& out, const std::string& why) {
     return kExitRefused;
 }
 
+// Why a write failed, from the one save failure text without the path the line names already.
+std::string WriteFailure(const std::string& out, const WriteResult& result) {
+    const std::string text = SaveFailureText(out, result);
+    const std::string named = "Cannot create file: " + out + " (";
+    if (text.rfind(named, 0) == 0 && text.back() == ')')
+        return text.substr(named.size(), text.size() - named.size() - 1);
+    return text;
+}
+
 // A whole non-negative decimal number, nothing else.
 std::optional<int> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 6) return std::nullopt;
@@ -729,8 +738,10 @@ int RenderCommand(const Arguments& a) {
     const Picture picture = pictures.Draw(*stage, kind, size, a.Has("--print"));
     if (picture.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
     bool encoded = false;
-    if (!WriteFileAtomically(out, [&](std::ostream& o) { encoded = WritePng(o, picture); }) || !encoded)
-        return NothingWritten(out, "cannot create the file");
+    const WriteResult written =
+        WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, picture); });
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    if (!encoded) return NothingWritten(out, "the picture could not be encoded");
     return kExitDone;
 }
 
@@ -759,14 +770,14 @@ int BookletCommand(const Arguments& a) {
     }
     OffscreenPictures pictures(ws);
     const int current = ws.Match.CurrentStage;
-    const bool written = WriteFileAtomically(out, [&](std::ostream& o) {
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
         profile ? WriteProfileBooklet(o, ws, stages, pictures)
                 : WriteConstructionBooklet(o, ws, stages, pictures);
     });
     ws.Match.CurrentStage = current;
     ws.Ranges.LinesStale = true;
     if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (!written) return NothingWritten(out, "cannot create the file");
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
     return kExitDone;
 }
 
@@ -810,16 +821,17 @@ int PlanCommand(const Arguments& a) {
         RecordPlan(ws, gl);
         const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
         const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-        if (WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); }) ==
-            WriteOutcome::Written) {
+        const WriteResult written =
+            WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); });
+        if (written == WriteOutcome::Written) {
             plan = {{"StageName", ws.Match.Current().StageName},
                     {"scale", sheet.Scale},
                     {"width", page.Width},
                     {"height", page.Height},
                     {"fits", LayOutPlan(gl, sheet).Fits}};
         } else {
-            session.prompter.Warning("Cannot create file: " + out);
-            NothingWritten(out, "cannot create the file");
+            session.prompter.Warning(SaveFailureText(out, written));
+            NothingWritten(out, WriteFailure(out, written));
             complete = false;
         }
     }
