@@ -507,13 +507,15 @@ int NothingWritten(const std::string& out, const std::string& why) {
     return kExitRefused;
 }
 
-// Why a write failed, from the one save failure text without the path the line names already.
-std::string WriteFailure(const std::string& out, const WriteResult& result) {
-    const std::string text = SaveFailureText(out, result);
+// Why a write failed: the one save failure text, without the path the line names already.
+std::string WriteFailure(const std::string& out, const std::string& text) {
     const std::string named = "Cannot create file: " + out + " (";
     if (text.rfind(named, 0) == 0 && text.back() == ')')
         return text.substr(named.size(), text.size() - named.size() - 1);
     return text;
+}
+std::string WriteFailure(const std::string& out, const WriteResult& result) {
+    return WriteFailure(out, SaveFailureText(out, result));
 }
 
 // A whole non-negative decimal number, nothing else.
@@ -680,8 +682,9 @@ int ResaveCommand(const Arguments& a) {
                                             : SaveMatch(*session.ws, session.prompter)) == FileOutcome::Done;
         if (!saved) {
             const Json& said = session.prompter.messages;
-            NothingWritten(out, said.size() > before ? said.back()["text"].get<std::string>()
-                                                     : "the save stopped");
+            NothingWritten(out, said.size() > before
+                                    ? WriteFailure(out, said.back()["text"].get<std::string>())
+                                    : "the save stopped");
         }
     } else {
         NothingWritten(out, in + " was not read whole");
