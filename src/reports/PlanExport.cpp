@@ -759,8 +759,8 @@ FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
     const auto write = [&](std::ostream& out) {
         if (!WritePlan(out, format, plan, choice.Sheet, title)) out.setstate(std::ios::failbit);
     };
-    if (WriteFileSafely(path, write) != WriteOutcome::Written) {
-        prompter.Warning("Cannot create file: " + path);
+    if (const WriteResult written = WriteFileSafely(path, write); written != WriteOutcome::Written) {
+        prompter.Warning(SaveFailureText(path, written));
         return FileOutcome::Failed;
     }
     return FileOutcome::Done;
