@@ -201,6 +201,9 @@ TEST(PlanSheet, TheLargestScaleThatShowsTheWholeStageIsChosenAndOthersAreRefused
         // What fits is whole on the sheet's drawing area, with room round it.
         const PlanLayout layout = LayOutSheet(choice.Sheet);
         EXPECT_EQ(PlanFits(extent, layout.Area, choice.Sheet.Scale), c.fits);
+        if (c.turn != PlanTurn::Fit) {
+            EXPECT_EQ(ScalesThatFit(extent, layout.Area), c.fitting);
+        }
         if (c.fits) {
             const PlanPlacement at = PlacePlan(extent, layout.Area, choice.Sheet.Scale);
             const PagePoint a = at.ToPage(extent.MinX, extent.MinY), b = at.ToPage(extent.MaxX, extent.MaxY);
@@ -555,7 +558,7 @@ TEST_F(ExportPlanTest, AScaleThatCutsTheStageIsRefusedBeforeTheSaveDialogUnlessW
     const std::string refusal = "At 1:50 the whole stage does not fit on A4 landscape. Scales that show the "
                                 "whole stage: 1:200, 1:250, "
                                 "1:500.\n\n" +
-                                std::string(kPlanCutQuestion);
+                                std::string(kPlanCutQuestion) + " No goes back to the sheet at 1:200.";
     prompter.planSheets.push_back(PlanExportData{50, PaperKind::A4, PlanTurn::Landscape, PlanFormat::Pdf});
     prompter.planSheets.push_back(std::nullopt);
     prompter.answers.push_back(false);
