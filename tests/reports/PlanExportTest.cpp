@@ -475,6 +475,29 @@ TEST(PageText, ModelBytesBecomeUtf8AndLongTextsAreCutToFit) {
     EXPECT_GT(TextWidth(cr.get(), cut), 45);
 }
 
+TEST(PageDocument, WritesPagesOfTheirOwnSizesAndFailsOnAFailedStream) {
+    TempDir dir;
+    const fs::path pdf = dir.path / "pages.pdf";
+    {
+        std::ofstream out(pdf, std::ios::binary);
+        PageDocument doc(out, PageFormat::Pdf, 210, 297, "Two pages");
+        ShowText(doc.Context(), 20, 20, "one");
+        doc.NextPage(420, 297);
+        ShowText(doc.Context(), 20, 20, "two");
+        EXPECT_TRUE(doc.Finish());
+    }
+    const std::string info = Output("pdfinfo -f 1 -l 2 '" + pdf.string() + "'");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Two pages"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  1190.55 x 841.89 pts (A3)"), std::string::npos) << info;
+
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    PageDocument doc(broken, PageFormat::Pdf, 210, 297);
+    EXPECT_FALSE(doc.Finish());
+}
+
 TEST(RecordPlan, DrawsThePrintPassAndLeavesTheWorkspaceAsItWas) {
     PlanFixture f;
     RecordingGl gl;
