@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Kit.h"
+#include "render/Bitmap.h"
 #include "render/Gl.h"
 
 #include <array>
@@ -106,6 +107,10 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
+
+// The bound framebuffer object's colour, width x height from its corner, as bottom-up BGR rows
+// once every drawing command has finished.
+Picture ReadFramebuffer(int width, int height);
 
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);

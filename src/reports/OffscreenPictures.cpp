@@ -5,6 +5,7 @@
 #include "app/ViewScene.h"
 #include "render/OffscreenGl.h"
 #include "render/ViewFrames.h"
+#include "reports/PrintPictures.h"
 
 namespace mervanto {
 
@@ -18,9 +19,38 @@ OffscreenPictures::OffscreenPictures(Workspace& ws) : ws_(ws), renderer_(ws.Cata
 OffscreenPictures::~OffscreenPictures() = default;
 
 Picture OffscreenPictures::Take(int stageSlot, PictureKind kind, const PictureRequest& request) {
-    PictureSize size = DefaultPictureSize(kind);
-    if (request.MaxWidth > 0 && request.MaxHeight > 0) size = {request.MaxWidth, request.MaxHeight};
-    return Draw(stageSlot, kind, size, true);
+    return Framed(stageSlot, kind, request, true, DefaultPictureSize(kind));
+}
+
+bool OffscreenPictures::makeCurrent(int stageSlot) {
+    error_.clear();
+    if (stageSlot < 0 || stageSlot >= kStageSlots) {
+        error_ = "no stage slot " + std::to_string(stageSlot);
+        return false;
+    }
+    if (ws_.Match.CurrentStage != stageSlot) {
+        ws_.Match.CurrentStage = stageSlot;
+        ws_.Ranges.LinesStale = true; // the picture shows the stage on its own range
+    }
+    return true;
+}
+
+Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const PictureRequest& request, bool print,
+                                  PictureSize viewSize) {
+    if (!makeCurrent(stageSlot)) return {};
+    PrintLayout layout = LayOutPicture(ws_, renderer_, kind, request, {viewSize.Width, viewSize.Height});
+    layout.Print = print;
+    OffscreenGl* context = contextFor(kind, {layout.Size.Width, layout.Size.Height});
+    if (!context) {
+        if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
+        return {};
+    }
+    const bool real = kind == PictureKind::RealView;
+    DrawPrintPicture(ws_, renderer_, gl_, layout,
+                     real ? ws_.Caches.RealFontListBase : ws_.Caches.PlanFontListBase);
+    Picture picture = context->ReadPicture();
+    context->DoneCurrent();
+    return picture;
 }
 
 OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
@@ -36,19 +66,11 @@ OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
 }
 
 Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode) {
-    error_.clear();
-    if (stageSlot < 0 || stageSlot >= kStageSlots) {
-        error_ = "no stage slot " + std::to_string(stageSlot);
-        return {};
-    }
+    if (!makeCurrent(stageSlot)) return {};
     OffscreenGl* context = contextFor(kind, size);
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
         return {};
-    }
-    if (ws_.Match.CurrentStage != stageSlot) {
-        ws_.Match.CurrentStage = stageSlot;
-        ws_.Ranges.LinesStale = true; // the picture shows the stage on its own range
     }
     const bool real = kind == PictureKind::RealView;
     bool& printSwitch = real ? ws_.Caches.RealPrintMode : ws_.Caches.PlanPrintMode;

@@ -28,17 +28,23 @@ public:
     explicit OffscreenPictures(Workspace& ws);
     ~OffscreenPictures() override;
 
-    // The booklets' picture: the view's default client size, in print mode.
+    // The booklets' picture, framed as in the program, the views' default sizes standing in for
+    // the windows'.
     using PictureSource::Take;
     Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) override;
+    // The same framing in print colours or the screen's; a saved 3D camera is framed in viewSize.
+    Picture Framed(int stageSlot, PictureKind kind, const PictureRequest& request, bool print,
+                   PictureSize viewSize);
     // Stage slot stageSlot (made current, its range redrawn when that changed the stage) as the
-    // view shows it at that size; an empty picture with the reason in Error() when GL fails.
+    // view shows it with its stored camera at that size; an empty picture with the reason in
+    // Error() when GL fails.
     Picture Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode);
 
     const std::string& Error() const { return error_; }
 
 private:
     OffscreenGl* contextFor(PictureKind kind, PictureSize size);
+    bool makeCurrent(int stageSlot);
     void drawReal();
     void drawPlan();
 

@@ -5,11 +5,11 @@
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "       mervanto-tool resave [--install-dir DIR] IN OUT\n"
     "       mervanto-tool stock [--install-dir DIR] FILE...\n"
     "       mervanto-tool render [--install-dir DIR] [--view 3d|plan] [--size WxH] "
-    "[--stage K] [--print] FILE OUT.png\n"
+    "[--stage K] [--camera overview|saved] [--print] FILE OUT.png\n"
     "       mervanto-tool booklet profile|construction [--install-dir DIR] "
     "[--stages LIST] FILE... OUT.rtf\n"
     "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
@@ -540,12 +540,15 @@ bool StageInUse(const Workspace& ws, int slot) {
 
 // One picture of one stage as a PNG, drawn offscreen with no display.
 int RenderCommand(const std::vector<std::string>& args) {
-    const auto o = ParseOptions(args, {"--install-dir", "--view", "--size", "--stage"}, {"--print"});
+    const auto o =
+        ParseOptions(args, {"--install-dir", "--view", "--size", "--stage", "--camera"}, {"--print"});
     if (!o || o->Files.size() != 2 || KindOf(o->Files[0]) == Kind::Other || !EndsWith(o->Files[1], ".png"))
         return Usage();
     const std::string view = o->Values.count("--view") ? o->Values.at("--view") : "3d";
     if (view != "3d" && view != "plan") return Usage();
     const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
+    const std::string camera = o->Values.count("--camera") ? o->Values.at("--camera") : "overview";
+    if (camera != "overview" && camera != "saved") return Usage();
     PictureSize size = DefaultPictureSize(kind);
     if (o->Values.count("--size")) {
         const std::string& text = o->Values.at("--size");
@@ -571,7 +574,11 @@ int RenderCommand(const std::vector<std::string>& args) {
         return 2;
     }
     OffscreenPictures pictures(ws);
-    const Picture picture = pictures.Draw(*stage, kind, size, o->Flags.count("--print") > 0);
+    // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
+    // the saved one; the saved camera's picture is the view at exactly the size given.
+    PictureRequest request{size.Width, size.Height,
+                           camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview};
+    const Picture picture = pictures.Framed(*stage, kind, request, o->Flags.count("--print") > 0, size);
     if (picture.Empty()) return Failure("cannot draw: " + pictures.Error());
     bool encoded = false;
     if (!WriteFileAtomically(o->Files[1], [&](std::ostream& out) { encoded = WritePng(out, picture); }) ||

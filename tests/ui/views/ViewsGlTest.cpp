@@ -178,6 +178,38 @@ TEST_F(ViewsGlTest, OffscreenPicturesShowWhatThePrintModeViewsShow) {
     fixture->ws->Caches.PlanFontListBase = planFontLists;
 }
 
+// The booklets' pictures from the views are the tool's: the same framing at the size asked for,
+// print sizes included, and the views paint their own cameras again afterwards.
+TEST_F(ViewsGlTest, ViewPicturesAreTheOffscreenPicturesAtTheRequestedSize) {
+    fixture->Add("Wall; Two Ports", 500, 800);
+    fixture->Select(target);
+    const PictureRequest request{1600, 2400, PictureCamera::Overview};
+    const Picture realTaken = views->Take(0, PictureKind::RealView, request);
+    const Picture planTaken = views->Take(0, PictureKind::PlanView, request);
+    ASSERT_FALSE(realTaken.Empty());
+    ASSERT_FALSE(planTaken.Empty());
+    EXPECT_EQ((std::array<int, 2>{realTaken.Width, realTaken.Height}), (std::array<int, 2>{1600, 1066}));
+    EXPECT_EQ(planTaken.Height, 2400);
+    EXPECT_TRUE(prop(target).Selected);
+    real->canvas()->doneCurrent();
+    plan->canvas()->doneCurrent();
+    OffscreenPictures pictures(*fixture->ws);
+    for (const auto& [kind, taken] :
+         {std::pair{PictureKind::RealView, &realTaken}, std::pair{PictureKind::PlanView, &planTaken}}) {
+        const Picture offscreen = pictures.Take(0, kind, request);
+        ASSERT_EQ(offscreen.Width, taken->Width);
+        ASSERT_EQ(offscreen.Height, taken->Height);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < offscreen.Pixels.size(); ++i)
+            differ += std::abs(int(offscreen.Pixels[i]) - int(taken->Pixels[i])) > 8;
+        // Only the texts may differ while the offscreen pictures draw none.
+        EXPECT_LT(double(differ) / offscreen.Pixels.size(), 0.01)
+            << (kind == PictureKind::PlanView ? "plan" : "3D");
+    }
+    fixture->ws->Caches.RealFontListBase = realFontLists;
+    fixture->ws->Caches.PlanFontListBase = planFontLists;
+}
+
 TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
     vp().PlanCentreX = 250;
     vp().PlanCentreY = 650;
