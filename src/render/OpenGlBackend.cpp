@@ -174,6 +174,10 @@ void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out,
 
 } // namespace
 
+unsigned BuildViewGlyphLists() {
+    return BuildGlyphLists(ViewGlyphs());
+}
+
 unsigned BuildGlyphLists(const GlyphSet& glyphs) {
     const GLuint base = glGenLists(kGlyphCount);
     if (base == 0) return 0;

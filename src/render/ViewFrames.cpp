@@ -2,6 +2,7 @@
 // shared by the view windows and the offscreen pictures so both show a stage the same way.
 #include "render/ViewFrames.h"
 
+#include "render/Glyphs.h"
 #include "render/OpenGlBackend.h"
 
 #include <algorithm>
@@ -72,11 +73,6 @@ void DrawPlanMarks(Gl& gl, const Scene& scene) {
 }
 
 namespace {
-
-// About the advance of the view font's letters, in ems.
-double TextAdvance(std::string_view text) {
-    return 0.6 * double(text.size());
-}
 
 void PlanText(Gl& gl, std::string_view text, float x, float y, float size, float degrees, unsigned fontBase) {
     gl.PushMatrix();

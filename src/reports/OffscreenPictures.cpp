@@ -9,6 +9,29 @@
 
 namespace mervanto {
 
+namespace {
+
+// The caches name the glyph lists of the view windows' contexts; while an offscreen picture is
+// drawn they name this source's own, and the windows' again afterwards.
+class OwnGlyphs {
+public:
+    OwnGlyphs(SceneCaches& caches, PictureKind kind, unsigned base)
+        : slot_(kind == PictureKind::RealView ? caches.RealFontListBase : caches.PlanFontListBase),
+          kept_(slot_) {
+        slot_ = base;
+    }
+    ~OwnGlyphs() { slot_ = kept_; }
+    OwnGlyphs(const OwnGlyphs&) = delete;
+    OwnGlyphs& operator=(const OwnGlyphs&) = delete;
+    unsigned Base() const { return slot_; }
+
+private:
+    unsigned& slot_;
+    unsigned kept_;
+};
+
+} // namespace
+
 PictureSize DefaultPictureSize(PictureKind kind) {
     if (kind == PictureKind::RealView) return {kRealViewDefaultWidth, kRealViewDefaultHeight};
     return {kPlanViewDefaultWidth, kPlanViewDefaultHeight};
@@ -45,9 +68,8 @@ Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const Picture
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
         return {};
     }
-    const bool real = kind == PictureKind::RealView;
-    DrawPrintPicture(ws_, renderer_, gl_, layout,
-                     real ? ws_.Caches.RealFontListBase : ws_.Caches.PlanFontListBase);
+    const OwnGlyphs glyphs(ws_.Caches, kind, kind == PictureKind::RealView ? realLists_ : planLists_);
+    DrawPrintPicture(ws_, renderer_, gl_, layout, glyphs.Base());
     Picture picture = context->ReadPicture();
     context->DoneCurrent();
     return picture;
@@ -59,8 +81,8 @@ OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
     if (context) return context->MakeCurrent(size.Width, size.Height) ? context.get() : nullptr;
     context = OffscreenGl::Create(size.Width, size.Height, error_);
     if (!context) return nullptr;
-    // What each view sets up once when its context is made; no glyph lists (see the class).
-    (real ? ws_.Caches.RealFontListBase : ws_.Caches.PlanFontListBase) = 0;
+    // What each view sets up once when its context is made: the same glyphs as the views'.
+    (real ? realLists_ : planLists_) = BuildViewGlyphLists();
     InitViewState(real);
     return context.get();
 }
@@ -75,6 +97,7 @@ Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize siz
     const bool real = kind == PictureKind::RealView;
     bool& printSwitch = real ? ws_.Caches.RealPrintMode : ws_.Caches.PlanPrintMode;
     printSwitch = printMode;
+    const OwnGlyphs glyphs(ws_.Caches, kind, real ? realLists_ : planLists_);
     real ? drawReal() : drawPlan();
     Picture picture = context->ReadPicture();
     context->DoneCurrent();

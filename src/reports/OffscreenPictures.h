@@ -20,9 +20,8 @@ struct PictureSize {
 // The views' client sizes at their default window places.
 PictureSize DefaultPictureSize(PictureKind kind);
 
-// Draws into one offscreen context per view kind, as the program's two views each have their own.
-// Texts are drawn without glyphs: the glyph outlines come from the window layer's fonts, so labels,
-// height tags and ruler numbers are left out of these pictures.
+// Draws into one offscreen context per view kind, as the program's two views each have their own,
+// each with the views' glyph lists, so labels, height tags and ruler numbers show as in the views.
 class OffscreenPictures : public PictureSource {
 public:
     explicit OffscreenPictures(Workspace& ws);
@@ -52,6 +51,7 @@ private:
     SceneRenderer renderer_;
     OpenGlBackend gl_;
     std::unique_ptr<OffscreenGl> real_, plan_;
+    unsigned realLists_ = 0, planLists_ = 0; // the glyph lists in each context
     std::string error_;
 };
 
