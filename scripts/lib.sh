@@ -5,8 +5,9 @@ MERVANTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 
 # fonts-liberation2: the booklets name Arial and Times New Roman; without fonts of the same widths
-# LibreOffice lays their tables out with wider faces and headings wrap. Its Liberation Sans is also
-# the pictures' own font (libfreetype-dev, libfontconfig-dev).
+# LibreOffice lays their tables out with wider faces and headings wrap. The plans are drawn with
+# cairo in Liberation Sans; their tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
+# Liberation Sans is also the pictures' own font, read with FreeType (libfreetype-dev, libfontconfig-dev).
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
@@ -15,6 +16,7 @@ MERVANTO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales
     libreoffice-writer-nogui fonts-liberation2 poppler-utils
+    libcairo2-dev qpdf libxml2-utils
 )
 
 mervanto_install_packages() {
