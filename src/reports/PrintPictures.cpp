@@ -135,7 +135,8 @@ void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, cons
     } else {
         ws.Caches.PlanPrintMode = print;
         DisableLighting();
-        LoadProjection(w, h, kPlanFovY, kPlanNearPlane, kPlanFarPlane);
+        // A stage with props far off the bay has its camera higher than the view's far plane.
+        LoadProjection(w, h, kPlanFovY, kPlanNearPlane, std::max(kPlanFarPlane, 2.0 * view.PlanHeight));
         ClearView(print);
         ws.View.Monochrome = print;
         BeginPlanFrame(gl, view);

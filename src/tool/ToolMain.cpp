@@ -914,14 +914,10 @@ const std::vector<Command>& Commands() {
          CheckCommand},
         {"render",
          "FILE OUT.png",
-         "A picture of one stage as the booklets take it, drawn with no display: the plan fitted to the "
-         "whole stage, the 3D view from the overview or the saved camera.",
+         "A picture of one stage as the booklets take it (the plan fitted), drawn with no display.",
          {{"--view", "3d|plan", "the view to draw (3d)"},
-          {"--camera", "overview|saved",
-           "the 3D camera: one showing every target, or the stage's own walk or fly camera (overview)"},
-          {"--size", "WxH",
-           "the largest picture in pixels, kept in its own shape; exact with --camera saved "
-           "(the view's own)"},
+          {"--camera", "overview|saved", "every target in view, or the stage's own (overview)"},
+          {"--size", "WxH", "the largest picture, in its own shape (the view's own)"},
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
          RenderCommand},
