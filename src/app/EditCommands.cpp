@@ -3,6 +3,7 @@
 #include "app/EditCommands.h"
 
 #include "app/GroupSelection.h"
+#include "app/ParameterPanel.h"
 #include "app/Prompter.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
@@ -328,6 +329,8 @@ void ToggleHeightTag(Workspace& ws) {
 }
 
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
+    // Every key typed into a box edits the box; the commands are in the Edit menu meanwhile.
+    if (focus == KeyFocus::Text) return false;
     switch (key) {
     case Key::Escape:
         Deselect(ws);
@@ -341,14 +344,13 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         Paste(ws, prompter);
         return true;
     case Key::Delete:
-        if (focus == KeyFocus::Text) return false;
         DeleteSelected(ws);
         return true;
     case Key::Insert:
         Add(ws, prompter);
         return true;
     case Key::Space:
-        if (focus == KeyFocus::Text || !HasSelection(ws)) return false;
+        if (!HasSelection(ws)) return false;
         ToggleHeightTag(ws);
         return true;
     case Key::Left:
@@ -359,6 +361,18 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         break;
     }
     return false;
+}
+
+void CancelTyping(Workspace& ws) {
+    MainPanel& panel = ws.Panel;
+    if (HasSelection(ws))
+        for (PositionBox box : {PositionBox::X, PositionBox::Z, PositionBox::Y, PositionBox::Rot})
+            WriteBox(ws, box);
+    const Stage& st = ws.Match.Current();
+    panel.StageRoundText = std::to_string(st.RoundCount);
+    if (StageOpen(ws)) panel.StageNameText = st.StageName;
+    SliderValueFocused(ws);
+    ws.Views->RefreshMainWindow();
 }
 
 bool ChooserPicked(Workspace& ws, const std::string& nodeText, bool hasChildren) {

@@ -62,11 +62,13 @@ void SetConstructionItem(Workspace& ws, bool construction);
 void ToggleHeightTag(Workspace& ws);
 
 enum class Key { Escape, C, V, Delete, Insert, Space, Left, Right, Other };
-// Where the keyboard focus is: the prop chooser takes no arrow keys; a text box holding text keeps
-// Delete, Space and the arrows for editing its text.
+// Where the keyboard focus is: the prop chooser takes no arrow keys; a text or number box keeps
+// every key for its text.
 enum class KeyFocus { Main, Chooser, Text };
 // The main window's keyboard table. Returns whether the key is consumed (not passed to the control).
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus);
+// Esc in a box: what was typed and not yet entered gives way to the values as they stand.
+void CancelTyping(Workspace& ws);
 
 // A prop chooser node was picked: a type name becomes the combo box's text, a category does nothing.
 // Returns whether the tree closes.

@@ -169,18 +169,31 @@ TEST_F(EditCommands, DeleteAndInsertKeysActOnPropsAndAreConsumed) {
     EXPECT_EQ(prompter.messages, warnings("Nothing Selected"));
 }
 
-// A text box holding text keeps the editing keys; the table's other keys still act on props.
-TEST_F(EditCommands, EditingKeysInATextBoxLeaveThePropAlone) {
+// A text box keeps every key, empty or not: none of them reaches the props or the clipboard.
+TEST_F(EditCommands, EveryKeyInATextBoxLeavesThePropAlone) {
     add("Classic Target");
     const int tag = selected().To;
-    for (Key key : {Key::Delete, Key::Space, Key::Left, Key::Right})
-        EXPECT_FALSE(HandleKey(*ws, prompter, key, false, KeyFocus::Text));
+    for (Key key : {Key::Delete, Key::Insert, Key::Space, Key::Left, Key::Right, Key::Escape, Key::C, Key::V})
+        for (bool ctrl : {false, true}) EXPECT_FALSE(HandleKey(*ws, prompter, key, ctrl, KeyFocus::Text));
     EXPECT_TRUE(hasSelection());
     EXPECT_EQ(selected().InUse, 1);
     EXPECT_EQ(selected().To, tag);
     EXPECT_FLOAT_EQ(selected().R, 0);
-    EXPECT_TRUE(HandleKey(*ws, prompter, Key::Escape, false, KeyFocus::Text));
-    EXPECT_FALSE(hasSelection());
+    EXPECT_EQ(stage().PropCount, 1);
+    EXPECT_EQ(ws->Match.ClipboardFull, 0);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Esc in a box drops what was typed and not entered; the prop keeps its place.
+TEST_F(EditCommands, CancelTypingShowsTheValuesAgain) {
+    Prop& p = add("Classic Target", 250, 300);
+    PositionTyped(*ws, PositionBox::X, "-9");
+    PositionTyped(*ws, PositionBox::Rot, "4");
+    CancelTyping(*ws);
+    EXPECT_EQ(ws->Panel.XText, "2.50");
+    EXPECT_EQ(ws->Panel.RotText, "0");
+    PositionEntered(*ws, prompter, PositionBox::X);
+    EXPECT_FLOAT_EQ(p.X, 250);
 }
 
 // A position box is checked when it is left or Enter is pressed, so "-" and "1." can be typed on the

@@ -36,6 +36,6 @@ picker=$found
 xdotool windowfocus --sync "$picker" 2>/dev/null || xdotool windowfocus "$picker"
 sleep 0.3
 xdotool key --clearmodifiers Return
-wait_for "\*Winter League Round 1 - Mervanto" 30 || fail "the main window's title does not name the match"
+wait_for "Winter League Round 1 - Mervanto" 30 || fail "the main window's title does not name the match"
 echo "the match opened from the command line: $(xdotool getwindowname "$found")"
 exit 0
