@@ -2,12 +2,15 @@
 // panel and asks the open windows to repaint; refusals leave the model as it was.
 #include "app/EditCommands.h"
 
+#include "app/Bounds.h"
 #include "app/GroupSelection.h"
 #include "app/ParameterPanel.h"
 #include "app/Prompter.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
 #include "model/Units.h"
+
+#include <cmath>
 
 namespace mervanto {
 
@@ -101,6 +104,30 @@ void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
     ws.Views->RepaintRealView();
     ShowSelection(ws);
     m.Changed = 1;
+}
+
+// A place more than the bay's reach outside it, or a height no prop has, is a slip: refused with
+// the limits the selection can go to.
+std::string PositionRefusal(const Workspace& ws, PositionBox box, float value) {
+    if (box == PositionBox::Rot) return std::isfinite(value) ? "" : "Rot. must be a number of degrees";
+    const bool imperial = ws.Settings.Imperial;
+    if (box == PositionBox::Y) {
+        if (std::isfinite(value) && std::fabs(value) <= kMaxPropLength) return {};
+        return "Height must be between " + FormatLength(-kMaxPropLength, imperial) + " and " +
+               FormatLength(kMaxPropLength, imperial);
+    }
+    const Stage& st = ws.Match.Current();
+    const Prop& lead = st.Props[st.SelectedProp];
+    const bool across = box == PositionBox::X;
+    const auto held = [&](float v) {
+        float x = across ? v : lead.X, z = across ? lead.Z : v;
+        HoldSelectionNearBay(ws, x, z);
+        return across ? x : z;
+    };
+    if (std::isfinite(value) && held(value) == value) return {};
+    return std::string(across ? "From Left" : "From Back") + " must be between " +
+           FormatLength(held(-1e30f), imperial) + " and " + FormatLength(held(1e30f), imperial) +
+           ", up to 10 m beyond the bay";
 }
 
 } // namespace
@@ -231,11 +258,12 @@ void Paste(Workspace& ws, Prompter& prompter) {
     ShowSelection(ws);
 }
 
-void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
+std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
     BoxText(ws.Panel, box) = text;
-    if (!HasSelection(ws) || text.empty()) return;
+    if (!HasSelection(ws) || text.empty()) return {};
     float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
                                           : ParseLength(text, ws.Settings.Imperial);
+    if (const std::string refusal = PositionRefusal(ws, box, value); !refusal.empty()) return refusal;
     // With snap on the typed value goes to the grid (the height is no grid position) or to 15 degrees.
     if (box == PositionBox::X) value = SnapAcross(ws, value);
     if (box == PositionBox::Z) value = SnapDownrange(ws, value);
@@ -251,6 +279,7 @@ void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text
     if (SelectionCount(ws) == 1 || box != PositionBox::Rot) BoxValue(p, box) = value;
     ws.Match.Changed = 1;
     ws.Views->RepaintRealView();
+    return {};
 }
 
 void PositionTyped(Workspace& ws, PositionBox box, const std::string& text) {
@@ -266,7 +295,8 @@ void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box) {
     // Untouched text is no entry (a whole-feet length such as 6' would not even read back).
     if (typed != shown && !TrimBlanks(typed).empty()) {
         try {
-            PositionTextChanged(ws, box, typed);
+            if (const std::string refusal = PositionTextChanged(ws, box, typed); !refusal.empty())
+                prompter.Warning(refusal);
         } catch (const ConversionError& e) {
             prompter.Error(e.what());
         }

@@ -42,9 +42,10 @@ void Copy(Workspace& ws, Prompter& prompter);
 void Paste(Workspace& ws, Prompter& prompter);
 
 enum class PositionBox { X, Z, Y, Rot };
-// A position box's text written by ShowSelection or a step. Text that does not parse throws
-// ConversionError and leaves the prop as it was.
-void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text);
+// A position box's text entered. Text that does not parse throws ConversionError and leaves the
+// prop as it was; a place more than 10 m beyond the bay, or a height beyond 100 m, is refused:
+// the message comes back and the prop stays.
+std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text);
 // A keystroke in a position box: the text is held, so "-" and "1." can be typed on the way to a
 // number.
 void PositionTyped(Workspace& ws, PositionBox box, const std::string& text);

@@ -134,6 +134,8 @@ void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choi
     const std::string name = LimitedText(choice.StageName, kNameLength);
     if (!TrimBlanks(name).empty() && StageNamed(ws, TrimmedCopy(name), m.CurrentStage) >= 0)
         prompter.Warning("Another stage is named \"" + TrimmedCopy(name) + "\"; stage names stay unique");
+    else if (TrimBlanks(name).empty() && !TrimBlanks(st.StageName).empty())
+        prompter.Warning("A stage needs a name; it keeps \"" + st.StageName + "\"");
     else
         st.StageName = name;
     m.StageFileName = st.StageName;
@@ -301,8 +303,12 @@ void StageRoundEntered(Workspace& ws, Prompter& prompter) {
     const std::string typed = ws.Panel.StageRoundText;
     if (st.RoundManual && typed != std::to_string(st.RoundCount)) {
         try {
-            st.RoundCount = ParseInteger(typed);
-            ws.Match.Changed = 1;
+            if (const std::int32_t rounds = ParseInteger(typed); rounds < 0) {
+                prompter.Warning("Stage Rnds must be 0 or more");
+            } else {
+                st.RoundCount = rounds;
+                ws.Match.Changed = 1;
+            }
         } catch (const ConversionError& e) {
             prompter.Error(e.what());
         }

@@ -264,7 +264,7 @@ TEST_F(EditCommands, PositionBoxesStoreWhatIsTypedAndKeepTheValueOnBadText) {
     PositionTextChanged(*ws, PositionBox::Rot, "45.5");
     EXPECT_FLOAT_EQ(selected().X, 250);
     EXPECT_FLOAT_EQ(selected().R, 45.5f);
-    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::Z, "1,5"), ConversionError);
+    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::Z, "1;5"), ConversionError);
     EXPECT_FLOAT_EQ(selected().Z, 200);
     PositionTextChanged(*ws, PositionBox::Z, "");
     EXPECT_FLOAT_EQ(selected().Z, 200);
@@ -314,7 +314,8 @@ TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
     EXPECT_EQ(ws->Panel.XText, "6'");
     EXPECT_FLOAT_EQ(selected().X, 182.88f);
     EXPECT_FLOAT_EQ(selected().Z, 190);
-    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::X, "6'"), ConversionError);
+    PositionTextChanged(*ws, PositionBox::X, "6'"); // and read back as shown
+    EXPECT_FLOAT_EQ(selected().X, 183);
 }
 
 TEST_F(EditCommands, ConstAndPropOnlyMarkConstructibleTypes) {
@@ -353,6 +354,61 @@ TEST_F(EditCommands, ChooserTakesTypesNotCategories) {
     EXPECT_EQ(ws->Panel.PropComboText, kChooseProps);
     EXPECT_TRUE(ChooserPicked(*ws, "Table", false));
     EXPECT_EQ(ws->Panel.PropComboText, "Table");
+}
+
+} // namespace
+} // namespace mervanto::test
+
+namespace mervanto::test {
+namespace {
+
+// Numbers no stage can mean are refused with a message and change nothing: a place more than 10 m
+// beyond the bay (10 x 20 m here), a negative round count, an empty name. Either decimal separator
+// reads.
+TEST_F(EditCommands, NumbersNoStageCanMeanAreRefusedWithAMessage) {
+    Prop& p = add("Classic Target", 250, 300);
+    const struct {
+        PositionBox box;
+        const char* typed;
+        bool comma;
+        float x, z; // afterwards
+        const char* warning;
+    } cases[] = {
+        {PositionBox::X, "1e9", false, 250, 300,
+         "From Left must be between -10.00 and 20.00, up to 10 m beyond the bay"},
+        {PositionBox::X, "-10.01", false, 250, 300,
+         "From Left must be between -10.00 and 20.00, up to 10 m beyond the bay"},
+        {PositionBox::X, "-10", false, -1000, 300, ""},
+        {PositionBox::Z, "30.5", false, -1000, 300,
+         "From Back must be between -10.00 and 30.00, up to 10 m beyond the bay"},
+        {PositionBox::Z, "29", false, -1000, 2900, ""},
+        {PositionBox::X, "2.5", true, 250, 2900, ""},
+        {PositionBox::X, "3,5", false, 350, 2900, ""},
+        {PositionBox::Y, "1e9", false, 350, 2900, "Height must be between -100.00 and 100.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DecimalSeparatorScope separator{c.comma ? ',' : '.'};
+        prompter.messages.clear();
+        PositionTyped(*ws, c.box, c.typed);
+        PositionEntered(*ws, prompter, c.box);
+        EXPECT_FLOAT_EQ(p.X, c.x);
+        EXPECT_FLOAT_EQ(p.Z, c.z);
+        EXPECT_EQ(prompter.messages, *c.warning ? warnings(c.warning) : std::vector<Message>{});
+    }
+    prompter.messages.clear();
+    SetRoundManual(*ws, true);
+    stage().RoundCount = 12;
+    StageRoundTextChanged(*ws, "-5");
+    StageRoundEntered(*ws, prompter);
+    EXPECT_EQ(stage().RoundCount, 12);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 12);
+    EXPECT_EQ(prompter.messages, warnings("Stage Rnds must be 0 or more"));
+    prompter.messages.clear();
+    prompter.rangeChoices.push_back({" ", "", "Bay 1"});
+    ChooseRange(*ws, prompter);
+    EXPECT_EQ(stage().StageName, "Stage A");
+    EXPECT_EQ(prompter.messages.back(), (Message{"warning", "A stage needs a name; it keeps \"Stage A\""}));
 }
 
 } // namespace
