@@ -228,6 +228,15 @@ void Paste(Workspace& ws, Prompter& prompter) {
         return;
     }
     Stage& st = m.Current();
+    // The cursor may lie anywhere on the floor's plane, far past the back wall: a paste lands on the
+    // bay, and says so when it was moved there.
+    float x = m.CursorX, z = m.CursorZ;
+    HoldNearBay(CurrentBay(ws), x, z, 0);
+    if (x != m.CursorX || z != m.CursorZ) {
+        m.CursorX = x;
+        m.CursorZ = z;
+        prompter.Warning("The blue cursor is outside the bay: pasted at the nearest point of the bay");
+    }
     ClearSelectedFlags(st);
     Deselect(ws);
     if (ws.ClipboardGroup.size() > 1) {

@@ -1,6 +1,7 @@
 // Camera, cursor and drag maths of the two views, with the clamps that keep every navigation value
 // in range; the windows only feed events in and repaint.
 #include "app/ViewMotion.h"
+#include "app/Bounds.h"
 #include "app/GroupSelection.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
@@ -49,6 +50,9 @@ void DragToCursor(Workspace& ws, Prop& p, const MouseButtons& b) {
         x = SnapAcross(ws, x);
         z = SnapDownrange(ws, z);
     }
+    // A pointer near the horizon would throw the prop hundreds of metres: the drag stops 10 m
+    // beyond the bay, for the whole group.
+    HoldSelectionNearBay(ws, x, z);
     PlaceSelection(ws, x, z); // the others keep their offsets
     const bool imperial = ws.Settings.Imperial;
     ws.Panel.XText = FormatLength(p.X, imperial);

@@ -106,6 +106,15 @@ TEST_F(EditCommands, PastedPopperTakesTheNextSteelNumberOfItsNewStageAtTheCursor
     EXPECT_FLOAT_EQ(selected().X, 640);
     EXPECT_FLOAT_EQ(selected().Z, 410);
     EXPECT_EQ(stage().PropCount, 3);
+    prompter.messages.clear();
+    // A cursor past the back of the bay (10 x 20 m) pastes on its back edge, with a word.
+    ws->Match.CursorX = 640;
+    ws->Match.CursorZ = 9000;
+    Paste(*ws, prompter);
+    EXPECT_FLOAT_EQ(selected().X, 640);
+    EXPECT_FLOAT_EQ(selected().Z, 2000);
+    EXPECT_EQ(prompter.messages,
+              warnings("The blue cursor is outside the bay: pasted at the nearest point of the bay"));
 }
 
 TEST_F(EditCommands, CopyAndPasteRefuseWithTheirMessages) {
