@@ -6,6 +6,7 @@
 #include "app/FileCommands.h"
 #include "app/History.h"
 #include "app/Prompter.h"
+#include "app/ViewMotion.h"
 #include "model/Units.h"
 
 #include <algorithm>
@@ -174,6 +175,8 @@ void NewStage(Workspace& ws, Prompter& prompter) {
             number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
     }
     if (TrimBlanks(st.RangeName).empty()) st.RangeName = "Unknown";
+    // Not the cameras the slot's last stage left: the new bay from its front.
+    StandAtTheFront(ws);
     m.StageReady = 1;
     ws.Panel.StageNameText = st.StageName;
     ShowStageDetailsState(ws);

@@ -339,6 +339,25 @@ void FitRealView(Workspace& ws, double aspect) {
     ws.View.CurrentEye = s.FlyEye;
 }
 
+void StandAtTheFront(Workspace& ws) {
+    const BayBox bay = CurrentBay(ws);
+    ViewPoint& s = ws.Match.Current().View;
+    const ViewPoint fresh = DefaultViewPoint();
+    const float middle = 0.5f * (bay.MinX + bay.MaxX);
+    s.WalkMode = 1;
+    s.WalkX = middle;
+    s.WalkZ = 300; // scene z: in front of the front edge
+    s.WalkHeading = 0;
+    s.WalkTilt = 0;
+    s.EyeHeight = fresh.EyeHeight;
+    s.FlyAzimuth = 90;
+    s.FlyElevation = fresh.FlyElevation;
+    s.FlyDistance = fresh.FlyDistance;
+    s.FlyTarget = {middle, 0, -0.5f * (bay.MinZ + bay.MaxZ)};
+    RecomputeFlyEye(s);
+    ws.View.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
+}
+
 void WheelZoomPlan(Workspace& ws, bool in, const Vec3* underPointer) {
     ViewPoint& s = ws.Match.Current().View;
     const float before = s.PlanHeight;

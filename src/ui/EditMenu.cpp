@@ -75,6 +75,9 @@ void EditMenu::restartIfChanged() {
 }
 
 bool EditMenu::isOurs(QObject* watched) const {
+    // The views' GL surfaces are windows of their own, not widgets: a drag there is ours too (a
+    // dialog's events are held back by recordSoon while it is open).
+    if (watched->isWindowType()) return true;
     if (!watched->isWidgetType()) return false;
     const QWidget* w = static_cast<QWidget*>(watched)->window();
     return ours_(w);

@@ -54,6 +54,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -768,10 +769,17 @@ void TMervanto::openChooser() {
     propCombo_->setEnabled(false);
     propView_->move(propCombo_->pos());
     {
+        // The tree opens as it was left, scrolled to the type the chooser shows: picking from one
+        // category again and again takes no unfolding each time.
         const QSignalBlocker block(propView_);
-        propView_->collapseAll();
+        QTreeWidgetItem* shown = nullptr;
+        for (QTreeWidgetItem* item :
+             propView_->findItems(propCombo_->currentText(), Qt::MatchExactly | Qt::MatchRecursive))
+            if (item->childCount() == 0) shown = item;
+        // Nothing current, so picking the same type again is a change the tree reports.
         propView_->setCurrentItem(nullptr);
         propView_->clearSelection();
+        if (shown) propView_->scrollToItem(shown);
     }
     propView_->setEnabled(true);
     propView_->show();
@@ -898,6 +906,15 @@ void TMervanto::RefreshStageDetails() {
 void TMervanto::ShowStageDetails(bool visible) {
     if (visible) instructions_->Refresh();
     instructions_->setVisible(visible);
+    if (visible && instructions_->frameGeometry() == instructions_->geometry()) {
+        // Not framed yet: keep room for the title bar the window manager is about to add, or the
+        // window's bottom ends below a short screen.
+        const QRect area = instructions_->screen()->availableGeometry();
+        const int titleBar = instructions_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int over = instructions_->geometry().bottom() + titleBar - area.bottom();
+        if (over > 0)
+            instructions_->move(instructions_->x(), std::max(area.top(), instructions_->y() - over));
+    }
     stageDetailsButton_->setChecked(visible);
     stageDetailsAction_->setChecked(visible);
 }

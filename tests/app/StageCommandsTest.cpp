@@ -19,6 +19,23 @@ TEST_F(StageCommands, NewStageTakesTheChosenNameNumberAndRange) {
     EXPECT_EQ(ws->Match.StageReady, 1);
 }
 
+// A new stage is seen from the middle of its bay's front, looking downrange, whatever the slot's
+// last stage left.
+TEST_F(StageCommands, NewStageStandsAtTheFrontOfItsBay) {
+    ClearStage(*ws, prompter);
+    stage().View.WalkX = -700;
+    stage().View.WalkHeading = 90;
+    stage().View.WalkMode = 0;
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    const ViewPoint& v = stage().View;
+    EXPECT_EQ(v.WalkMode, 1);
+    EXPECT_FLOAT_EQ(v.WalkX, 500); // the middle of a 10 m front
+    EXPECT_GT(v.WalkZ, 0);         // in front of it
+    EXPECT_FLOAT_EQ(v.WalkHeading, 0);
+    EXPECT_FLOAT_EQ(v.FlyTarget[0], 500);
+}
+
 TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {
     struct Case {
         RangeChoice choice;

@@ -4,11 +4,13 @@
 #include "ui/StageDetailsWindow.h"
 // Match Details, Re-Order Stages, Find Props, Move Props:
 #include "ModalHelper.h"
+#include "app/GroupSelection.h"
 #include "model/Units.h"
 #include "support/FakePrompter.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/StageDetailsWindow.h"
+#include "ui/views/GlCanvas.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include <QTextBrowser>
@@ -35,9 +37,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstdio>
 #include <fstream>
 
@@ -265,6 +269,12 @@ TEST_F(MainWindowTest, ChooserPicksTypesNotCategories) {
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentText(), walls->child(0)->text(0));
     EXPECT_EQ(ws().Panel.PropComboText, walls->child(0)->text(0).toStdString());
+    // Opened again, the tree is as it was left, the walls open; the same type can be picked again.
+    walls->setExpanded(true);
+    combo->showPopup();
+    EXPECT_TRUE(walls->isExpanded());
+    tree->setCurrentItem(walls->child(0));
+    EXPECT_FALSE(tree->isVisible());
 }
 
 TEST_F(MainWindowTest, DeselectDisablesAndEmptiesThePanel) {
@@ -829,6 +839,64 @@ TEST_F(MainWindowTest, SelectAllMirrorAndOneUndoForTheGroup) {
     QTest::keyClick(chooser, Qt::Key_Escape);
     EXPECT_EQ(st.View.SelectionActive, 0);
     EXPECT_EQ(count->text(), "");
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// A drag in the 3D view is a step the Edit menu offers at once, for a group as for one prop.
+TEST_F(MainWindowTest, AGroupDragInThe3DViewCanBeUndoneFromTheMenu) {
+    window->ShowAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    stageWithTarget();
+    ws().Match.CursorX = 400;
+    control<QPushButton>("PopperFull")->click();
+    menuItem("Select All")->trigger();
+    ASSERT_EQ(SelectionCount(ws()), 2);
+    auto* undo = control<QAction>("UndoAction");
+    const float x0 = ws().Match.Current().Props[0].X;
+    QWindow* surface = window->realView()->canvas()->surface();
+    for (int i = 0; i < 50 && !window->realView()->hasContext(); ++i) QTest::qWait(20);
+    window->realView()->FormPaint();
+    const QPoint middle(surface->width() / 2, surface->height() / 2);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(0, 80));
+    for (int dy : {70, 60, 50}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(middle + QPoint(30, dy)),
+                         surface->mapToGlobal(QPointF(middle + QPoint(30, dy))), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(30, 50));
+    ASSERT_NE(ws().Match.Current().Props[0].X, x0) << "the drag moved the group";
+    QTest::qWait(50);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo Move Props");
+    undo->trigger();
+    EXPECT_FLOAT_EQ(ws().Match.Current().Props[0].X, x0);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// Stage Details shown near the bottom of the screen keeps room for its title bar, so its bottom
+// stays on the screen once the window manager frames it.
+TEST_F(MainWindowTest, StageDetailsOpensWholeOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TInstructions* details = window->stageDetails();
+    details->move(area.left() + 100, area.bottom() - details->height());
+    window->ShowStageDetails(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    const int titleBar = details->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_LE(details->geometry().bottom(), area.bottom());
+    EXPECT_GE(details->geometry().top() - titleBar, area.top());
+    EXPECT_LE(details->frameGeometry().top() + titleBar + details->height() - 1, area.bottom());
+    window->ShowStageDetails(false);
 }
 
 } // namespace
