@@ -385,11 +385,12 @@ TEST_F(Pool, ChangingAPortRebuildsOnlyThatWall) {
     EXPECT_EQ(record(0, 2).Height, 120);
     EXPECT_FALSE(Use(0, 2).Rebuilt);
     // So is a port that comes back with the count alone, its values as they were.
-    prop(0, 2).P[3] = 1;
-    EXPECT_TRUE(Use(0, 2).Rebuilt);
-    prop(0, 2).P[3] = 2;
-    EXPECT_TRUE(Use(0, 2).Rebuilt);
-    EXPECT_EQ(record(0, 2).PortCount, 2);
+    prop(0, 0).P[3] = 1;
+    EXPECT_TRUE(Use(0, 0).Rebuilt);
+    EXPECT_EQ(record(0, 0).PortCount, 1);
+    prop(0, 0).P[3] = 2;
+    EXPECT_TRUE(Use(0, 0).Rebuilt);
+    EXPECT_EQ(record(0, 0).PortCount, 2);
 }
 
 TEST_F(Pool, ANewWallInASlotThatKeptItsWallSlotGetsItsOwnFace) {
