@@ -14,7 +14,7 @@ MERVANTO_PACKAGES=(
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
     libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    xvfb xauth locales
+    xvfb xauth locales xdotool
     libreoffice-writer-nogui fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
 )
