@@ -97,6 +97,14 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The text without the blank lines and blanks at its end.
+std::string WithoutTrailingLines(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.substr(0, end);
+}
+
 // The byte where the character starting at or before i starts.
 bool CharacterStart(const std::string& s, std::size_t i) {
     return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
@@ -594,8 +602,9 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
 
     // The written texts below, shrunk to the room left or cut in a stated way.
     std::vector<TextBlock> blocks;
-    if (!TrimBlanks(st.StartPosition).empty()) blocks.push_back({"Start position", {st.StartPosition}});
-    blocks.push_back({"Procedure", {TrimBlanks(st.Instructions).empty() ? "As briefed." : st.Instructions}});
+    if (!TrimBlanks(st.StartPosition).empty()) blocks.push_back({"Start position", {WithoutTrailingLines(st.StartPosition)}});
+    blocks.push_back({"Procedure", {TrimBlanks(st.Instructions).empty() ? std::string("As briefed.")
+                                                                        : WithoutTrailingLines(st.Instructions)}});
     if (c.options.Checks) {
         TextBlock box{"Stage checks", {}, true};
         for (const StageFinding& finding : CheckStage(ws, s, ws.Settings.Rules)) box.Paragraphs.push_back(finding.Text);
