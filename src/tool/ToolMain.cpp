@@ -5,11 +5,12 @@
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
+#include "reports/Paper.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +44,7 @@ constexpr const char* kUsage =
     "       mervanto-tool render [--install-dir DIR] [--view 3d|plan] [--size WxH] "
     "[--stage K] [--print] FILE OUT.png\n"
     "       mervanto-tool booklet profile|construction [--install-dir DIR] "
-    "[--stages LIST] FILE... OUT.rtf\n"
+    "[--stages LIST] [--paper a4|a3|letter] [--camera overview|saved] [--bitmap-fallback] FILE... OUT.rtf\n"
     "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
     "[--paper a4|a3] [--portrait] FILE OUT.pdf|OUT.svg\n"
     "       mervanto-tool check [--install-dir DIR] FILE...\n"
@@ -585,8 +586,17 @@ int BookletCommand(std::vector<std::string> args) {
     if (args.empty() || (args[0] != "profile" && args[0] != "construction")) return Usage();
     const bool profile = args[0] == "profile";
     args.erase(args.begin());
-    const auto o = ParseOptions(args, {"--install-dir", "--stages"}, {});
+    const auto o =
+        ParseOptions(args, {"--install-dir", "--stages", "--paper", "--camera"}, {"--bitmap-fallback"});
     if (!o || o->Files.size() < 2 || !EndsWith(o->Files.back(), ".rtf")) return Usage();
+    std::optional<PaperKind> paper;
+    if (o->Values.count("--paper") && !(paper = ParsePaperName(o->Values.at("--paper")))) return Usage();
+    PictureCamera camera = PictureCamera::Overview;
+    if (o->Values.count("--camera")) {
+        const std::string& name = o->Values.at("--camera");
+        if (name != "overview" && name != "saved") return Usage();
+        camera = name == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
+    }
     const std::vector<std::string> files(o->Files.begin(), o->Files.end() - 1);
     for (const auto& f : files)
         if (KindOf(f) == Kind::Other) return Usage();
@@ -603,7 +613,11 @@ int BookletCommand(std::vector<std::string> args) {
     Session session(o->Values.count("--install-dir") ? o->Values.at("--install-dir") : "");
     if (!OpenAll(session, files)) return 1;
     Workspace& ws = *session.ws;
+    if (paper) ws.Settings.Paper = PaperName(*paper);
+    ws.Settings.BitmapFallback = o->Flags.count("--bitmap-fallback") > 0;
     BookletStageList stages = BookletStages(ws.Match);
+    stages.Camera = camera;
+    stages.WrittenOn = WrittenNow();
     if (!listed.empty()) {
         for (const int slot : listed)
             if (!StageInUse(ws, slot)) {

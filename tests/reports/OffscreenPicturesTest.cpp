@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <regex>
 #include <sstream>
 
 namespace mervanto {
@@ -101,11 +102,19 @@ TEST_F(OffscreenPicturesTest, BookletPicturesHaveTheViewsDefaultSizes) {
               (std::array<int, 2>{kRealViewDefaultWidth, kRealViewDefaultHeight}));
     EXPECT_EQ((std::array<int, 2>{plan.Width, plan.Height}),
               (std::array<int, 2>{kPlanViewDefaultWidth, kPlanViewDefaultHeight}));
+    // The booklet asks for 150 dpi over A4's picture box, 1004 x 1331 pixels, and gets no more.
+    f.ws->Settings.Paper = "A4";
     std::ostringstream out;
     WriteConstructionBooklet(out, *f.ws, BookletStages(f.ws->Match), pictures);
     const std::string rtf = out.str();
-    EXPECT_NE(rtf.find("\\picw540\\pich361"), std::string::npos);
-    EXPECT_NE(rtf.find("\\picw228\\pich577"), std::string::npos);
+    const std::regex size(R"(\\pngblip\\picw([0-9]+)\\pich([0-9]+))");
+    int n = 0;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), size); it != std::sregex_iterator();
+         ++it, ++n) {
+        EXPECT_LE(std::stoi((*it)[1]), 1004);
+        EXPECT_LE(std::stoi((*it)[2]), 1331);
+    }
+    EXPECT_EQ(n, 2);
 }
 
 } // namespace

@@ -365,20 +365,12 @@ TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsP
     std::ifstream in(path);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
-    // Two pictures per ticked stage, each at its view's client size cut to a multiple of 4.
-    auto count = [&rtf](const std::string& piece) {
-        int n = 0;
-        for (auto at = rtf.find(piece); at != std::string::npos; at = rtf.find(piece, at + 1)) ++n;
-        return n;
-    };
-    const ViewState& v = ws().View;
-    ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.RealViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.RealViewClientHeight) + "\\"),
-              2);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.PlanViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.PlanViewClientHeight) + "\\"),
-              2);
+    // Two pictures per ticked stage from the views, as PNG.
+    int pictures = 0;
+    for (auto at = rtf.find("{\\*\\shppict{\\pict\\pngblip\\picw"); at != std::string::npos;
+         at = rtf.find("{\\*\\shppict{\\pict\\pngblip\\picw", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 4);
     EXPECT_EQ(ws().Match.CurrentStage, 1) << "the stage current before the booklet";
     EXPECT_FALSE(ws().Caches.RealPrintMode || ws().Caches.PlanPrintMode);
 }
