@@ -108,18 +108,13 @@ FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, 
     if (!prompter.ChooseFile(request)) return FileOutcome::Cancelled;
     const std::string& path = request.ChosenPath;
     const FileHeader header = HeaderOf(ws);
-    switch (WriteFileSafely(path, [&](std::ostream& out) { write(out, header); })) {
-    case WriteOutcome::Written:
-        NoteRecentFile(ws.Recent, path);
-        return FileOutcome::Done;
-    case WriteOutcome::ReadOnly:
-        prompter.Warning("File [" + path + "] is read-only, save it under another name");
+    const WriteResult written = WriteFileSafely(path, [&](std::ostream& out) { write(out, header); });
+    if (written != WriteOutcome::Written) {
+        prompter.Warning(SaveFailureText(path, written));
         return FileOutcome::Failed;
-    case WriteOutcome::Failed:
-        break;
     }
-    prompter.Warning("Cannot create file: " + path);
-    return FileOutcome::Failed;
+    NoteRecentFile(ws.Recent, path);
+    return FileOutcome::Done;
 }
 
 } // namespace

@@ -290,7 +290,11 @@ std::string RangeLine(const Range& r) {
     return out;
 }
 
-WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
+std::filesystem::path RangesFilePath(const std::filesystem::path& installDir) {
+    return installDir / kFileName;
+}
+
+WriteResult SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     // Work on a copy so a failed save changes nothing in memory.
     auto working = library.Working;
     std::string text;
@@ -299,7 +303,7 @@ WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path
         r.Length = RangeLength(r);
         text += RangeLine(r);
     }
-    const WriteOutcome written =
+    const WriteResult written =
         WriteFileSafely(installDir / kFileName, [&text](std::ostream& out) { out << text; });
     if (written != WriteOutcome::Written) return written;
     library.Working = std::move(working);

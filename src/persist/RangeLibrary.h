@@ -156,11 +156,11 @@ float ViewDepthFor(const RangeLibrary& library);
 
 // One range in the 18-field form, '.' as separator, with its line break.
 std::string RangeLine(const Range& r);
-inline constexpr const char* kRangesNotSaved = "Cannot create Ranges.dat, disk full ?";
-inline constexpr const char* kRangesReadOnly = "Ranges.dat is read-only, the ranges were not saved";
+// installDir + "Ranges.dat".
+std::filesystem::path RangesFilePath(const std::filesystem::path& installDir);
 // Writes the working copy to installDir + "Ranges.dat" and rebuilds the main table from it. When the
-// file is not written nothing changes in memory and the old file stays: the caller warns with
-// kRangesNotSaved, or kRangesReadOnly for a file that may not be written.
-WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
+// file is not written nothing changes in memory and the old file stays; the caller warns with
+// SaveFailureText.
+WriteResult SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
 
 } // namespace mervanto

@@ -388,9 +388,10 @@ FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
     RecordPlan(ws, gl);
     const VectorPage page = PlanPage(gl, data.Sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
     const PlanFormat format = PlanFormatOf(path, data.Format);
-    if (WriteFileSafely(path, [&](std::ostream& out) { WritePlan(out, page, format); }) !=
-        WriteOutcome::Written) {
-        prompter.Warning("Cannot create file: " + path);
+    if (const WriteResult written =
+            WriteFileSafely(path, [&](std::ostream& out) { WritePlan(out, page, format); });
+        written != WriteOutcome::Written) {
+        prompter.Warning(SaveFailureText(path, written));
         return FileOutcome::Failed;
     }
     if (!LayOutPlan(gl, data.Sheet).Fits) prompter.Information(kPlanCut);

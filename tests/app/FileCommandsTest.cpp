@@ -105,14 +105,16 @@ TEST_F(FileCommandsTest, FailedSavesWarnAndKeepTheFileThatWasThere) {
         test::FileSizeLimit full(16); // the disk fills up part-way through the save
         EXPECT_EQ(SaveStage(*ws, prompter), FileOutcome::Failed);
     }
-    EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + file));
+    EXPECT_EQ(prompter.messages,
+              warnings("Cannot create file: " + file + " (the file is too large for the disk)"));
     EXPECT_EQ(ReadAll(file), before);
 
     ws->Match.Changed = 1;
     prompter.messages.clear();
     prompter.saveFiles.push_back(path("no/such/folder/m.mvm"));
     EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Failed);
-    EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + path("no/such/folder/m.mvm")));
+    EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + path("no/such/folder/m.mvm") +
+                                          " (the folder does not exist)"));
     EXPECT_EQ(ws->Match.Changed, 1);
 }
 
@@ -284,8 +286,7 @@ TEST_F(FileCommandsTest, AReadOnlyFileIsNotSavedOver) {
         prompter.saveFiles.push_back(file);
         ws->Match.Changed = 1;
         EXPECT_EQ(match ? SaveMatch(*ws, prompter) : SaveStage(*ws, prompter), FileOutcome::Failed);
-        EXPECT_EQ(prompter.messages,
-                  warnings("File [" + file + "] is read-only, save it under another name"));
+        EXPECT_EQ(prompter.messages, warnings("Cannot create file: " + file + " (the file is read-only)"));
         EXPECT_EQ(ws->Match.Changed, 1);
     }
     EXPECT_EQ(ReadAll(file), before);

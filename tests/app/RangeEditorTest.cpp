@@ -228,7 +228,9 @@ TEST_F(RangeEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits) {
     });
     EditRanges(*ws, prompter);
     EXPECT_EQ(saves, 2);
-    EXPECT_EQ(prompter.messages[1], (test::Message{"warning", "Cannot create Ranges.dat, disk full ?"}));
+    EXPECT_EQ(prompter.messages[1],
+              (test::Message{"warning", "Cannot create file: " + (dir / "gone" / "Ranges.dat").string() +
+                                            " (the folder does not exist)"}));
     EXPECT_EQ(MainNames(), std::vector<std::string>{"Bay 2"});
     EXPECT_EQ(FileText().rfind("Bay 2,1000.00,2000.00,", 0), 0u);
 }

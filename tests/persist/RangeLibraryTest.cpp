@@ -396,8 +396,6 @@ TEST_F(RangeFiles, SavePacksTheWorkingCopy) {
 }
 
 TEST_F(RangeFiles, FailedSaveReportsAndChangesNothing) {
-    // The caller's warning on a false return.
-    EXPECT_STREQ(kRangesNotSaved, "Cannot create Ranges.dat, disk full ?");
     RangeLibrary library = Loaded("A,100,200\nB,100,200\n");
     library.Working[0].BackRightY = 900; // Length would become 900 on a save
     library.Working[1].InUse = 0;
@@ -417,8 +415,7 @@ TEST_F(RangeFiles, FailedSaveReportsAndChangesNothing) {
     }
     EXPECT_EQ(ReadAll(File()), "old\n");
 
-    // A read-only file is refused with its own message, and nothing changes either.
-    EXPECT_STREQ(kRangesReadOnly, "Ranges.dat is read-only, the ranges were not saved");
+    // A read-only file is refused, and nothing changes either.
     fs::permissions(File(), fs::perms(0444));
     EXPECT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::ReadOnly);
     EXPECT_EQ(library.Working[0].Length, 200);

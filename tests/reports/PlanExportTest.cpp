@@ -489,7 +489,9 @@ TEST_F(ExportPlanTest, TellsWhenThePlanIsCutAndWhenTheFileCannotBeWritten) {
     const std::string nowhere = (dir / "no-such-folder" / "plan.pdf").string();
     prompter.saveFiles.push_back(nowhere);
     EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Failed);
-    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{{"warning", "Cannot create file: " + nowhere}}));
+    EXPECT_EQ(prompter.messages,
+              (std::vector<test::Message>{
+                  {"warning", "Cannot create file: " + nowhere + " (the folder does not exist)"}}));
 
     prompter.messages.clear();
     f.ws->Match.StageReady = 0;
