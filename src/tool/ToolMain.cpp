@@ -907,7 +907,7 @@ const std::vector<Command>& Commands() {
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
          {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"},
-          {"--paper", "a4|a3|letter", "the paper (the \"Paper\" setting's rule: the locale's)"},
+          {"--paper", "a4|a3|letter", "the paper (from the locale)"},
           {"--camera", "overview|saved", "the 3D pictures' camera (overview: every target shows)"},
           {"--bitmap-fallback", "", "also a bitmap copy of every picture, for older word processors"}},
          BookletCommand},
