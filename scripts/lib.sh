@@ -6,7 +6,8 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 
 # fonts-liberation2: the booklets name Arial and Times New Roman; without fonts of the same widths
 # LibreOffice lays their tables out with wider faces and headings wrap. abiword: the second word
-# processor the booklets are converted with.
+# processor the booklets are converted with. The plans are drawn with cairo in Liberation Sans; their
+# tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
@@ -14,6 +15,7 @@ MERVANTO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales
     libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
+    libcairo2-dev qpdf libxml2-utils
 )
 
 mervanto_install_packages() {
