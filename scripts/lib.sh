@@ -13,7 +13,7 @@ MERVANTO_PACKAGES=(
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    xvfb xauth locales
+    xvfb xauth locales xdotool
     libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
 )

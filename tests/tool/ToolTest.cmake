@@ -124,6 +124,10 @@ elseif(CASE STREQUAL "no_library")
     expect("${out}" "1" stages 1 slot)
     expect("${out}" "2" stages 1 stage)
     expect_length("${out}" 0 ranges)
+    # One that is there but cannot be read says so, and the tool fails.
+    file(MAKE_DIRECTORY "${WORK}/folder/Ranges.dat")
+    run_tool(1 out dump --install-dir "${WORK}/folder" "${DATA}/BoxDrill.mvs")
+    expect("${out}" "File [${WORK}/folder/Ranges.dat] cannot be read (it is a folder)" messages 0 text)
 elseif(CASE STREQUAL "installed")
     # Installed into a prefix, the tool finds the shipped ranges with no --install-dir.
     execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${WORK}/prefix"
