@@ -291,12 +291,13 @@ elseif(CASE STREQUAL "booklet")
     endif()
 elseif(CASE STREQUAL "plan")
     # At its defaults every stage of the sample match comes out whole, each at the largest scale
-    # that shows it: the 25 m alley at 1:200, the others at 1:100, all upright.
+    # that shows it: the 25 m alley at 1:200, the others at 1:100, all upright, on A4 as on the
+    # Letter of a locale that prints on it.
     foreach(stage_scale "1;Box Drill;100" "2;Narrow Alley;200" "3;Car Park;100")
         list(GET stage_scale 0 stage)
         list(GET stage_scale 1 name)
         list(GET stage_scale 2 scale)
-        run_tool(0 out plan --install-dir "${DATA}" --stage ${stage} --paper a4 "${DATA}/WinterLeague.mvm"
+        run_tool(0 out plan --install-dir "${DATA}" --stage ${stage} "${DATA}/WinterLeague.mvm"
                  "${WORK}/stage${stage}.pdf")
         expect_length("${out}" 0 messages)
         expect("${out}" "${name}" plan StageName)
@@ -307,6 +308,13 @@ elseif(CASE STREQUAL "plan")
         if(NOT pdf MATCHES "^%PDF-")
             message(FATAL_ERROR "not a PDF: ${pdf}")
         endif()
+        set(ENV{LC_ALL} en_US.UTF-8)
+        run_tool(0 out plan --install-dir "${DATA}" --stage ${stage} "${DATA}/WinterLeague.mvm"
+                 "${WORK}/letter${stage}.pdf")
+        unset(ENV{LC_ALL})
+        expect("${out}" "Letter" plan paper)
+        expect("${out}" "${scale}" plan scale)
+        expect("${out}" "ON" plan fits)
     endforeach()
     # A scale that cuts the stage is refused, naming the scales that fit, and nothing is written ...
     run_tool(1 out plan --install-dir "${DATA}" --stage 2 --scale 100 --paper a4 "${DATA}/WinterLeague.mvm"
