@@ -5,11 +5,11 @@
 #include "app/Version.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
-#include "render/Png.h"
 
 #include <nlohmann/json.hpp>
 
@@ -696,7 +696,7 @@ int PlanCommand(const std::string& installDir, const std::vector<std::string>& a
 
 // mervanto-tool check (TCheckStages' findings): every stage the files hold checked against the
 // default limits, as [{"stage", "prop" (null for the whole stage), "rule", "text"}]; the files'
-// messages go to stderr. Findings are no failure: 1 only when a read stopped.
+// messages go to stderr. 1 when there are findings or a read stopped, so a script can gate on it.
 int CheckCommand(const std::string& installDir, const std::vector<std::string>& files) {
     if (files.empty()) return Usage();
     for (const auto& f : files)
@@ -711,7 +711,7 @@ int CheckCommand(const std::string& installDir, const std::vector<std::string>& 
                             {"rule", f.Rule},
                             {"text", f.Text}});
     Print(findings);
-    return session.complete ? 0 : 1;
+    return session.complete && findings.empty() ? 0 : 1;
 }
 
 int Run(std::vector<std::string> args) {
