@@ -331,9 +331,9 @@ bool SaveRanges(Workspace& ws, Prompter& prompter, RangeEditorData& data) {
     RangeLibrary& lib = ws.Ranges;
     lib.Working = data.Working;
     lib.WorkingTakenOver = data.TakenOver;
-    const WriteOutcome saved = SaveRangeLibrary(lib, ws.Settings.InstallDirectory);
+    const WriteResult saved = SaveRangeLibrary(lib, ws.Settings.InstallDirectory);
     if (saved != WriteOutcome::Written) {
-        prompter.Warning(saved == WriteOutcome::ReadOnly ? kRangesReadOnly : kRangesNotSaved);
+        prompter.Warning(SaveFailureText(RangesFilePath(ws.Settings.InstallDirectory).string(), saved));
         return false;
     }
     std::array<int, kRangeSlots> packed;

@@ -61,12 +61,12 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
 
     LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
-    auto lost = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
-    if (lost) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
+    RangeFileRead ranges = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
+    if (ranges.Read) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
     StartHistory(ws);
-    return lost.value_or(std::vector<std::string>{});
+    return std::move(ranges.Lost);
 }
 
 bool StageOpen(const Workspace& ws) {

@@ -265,12 +265,17 @@ std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& i
     return LoadRanges(library, RestOfStream(in));
 }
 
-std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
-                                                         const std::filesystem::path& installDir) {
+RangeFileRead LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     std::string text;
-    if (ReadFileText(installDir / kFileName, text, kMaxFileBytes, true) != FileTextEnd::Read)
-        return std::nullopt;
-    return LoadRanges(library, text);
+    int error = 0;
+    const std::filesystem::path path = RangesFilePath(installDir);
+    const FileTextEnd end = ReadFileText(path, text, kMaxFileBytes, false, &error);
+    if (end == FileTextEnd::Missing) return {};
+    if (end != FileTextEnd::Read)
+        return {false,
+                {"File [" + path.string() + "] cannot be read (" +
+                 FileTextProblem(end, kMaxFileBytes, error) + ")"}};
+    return {true, LoadRanges(library, text)};
 }
 
 float ViewDepthFor(const RangeLibrary& library) {
@@ -290,7 +295,11 @@ std::string RangeLine(const Range& r) {
     return out;
 }
 
-WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
+std::filesystem::path RangesFilePath(const std::filesystem::path& installDir) {
+    return installDir / kFileName;
+}
+
+WriteResult SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     // Work on a copy so a failed save changes nothing in memory.
     auto working = library.Working;
     std::string text;
@@ -299,7 +308,7 @@ WriteOutcome SaveRangeLibrary(RangeLibrary& library, const std::filesystem::path
         r.Length = RangeLength(r);
         text += RangeLine(r);
     }
-    const WriteOutcome written =
+    const WriteResult written =
         WriteFileSafely(installDir / kFileName, [&text](std::ostream& out) { out << text; });
     if (written != WriteOutcome::Written) return written;
     library.Working = std::move(working);

@@ -28,6 +28,7 @@ struct DisplayOptions {
     double PrinterDarken = 1;   // colour factor of 3D print pictures
     bool ShootMode = false;     // the shots shown and the blue cursor hidden
     bool CursorTracking = true; // the cursor's colour: tracking or frozen
+    bool Cursor = true;         // the blue cursor drawn (printed pictures leave it out)
     float SteelArc = 700;       // the arc round selected steel, cm: the steel-distance rule's
 };
 
@@ -151,6 +152,7 @@ public:
     void DrawPlanObjects(Gl& gl, const Scene& scene, SceneCaches& caches) const;
 
     const DrawTable& Routines() const { return routines_; }
+    const PropCatalogue& Catalogue() const { return catalogue_; }
 
 private:
     void DrawProps(RenderContext& ctx, bool plan) const;

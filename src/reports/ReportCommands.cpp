@@ -25,7 +25,7 @@ void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures,
         if (progress) progress(kBookletProgressMax / count * done);
     };
     ws.Views->ShowBusy(true);
-    const WriteOutcome outcome = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
+    const WriteResult outcome = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
         if (kind == BookletKind::Profile)
             WriteProfileBooklet(out, ws, stages, pictures, stageProgress);
         else
@@ -36,7 +36,7 @@ void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures,
     ws.Views->RepaintRealView();
     ws.Views->RepaintPlanView();
     ws.Views->ShowBusy(false);
-    if (outcome != WriteOutcome::Written) prompter.Error(kCannotCreateFile);
+    if (outcome != WriteOutcome::Written) prompter.Error(SaveFailureText(request.ChosenPath, outcome));
 }
 
 } // namespace

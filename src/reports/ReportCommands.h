@@ -17,7 +17,6 @@ namespace mervanto {
 enum class BookletKind { Profile, Construction };
 
 inline constexpr int kBookletProgressMax = 10000;
-inline constexpr const char* kCannotCreateFile = "Cannot create file, try another name or folder";
 
 // What a booklet dialog shows and does: the check list (every stage in use, all ticked on each
 // showing) and the "&Make" action, run with the ticks as they are then. The dialog stays open

@@ -3,8 +3,11 @@
 #include "app/FileCommands.h"
 #include "app/StageChecks.h"
 #include "app/Version.h"
+#include "model/Fields.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "persist/FileText.h"
+#include "persist/StageFile.h"
 #include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,19 +39,6 @@ namespace mervanto {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr const char* kUsage =
-    "usage: mervanto-tool dump [--install-dir DIR] FILE...\n"
-    "       mervanto-tool resave [--install-dir DIR] IN OUT\n"
-    "       mervanto-tool stock [--install-dir DIR] FILE...\n"
-    "       mervanto-tool render [--install-dir DIR] [--view 3d|plan] [--size WxH] "
-    "[--stage K] [--print] FILE OUT.png\n"
-    "       mervanto-tool booklet profile|construction [--install-dir DIR] "
-    "[--stages LIST] FILE... OUT.rtf\n"
-    "       mervanto-tool plan [--install-dir DIR] [--stage K] [--scale 100] "
-    "[--paper a4|a3] [--portrait] FILE OUT.pdf|OUT.svg\n"
-    "       mervanto-tool check [--install-dir DIR] FILE...\n"
-    "       mervanto-tool --version\n";
 
 // Answers like a user who presses Cancel at every question and dialog, except that it opens and
 // saves the files it is given and takes every stage the match picker offers.
@@ -84,25 +75,47 @@ Json Vec3(const std::array<float, 3>& v) {
     return Json::array({D(v[0]), D(v[1]), D(v[2])});
 }
 
+// A row's value as the dump shows it: numbers as numbers, floats as doubles, triples as arrays.
+template <class R> Json FieldJson(const R& record, const MemberRef<R>& ref) {
+    switch (ref.Kind) {
+    case FieldKind::Float:
+        return D(record.*ref.Float);
+    case FieldKind::Int:
+        return record.*ref.Int;
+    case FieldKind::Flag:
+        return record.*ref.Flag;
+    case FieldKind::Text:
+        return record.*ref.Text;
+    case FieldKind::TextList:
+        return record.*ref.TextList;
+    case FieldKind::Triple:
+        return Vec3(record.*ref.Triple);
+    case FieldKind::Params:
+        break;
+    }
+    return nullptr;
+}
+
+template <class R, std::size_t N>
+void AddFields(Json& json, const R& record, const std::array<Field<R>, N>& fields) {
+    for (const Field<R>& f : fields)
+        if (f.Dumped) json[std::string(f.Member)] = FieldJson(record, f.Ref);
+}
+
 Json MatchJson(const Workspace& ws) {
     const Match& m = ws.Match;
-    Json assumptions = Json::array();
-    for (const auto& a : m.Assumptions) assumptions.push_back(a);
-    return {{"MatchName", m.MatchName},
-            {"MatchCompiler", m.MatchCompiler},
-            {"MatchDate", m.MatchDate},
-            {"MatchVenue", m.MatchVenue},
-            {"LocalRules", m.LocalRules},
-            {"Assumptions", assumptions},
-            {"CurrentStage", m.CurrentStage},
-            {"StageReady", m.StageReady},
-            {"Changed", m.Changed},
-            {"MatchFileName", m.MatchFileName},
-            {"StageFileName", m.StageFileName},
-            {"MatchRoundCount", m.MatchRoundCount},
-            {"AuthorsName", ws.Settings.AuthorsName},
-            {"AuthorsClub", ws.Settings.AuthorsClub},
-            {"ReadOnly", ws.Settings.ReadOnly}};
+    Json json = Json::object();
+    AddFields<MatchTexts>(json, m, kMatchFields);
+    json.update({{"CurrentStage", m.CurrentStage},
+                 {"StageReady", m.StageReady},
+                 {"Changed", m.Changed},
+                 {"MatchFileName", m.MatchFileName},
+                 {"StageFileName", m.StageFileName},
+                 {"MatchRoundCount", m.MatchRoundCount},
+                 {"AuthorsName", ws.Settings.AuthorsName},
+                 {"AuthorsClub", ws.Settings.AuthorsClub},
+                 {"ReadOnly", ws.Settings.ReadOnly}});
+    return json;
 }
 
 Json RangeJson(const Range& r) {
@@ -128,28 +141,9 @@ Json RangeJson(const Range& r) {
 }
 
 Json ViewPointJson(const ViewPoint& v) {
-    return {{"FlyAzimuth", D(v.FlyAzimuth)},
-            {"FlyElevation", D(v.FlyElevation)},
-            {"FlyDistance", D(v.FlyDistance)},
-            {"FlyTarget", Vec3(v.FlyTarget)},
-            {"FlyEye", Vec3(v.FlyEye)},
-            {"WalkX", D(v.WalkX)},
-            {"WalkZ", D(v.WalkZ)},
-            {"WalkHeading", D(v.WalkHeading)},
-            {"EyeHeight", D(v.EyeHeight)},
-            {"WalkTilt", D(v.WalkTilt)},
-            {"Lighting", v.Lighting},
-            {"PlanCentreX", D(v.PlanCentreX)},
-            {"PlanCentreY", D(v.PlanCentreY)},
-            {"PlanHeight", D(v.PlanHeight)},
-            {"RulerOriginX", v.RulerOriginX},
-            {"RulerOriginY", v.RulerOriginY},
-            {"RulerDrag", v.RulerDrag},
-            {"RulerOn", v.RulerOn},
-            {"SelectionActive", v.SelectionActive},
-            {"WalkMode", v.WalkMode},
-            {"WireFrame", v.WireFrame},
-            {"RulerFromCursor", v.RulerFromCursor}};
+    Json json = Json::object();
+    AddFields(json, v, kViewFields);
+    return json;
 }
 
 // Writes JSON exactly as Json::dump(2) with replaced invalid UTF-8 would, but a value at a time: a
@@ -323,52 +317,49 @@ private:
     bool keyed_ = false;
 };
 
+// The rows of a record the dump shows, as members of the open object; a Params row shows as
+// many values as the prop's type has. Compiled per row: a match dumps thousands of props.
+template <const auto& Fields, class R> void WriteFields(JsonStream& j, const R& record, int params = 0) {
+    ForEachField<Fields>([&](auto i) {
+        constexpr const auto& f = Fields[i];
+        if constexpr (!f.Dumped) {
+            return false;
+        } else if constexpr (f.Ref.Kind == FieldKind::Float) {
+            j.Member(f.Member, D(record.*f.Ref.Float));
+        } else if constexpr (f.Ref.Kind == FieldKind::Int) {
+            j.Member(f.Member, record.*f.Ref.Int);
+        } else if constexpr (f.Ref.Kind == FieldKind::Flag) {
+            j.Member(f.Member, record.*f.Ref.Flag);
+        } else if constexpr (f.Ref.Kind == FieldKind::Text) {
+            j.Member(f.Member, record.*f.Ref.Text);
+        } else if constexpr (f.Ref.Kind == FieldKind::Params) {
+            j.Key(f.Member);
+            j.BeginArray();
+            for (int k = 0; k < params && k < kParamSlots; ++k)
+                j.Number(D((record.*f.Ref.Params)[static_cast<std::size_t>(k)]));
+            j.EndArray();
+        } else {
+            j.Key(f.Member);
+            j.Value(FieldJson(record, f.Ref));
+        }
+        return false;
+    });
+}
+
 void WriteProp(JsonStream& j, const Workspace& ws, const Prop& p, int slot) {
     const PropCatalogue& c = ws.Catalogue;
     const int params = p.TypeIndex >= 0 && p.TypeIndex < c.Count ? c.Types[p.TypeIndex].ParamCount : 0;
     j.BeginObject();
     j.Member("slot", slot);
-    j.Member("Number", p.Number);
-    j.Member("ObjectName", p.ObjectName);
-    j.Member("ObjectShortName", p.ObjectShortName);
-    j.Member("TypeIndex", p.TypeIndex);
-    j.Member("Scored", p.Scored);
-    j.Member("X", D(p.X));
-    j.Member("Y", D(p.Y));
-    j.Member("Z", D(p.Z));
-    j.Member("R", D(p.R));
-    j.Member("Tx", D(p.Tx));
-    j.Member("Ty", D(p.Ty));
-    j.Member("To", p.To);
-    j.Member("On", p.On);
-    j.Member("Ci", p.Ci);
-    j.Key("P");
-    j.BeginArray();
-    for (int k = 0; k < params && k < kParamSlots; ++k) j.Number(D(p.P[k]));
-    j.EndArray();
+    WriteFields<kPropFields>(j, p, params);
     j.EndObject();
 }
 
 void WriteStage(JsonStream& j, const Workspace& ws, const Stage& st, int slot) {
     j.BeginObject();
     j.Member("slot", slot);
-    j.Member("StageName", st.StageName);
-    j.Member("StageNumber", st.StageNumber);
-    j.Member("PropCount", st.PropCount);
-    j.Member("PaperCount", st.PaperCount);
-    j.Member("SteelCount", st.SteelCount);
-    j.Member("RangeName", st.RangeName);
-    j.Member("RangeIndex", st.RangeIndex);
-    j.Member("InUse", st.InUse);
-    j.Member("RoundCount", st.RoundCount);
-    j.Member("RoundManual", st.RoundManual);
-    j.Member("Instructions", st.Instructions);
-    j.Member("StartPosition", st.StartPosition);
-    j.Member("CourseType", st.CourseType);
-    j.Member("DesignersName", st.DesignersName);
-    j.Member("ScoringType", st.ScoringType);
-    j.Member("SelectedProp", st.SelectedProp);
-    j.Member("Index", st.Index);
+    j.Member("stage", slot + 1); // the number people see
+    WriteFields<kStageFields, StageHeader>(j, st);
     j.Key("ViewPoint");
     j.Value(ViewPointJson(st.View));
     j.Key("props");
@@ -427,6 +418,194 @@ Workspace& ToolWorkspace() {
     return *ws;
 }
 
+// ---- The conventions every command keeps: exit statuses, options, stage numbers, messages. ----
+
+// One table of exit statuses for every command; the help text and the manual page show it.
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1; // done with findings, or refused: a read that left something out,
+                                // a plan its scale cuts, a refused write, stage-check findings
+constexpr int kExitUsage = 2;   // a usage error, or a file that could not be read at all
+
+constexpr const char* kExitTable =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  done with findings, or refused: a read that left something out, a plan that its scale\n"
+    "     cuts, a refused write (nothing written), stage-check findings\n"
+    "  2  a usage error, or a file that could not be read at all\n";
+
+constexpr const char* kFilesAndStages =
+    "FILE is a stage (.mvs) or match (.mvm) file; several are read in order into one match.\n"
+    "Stages are numbered as they are printed, 1 the first stage read: --stage K takes one and\n"
+    "--stages LIST several (1,3 or 2-4). The JSON of dump and check gives that number as \"stage\"\n"
+    "beside \"slot\", the slot it is kept in (0 the first).\n";
+
+// An option of a command: "--name VALUE" (also "--name=VALUE"), or a flag when Value is empty.
+struct OptionSpec {
+    std::string Name;
+    std::string Value; // the value's placeholder in the help, "" for a flag
+    std::string Help;
+};
+
+// What a command was given, options taken apart from the operands.
+struct Arguments {
+    std::string InstallDir; // "" for the default
+    std::map<std::string, std::string> Values;
+    std::set<std::string> Flags;
+    std::vector<std::string> Operands;
+
+    bool Has(const std::string& name) const { return Values.count(name) > 0 || Flags.count(name) > 0; }
+    std::string Value(const std::string& name, const std::string& fallback = {}) const {
+        const auto it = Values.find(name);
+        return it == Values.end() ? fallback : it->second;
+    }
+};
+
+struct Command {
+    std::string Name;
+    std::string Operands; // as the synopsis shows them
+    std::string Summary;
+    std::vector<OptionSpec> Options; // besides the options of every command
+    int (*Run)(const Arguments&);
+};
+
+const std::vector<OptionSpec>& CommonOptions() {
+    static const std::vector<OptionSpec> options = {
+        {"--install-dir", "DIR", "the folder that holds \"Ranges.dat\" (the data folder beside the program)"},
+        {"--help", "", "show the help and exit"},
+    };
+    return options;
+}
+
+// A usage error: what was wrong, said on stderr with the command's synopsis; exit 2.
+struct UsageError {
+    std::string Why;
+};
+[[noreturn]] void BadUsage(std::string why) {
+    throw UsageError{std::move(why)};
+}
+
+std::string Synopsis(const Command& c) {
+    return "mervanto-tool " + c.Name + " [OPTION...] " + c.Operands;
+}
+
+void PrintOptions(std::ostream& out, const std::vector<OptionSpec>& options) {
+    for (const OptionSpec& o : options) {
+        std::string head = "      " + o.Name + (o.Value.empty() ? "" : " " + o.Value);
+        head.resize(std::max<std::size_t>(head.size() + 2, 28), ' ');
+        out << head << o.Help << '\n';
+    }
+}
+
+// Lines of text, the messages of a command that writes a file or refuses: "mervanto-tool: ...".
+void Say(const std::string& text) {
+    std::cerr << "mervanto-tool: " << text << '\n';
+}
+
+// A refused write: nothing of OUT was written, and why.
+int NothingWritten(const std::string& out, const std::string& why) {
+    Say(out + ": nothing written: " + why);
+    return kExitRefused;
+}
+
+// Why a write failed: the one save failure text, without the path the line names already.
+std::string WriteFailure(const std::string& out, const std::string& text) {
+    const std::string named = "Cannot create file: " + out + " (";
+    if (text.rfind(named, 0) == 0 && text.back() == ')')
+        return text.substr(named.size(), text.size() - named.size() - 1);
+    return text;
+}
+std::string WriteFailure(const std::string& out, const WriteResult& result) {
+    return WriteFailure(out, SaveFailureText(out, result));
+}
+
+// A whole non-negative decimal number, nothing else.
+std::optional<int> ParseCount(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int n = 0;
+    for (const char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+// A stage number as printed (1 the first) and the slot it names; a usage error for anything else.
+int StageSlotOf(const std::string& option, const std::string& text) {
+    const std::optional<int> n = ParseCount(TrimmedCopy(text));
+    if (!n || *n < 1 || *n > kStageSlots)
+        BadUsage(option + " takes stage numbers from 1 to " + std::to_string(kStageSlots) + ", not '" + text +
+                 "'");
+    return *n - 1;
+}
+
+// "1,3" or "2-4" (or both, "1,3-5"): the slots, in the order given.
+std::vector<int> StageSlotsOf(const std::string& option, const std::string& list) {
+    std::vector<int> slots;
+    std::stringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        const auto dash = item.find('-');
+        if (dash == std::string::npos) {
+            slots.push_back(StageSlotOf(option, item));
+            continue;
+        }
+        const int first = StageSlotOf(option, item.substr(0, dash));
+        const int last = StageSlotOf(option, item.substr(dash + 1));
+        if (last < first) BadUsage(option + ": '" + item + "' runs backwards");
+        for (int s = first; s <= last; ++s) slots.push_back(s);
+    }
+    if (slots.empty()) BadUsage(option + " takes a list of stage numbers, as 1,3 or 2-4");
+    return slots;
+}
+
+// A stage slot the files filled, or nothing.
+bool StageInUse(const Workspace& ws, int slot) {
+    return slot >= 0 && slot < kStageSlots && ws.Match.Stages[slot].InUse;
+}
+
+// A stage number the files do not hold: a usage error of its own, without the synopsis.
+int NoStage(const Workspace& ws, int slot) {
+    int held = 0;
+    for (const Stage& st : ws.Match.Stages) held += st.InUse ? 1 : 0;
+    Say("no stage " + std::to_string(slot + 1) + ": the files hold " + std::to_string(held) +
+        (held == 1 ? " stage" : " stages"));
+    return kExitUsage;
+}
+
+// Operands that must be stage or match files.
+void RequireInputFiles(const std::vector<std::string>& files) {
+    if (files.empty()) BadUsage("no stage or match file given");
+    for (const auto& f : files)
+        if (KindOf(f) == Kind::Other) BadUsage("'" + f + "' is not a stage (.mvs) or match (.mvm) file");
+}
+
+// Files that cannot be read at all (missing, unreadable, a folder, not a Mervanto file of their
+// kind) stop the command before anything is read: one line each, exit 2.
+int CheckReadable(const std::vector<std::string>& files) {
+    for (const auto& f : files) {
+        std::FILE* file = std::fopen(f.c_str(), "rb");
+        if (!file) {
+            Say("cannot read " + f + ": " + std::strerror(errno));
+            return kExitUsage;
+        }
+        std::fclose(file);
+        std::string text;
+        const char* what = KindOf(f) == Kind::Stage ? "stage" : "match";
+        switch (ReadFileText(f, text, kMaxFileBytes)) {
+        case FileTextEnd::Read:
+            if (KindOf(f) == Kind::Stage ? IsStageFileText(text) : IsMatchFileText(text)) break;
+            Say("cannot read " + f + ": not a Mervanto " + what + " file");
+            return kExitUsage;
+        case FileTextEnd::TooLarge:
+            Say("cannot read " + f + ": too large to be a Mervanto " + what + " file");
+            return kExitUsage;
+        default:
+            Say("cannot read " + f + ": not a regular file");
+            return kExitUsage;
+        }
+    }
+    return kExitDone;
+}
+
 struct Session {
     Workspace* ws = &ToolWorkspace();
     MemorySettingsStore store;
@@ -455,311 +634,414 @@ struct Session {
     }
 };
 
-int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
-}
-
-// The stock take as the program's grid shows it: a count per stage in use, 0 for an empty cell.
-int StockCommand(const std::string& installDir, const std::vector<std::string>& files) {
-    if (files.empty()) return Usage();
-    for (const auto& f : files)
-        if (KindOf(f) == Kind::Other) return Usage();
-    Session session(installDir);
-    for (const auto& f : files) session.Open(f);
-    const bool complete = session.complete;
-    const StockTake take = BuildStockTake(session.ws->Match, session.ws->Catalogue);
-    Json rows = Json::array();
-    for (const StockTakeRow& row : take.Rows)
-        rows.push_back({{"Name", row.Name}, {"counts", row.Counts}, {"Totals", row.Total}});
-    Print(Json{{"stages", take.StageNames}, {"rows", rows}});
-    return complete ? 0 : 1;
-}
-
-// Options of the commands that take several: "--name value" or a "--flag", in any order before
-// and between the files; anything else starting with "--" is bad usage.
-struct Options {
-    std::map<std::string, std::string> Values;
-    std::set<std::string> Flags;
-    std::vector<std::string> Files;
-};
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                                    const std::set<std::string>& flags) {
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) {
-            o.Files.push_back(a);
-        } else if (valued.count(a)) {
-            if (i + 1 >= args.size() || args[i + 1].empty() || o.Values.count(a)) return std::nullopt;
-            o.Values[a] = args[++i];
-        } else if (flags.count(a)) {
-            o.Flags.insert(a);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return o;
-}
-
-// A whole non-negative decimal number, nothing else.
-std::optional<int> ParseCount(const std::string& text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int n = 0;
-    for (const char ch : text) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
 // The messages the files raised, for a command whose output is a file.
 void ReportMessages(const ToolPrompter& prompter) {
     for (const auto& m : prompter.messages)
         std::cerr << m["kind"].get<std::string>() << ": " << m["text"].get<std::string>() << '\n';
 }
 
-// Opens every file; false (with the messages on stderr) when a read stopped.
-bool OpenAll(Session& session, const std::vector<std::string>& files) {
-    bool complete = true;
-    for (const auto& f : files) complete = session.Open(f) && complete;
+// Opens every file for a command that writes OUT; false (with the messages on stderr and the
+// refusal said) when a read stopped or left something out.
+bool OpenAll(Session& session, const std::vector<std::string>& files, const std::string& out) {
+    for (const auto& f : files) session.Open(f);
     ReportMessages(session.prompter);
-    if (!complete) std::cerr << "mervanto-tool: a file could not be read to its end; nothing written\n";
-    return complete;
+    if (!session.complete) NothingWritten(out, "the files were not read whole");
+    return session.complete;
 }
 
 int Failure(const std::string& text) {
-    std::cerr << "mervanto-tool: " << text << '\n';
-    return 1;
+    Say(text);
+    return kExitRefused;
 }
 
-// A stage slot the files filled, or nothing.
-bool StageInUse(const Workspace& ws, int slot) {
-    return slot >= 0 && slot < kStageSlots && ws.Match.Stages[slot].InUse;
+// ---- The commands. ----
+
+// The dump: the messages, the match, the ranges and every stage in use.
+int DumpCommand(const Arguments& a) {
+    RequireInputFiles(a.Operands);
+    if (const int status = CheckReadable(a.Operands)) return status;
+    Session session(a.InstallDir);
+    for (const auto& f : a.Operands) session.Open(f);
+    PrintDump(*session.ws, session.prompter);
+    return session.complete ? kExitDone : kExitRefused;
+}
+
+int ResaveCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("resave takes IN and OUT");
+    RequireInputFiles(a.Operands);
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    // A read that stopped early or left something out would write less than IN over OUT.
+    const bool read = session.Open(in) && session.complete;
+    bool saved = false;
+    if (read) {
+        session.prompter.savePath = out;
+        const std::size_t before = session.prompter.messages.size();
+        saved = (KindOf(out) == Kind::Stage ? SaveStage(*session.ws, session.prompter)
+                                            : SaveMatch(*session.ws, session.prompter)) == FileOutcome::Done;
+        if (!saved) {
+            const Json& said = session.prompter.messages;
+            NothingWritten(out, said.size() > before
+                                    ? WriteFailure(out, said.back()["text"].get<std::string>())
+                                    : "the save stopped");
+        }
+    } else {
+        NothingWritten(out, in + " was not read whole");
+    }
+    Print(Json{{"messages", session.prompter.messages}});
+    return saved ? kExitDone : kExitRefused;
+}
+
+// The stock take as the program's grid shows it: a count per stage in use, 0 for an empty cell.
+int StockCommand(const Arguments& a) {
+    RequireInputFiles(a.Operands);
+    if (const int status = CheckReadable(a.Operands)) return status;
+    Session session(a.InstallDir);
+    for (const auto& f : a.Operands) session.Open(f);
+    const bool complete = session.complete;
+    const StockTake take = BuildStockTake(session.ws->Match, session.ws->Catalogue);
+    Json rows = Json::array();
+    for (const StockTakeRow& row : take.Rows)
+        rows.push_back({{"Name", row.Name}, {"counts", row.Counts}, {"Totals", row.Total}});
+    Print(Json{{"stages", take.StageNames}, {"rows", rows}});
+    return complete ? kExitDone : kExitRefused;
 }
 
 // One picture of one stage as a PNG, drawn offscreen with no display.
-int RenderCommand(const std::vector<std::string>& args) {
-    const auto o = ParseOptions(args, {"--install-dir", "--view", "--size", "--stage"}, {"--print"});
-    if (!o || o->Files.size() != 2 || KindOf(o->Files[0]) == Kind::Other || !EndsWith(o->Files[1], ".png"))
-        return Usage();
-    const std::string view = o->Values.count("--view") ? o->Values.at("--view") : "3d";
-    if (view != "3d" && view != "plan") return Usage();
+int RenderCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("render takes FILE and OUT.png");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!EndsWith(out, ".png")) BadUsage("the picture is written as PNG: '" + out + "' does not end in .png");
+    const std::string view = a.Value("--view", "3d");
+    if (view != "3d" && view != "plan") BadUsage("--view takes 3d or plan, not '" + view + "'");
     const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
     PictureSize size = DefaultPictureSize(kind);
-    if (o->Values.count("--size")) {
-        const std::string& text = o->Values.at("--size");
+    if (a.Has("--size")) {
+        const std::string text = a.Value("--size");
         const auto x = text.find('x');
-        if (x == std::string::npos) return Usage();
-        const auto w = ParseCount(text.substr(0, x)), h = ParseCount(text.substr(x + 1));
-        if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192) return Usage();
+        const auto w = ParseCount(text.substr(0, x)),
+                   h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+            BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
         size = {*w, *h};
     }
     std::optional<int> stage;
-    if (o->Values.count("--stage")) {
-        stage = ParseCount(o->Values.at("--stage"));
-        if (!stage) return Usage();
-    }
-    Session session(o->Values.count("--install-dir") ? o->Values.at("--install-dir") : "");
-    if (!OpenAll(session, {o->Files[0]})) return 1;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, out)) return kExitRefused;
     Workspace& ws = *session.ws;
     if (!stage)
         for (int s = kStageSlots - 1; s >= 0; --s)
             if (StageInUse(ws, s)) stage = s;
-    if (!stage || !StageInUse(ws, *stage)) {
-        std::cerr << "mervanto-tool: no stage in slot " << (stage ? std::to_string(*stage) : "0") << '\n';
-        return 2;
-    }
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
-    const Picture picture = pictures.Draw(*stage, kind, size, o->Flags.count("--print") > 0);
-    if (picture.Empty()) return Failure("cannot draw: " + pictures.Error());
+    // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
+    // the saved one; the saved camera's picture is the view at exactly the size given.
+    const PictureRequest request{size.Width, size.Height,
+                                 camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview};
+    const Picture picture = pictures.Framed(*stage, kind, request, a.Has("--print"), size);
+    if (picture.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
     bool encoded = false;
-    if (!WriteFileAtomically(o->Files[1], [&](std::ostream& out) { encoded = WritePng(out, picture); }) ||
-        !encoded)
-        return Failure("cannot write " + o->Files[1]);
-    return 0;
+    const WriteResult written =
+        WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, picture); });
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    if (!encoded) return NothingWritten(out, "the picture could not be encoded");
+    return kExitDone;
 }
 
-// A booklet of the files' stages (all, or the listed slots) with offscreen pictures.
-int BookletCommand(std::vector<std::string> args) {
-    if (args.empty() || (args[0] != "profile" && args[0] != "construction")) return Usage();
-    const bool profile = args[0] == "profile";
-    args.erase(args.begin());
-    const auto o = ParseOptions(args, {"--install-dir", "--stages"}, {});
-    if (!o || o->Files.size() < 2 || !EndsWith(o->Files.back(), ".rtf")) return Usage();
-    const std::vector<std::string> files(o->Files.begin(), o->Files.end() - 1);
-    for (const auto& f : files)
-        if (KindOf(f) == Kind::Other) return Usage();
+// A booklet of the files' stages (all, or the listed ones) with offscreen pictures.
+int BookletCommand(const Arguments& a) {
+    if (a.Operands.empty() || (a.Operands[0] != "profile" && a.Operands[0] != "construction"))
+        BadUsage("booklet takes profile or construction first");
+    const bool profile = a.Operands[0] == "profile";
+    if (a.Operands.size() < 3) BadUsage("booklet takes FILE... and OUT.rtf");
+    const std::string& out = a.Operands.back();
+    const std::vector<std::string> files(a.Operands.begin() + 1, a.Operands.end() - 1);
+    RequireInputFiles(files);
+    if (!EndsWith(out, ".rtf")) BadUsage("booklets are written as RTF: '" + out + "' does not end in .rtf");
     std::vector<int> listed;
-    if (o->Values.count("--stages")) {
-        std::stringstream list(o->Values.at("--stages"));
-        for (std::string item; std::getline(list, item, ',');) {
-            const auto slot = ParseCount(TrimmedCopy(item));
-            if (!slot) return Usage();
-            listed.push_back(*slot);
-        }
-        if (listed.empty()) return Usage();
-    }
-    Session session(o->Values.count("--install-dir") ? o->Values.at("--install-dir") : "");
-    if (!OpenAll(session, files)) return 1;
+    if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
+    if (const int status = CheckReadable(files)) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, files, out)) return kExitRefused;
     Workspace& ws = *session.ws;
     BookletStageList stages = BookletStages(ws.Match);
     if (!listed.empty()) {
         for (const int slot : listed)
-            if (!StageInUse(ws, slot)) {
-                std::cerr << "mervanto-tool: no stage in slot " << slot << '\n';
-                return 2;
-            }
+            if (!StageInUse(ws, slot)) return NoStage(ws, slot);
         for (int i = 0; i < stages.Count; ++i)
             stages.Ticked[i] = std::find(listed.begin(), listed.end(), stages.Slots[i]) != listed.end();
     }
     OffscreenPictures pictures(ws);
     const int current = ws.Match.CurrentStage;
-    const bool written = WriteFileAtomically(o->Files.back(), [&](std::ostream& out) {
-        profile ? WriteProfileBooklet(out, ws, stages, pictures)
-                : WriteConstructionBooklet(out, ws, stages, pictures);
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        profile ? WriteProfileBooklet(o, ws, stages, pictures)
+                : WriteConstructionBooklet(o, ws, stages, pictures);
     });
     ws.Match.CurrentStage = current;
     ws.Ranges.LinesStale = true;
     if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (!written) return Failure("cannot write " + o->Files.back());
-    return 0;
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
 }
 
-// The plan of the stage in slot K (as dump numbers them; the first stage read when none is given) as
-// a PDF or SVG sheet; prints the messages of the read and the sheet written.
-int PlanCommand(const std::string& installDir, const std::vector<std::string>& args) {
-    PlanSheet sheet;
-    int stage = -1;
-    std::vector<std::string> files;
-    const auto number = [](const std::string& text, int lo, int hi) -> std::optional<int> {
-        const std::optional<int> n = ParseCount(text);
-        return n && *n >= lo && *n <= hi ? n : std::nullopt;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--portrait") {
-            sheet.Portrait = true;
-        } else if (a == "--stage" && hasValue) {
-            const auto k = number(args[++i], 0, kStageSlots - 1);
-            if (!k) return Usage();
-            stage = *k;
-        } else if (a == "--scale" && hasValue) {
-            const auto n = number(args[++i], 1, 10000);
-            if (!n) return Usage();
-            sheet.Scale = *n;
-        } else if (a == "--paper" && hasValue) {
-            const std::string paper = args[++i];
-            if (paper != "a4" && paper != "a3") return Usage();
-            sheet.Paper = paper == "a3" ? PlanPaper::A3 : PlanPaper::A4;
-        } else if (a.rfind("--", 0) == 0) {
-            return Usage();
-        } else {
-            files.push_back(a);
-        }
+// The plan of stage K (the first stage read when none is given) as a PDF or SVG sheet; prints the
+// messages of the read and the sheet written. By default the scale and the turn are those that show
+// the whole stage; a scale that would cut it is refused (nothing written, the scales that fit named)
+// unless --allow-cut.
+int PlanCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("plan takes FILE and OUT.pdf or OUT.svg");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg"))
+        BadUsage("plans are written as PDF or SVG: '" + out + "' ends in neither .pdf nor .svg");
+    if (a.Has("--portrait") && a.Has("--landscape"))
+        BadUsage("--portrait and --landscape exclude each other");
+    const PlanTurn turn = a.Has("--portrait")    ? PlanTurn::Portrait
+                          : a.Has("--landscape") ? PlanTurn::Landscape
+                                                 : PlanTurn::Fit;
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    int scale = 0; // the largest that shows the whole stage
+    if (a.Has("--scale") && a.Value("--scale") != "fit") {
+        const std::optional<int> n = ParseCount(a.Value("--scale"));
+        if (!n || *n < 1 || *n > 10000)
+            BadUsage("--scale takes fit or 1 to 10000 (1:N), not '" + a.Value("--scale") + "'");
+        scale = *n;
     }
-    if (files.size() != 2 || KindOf(files[0]) == Kind::Other) return Usage();
-    const std::string& out = files[1];
-    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg")) return Usage();
-    Session session(installDir);
-    bool complete = session.Open(files[0]);
+    std::optional<PaperKind> paper;
+    if (a.Has("--paper")) {
+        paper = ParsePaperName(a.Value("--paper"));
+        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
+    }
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    bool complete = session.Open(in);
     Workspace& ws = *session.ws;
     int slot = -1;
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
-        if (ws.Match.Stages[s].InUse && (stage < 0 || s == stage)) slot = s;
+        if (ws.Match.Stages[s].InUse && (!stage || s == *stage)) slot = s;
+    if (slot < 0) return NoStage(ws, stage.value_or(0));
     Json plan = nullptr;
-    if (slot < 0) {
-        session.prompter.Error("No stage in slot " + std::to_string(std::max(stage, 0)) + " of " + files[0]);
-        complete = false;
-    } else if (complete) {
+    Json fitting = Json::array();
+    if (!complete) {
+        NothingWritten(out, in + " was not read whole");
+    } else {
         ws.Match.CurrentStage = slot;
-        RecordingGl gl;
-        RecordPlan(ws, gl);
-        const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
-        const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-        if (WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); }) ==
-            WriteOutcome::Written) {
-            plan = {{"StageName", ws.Match.Current().StageName},
-                    {"scale", sheet.Scale},
-                    {"width", page.Width},
-                    {"height", page.Height},
-                    {"fits", LayOutPlan(gl, sheet).Fits}};
-        } else {
-            session.prompter.Warning("Cannot create file: " + out);
+        const StagePlan stagePlan = PlanOfStage(ws);
+        const PlanChoice choice =
+            SheetForPlan(stagePlan.Bounds, scale, paper ? *paper : PaperInUse(ws.Settings), turn);
+        for (const int s : choice.Fitting) fitting.push_back(s);
+        if (!choice.Fits && !a.Has("--allow-cut")) {
+            const std::string text = PlanCutText(choice, scale, turn);
+            session.prompter.Error(text);
+            NothingWritten(out, text + " (--allow-cut writes it cut)");
             complete = false;
+        } else {
+            const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
+            const PlanTitle title = PlanTitleOf(ws, std::time(nullptr));
+            // A drawing cairo could not finish fails the stream, so nothing is written.
+            const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+                if (!WritePlan(o, format, stagePlan, choice.Sheet, title)) o.setstate(std::ios::failbit);
+            });
+            if (written == WriteOutcome::Written) {
+                const PaperSize size = PaperSizeOf(choice.Sheet);
+                plan = {{"StageName", ws.Match.Current().StageName},
+                        {"scale", choice.Sheet.Scale},
+                        {"paper", PaperName(choice.Sheet.Paper)},
+                        {"portrait", choice.Sheet.Portrait},
+                        {"width", std::round(size.Width * 100) / 100},
+                        {"height", std::round(size.Height * 100) / 100},
+                        {"fits", choice.Fits}};
+            } else {
+                session.prompter.Warning(SaveFailureText(out, written));
+                NothingWritten(out, WriteFailure(out, written));
+                complete = false;
+            }
         }
     }
-    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}});
-    return complete ? 0 : 1;
+    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}, {"fitting", fitting}});
+    return complete ? kExitDone : kExitRefused;
 }
 
-// mervanto-tool check (TCheckStages' findings): every stage the files hold checked against the
-// default limits, as [{"stage", "prop" (null for the whole stage), "rule", "text"}]; the files'
-// messages go to stderr. 1 when there are findings or a read stopped, so a script can gate on it.
-int CheckCommand(const std::string& installDir, const std::vector<std::string>& files) {
-    if (files.empty()) return Usage();
-    for (const auto& f : files)
-        if (KindOf(f) == Kind::Other) return Usage();
-    Session session(installDir);
-    for (const auto& f : files) session.Open(f);
+// TCheckStages' command line: every stage the files hold checked against the default limits, as
+// [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
+// to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
+int CheckCommand(const Arguments& a) {
+    RequireInputFiles(a.Operands);
+    if (const int status = CheckReadable(a.Operands)) return status;
+    Session session(a.InstallDir);
+    for (const auto& f : a.Operands) session.Open(f);
     ReportMessages(session.prompter);
     Json findings = Json::array();
     for (const StageFinding& f : CheckStages(*session.ws, session.ws->Settings.Rules))
-        findings.push_back({{"stage", f.Stage},
+        findings.push_back({{"stage", f.Stage + 1},
+                            {"slot", f.Stage},
                             {"prop", f.Prop >= 0 ? Json(f.Prop) : Json(nullptr)},
                             {"rule", f.Rule},
                             {"text", f.Text}});
     Print(findings);
-    return session.complete && findings.empty() ? 0 : 1;
+    return session.complete && findings.empty() ? kExitDone : kExitRefused;
 }
 
-int Run(std::vector<std::string> args) {
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf("%s\n", kProgramFileVersion);
-        return 0;
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"dump",
+         "FILE...",
+         "The files' match, ranges and stages as JSON, with the messages the read raised.",
+         {},
+         DumpCommand},
+        {"resave",
+         "IN OUT",
+         "Reads IN and writes it again as OUT, a stage (.mvs) or match (.mvm) file.",
+         {},
+         ResaveCommand},
+        {"stock",
+         "FILE...",
+         "The stock take of the files' stages as JSON: a count of each prop per stage.",
+         {},
+         StockCommand},
+        {"check",
+         "FILE...",
+         "The stage checks' findings for every stage the files hold, as JSON.",
+         {},
+         CheckCommand},
+        {"render",
+         "FILE OUT.png",
+         "A picture of one stage as the booklets take it (the plan fitted), drawn with no display.",
+         {{"--view", "3d|plan", "the view to draw (3d)"},
+          {"--camera", "overview|saved", "every target in view, or the stage's own (overview)"},
+          {"--size", "WxH", "the largest picture, in its own shape (the view's own)"},
+          {"--stage", "K", "the stage to draw (the first)"},
+          {"--print", "", "as printed: the darkened picture the booklets take"}},
+         RenderCommand},
+        {"booklet",
+         "profile|construction FILE... OUT.rtf",
+         "The profile or construction booklet of the files' stages as RTF.",
+         {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"}},
+         BookletCommand},
+        {"plan",
+         "FILE OUT.pdf|OUT.svg",
+         "The plan of one stage to scale on a sheet of paper, as PDF or SVG.",
+         {{"--stage", "K", "the stage to draw (the first)"},
+          {"--scale", "fit|N", "the scale 1:N (fit: the largest of 1:50 to 1:500 showing the whole stage)"},
+          {"--paper", "a4|a3|letter", "the sheet (the Paper setting, else the locale's)"},
+          {"--portrait", "", "the sheet upright (whichever way shows the whole stage)"},
+          {"--landscape", "", "the sheet across"},
+          {"--allow-cut", "", "write a plan its scale cuts, cut at the frame (refused)"}},
+         PlanCommand},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& c : Commands())
+        if (c.Name == name) return &c;
+    return nullptr;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "usage: mervanto-tool COMMAND [OPTION...] FILE...\n"
+           "       mervanto-tool --help | --version\n\n"
+           "The headless front door to Mervanto's stage and match files: dumps, resaves, stock takes,\n"
+           "stage checks, pictures, booklets and plans, with no display.\n\n"
+           "Commands:\n";
+    for (const Command& c : Commands()) {
+        out << "  " << c.Name << ' ' << c.Operands << "\n      " << c.Summary << '\n';
+        PrintOptions(out, c.Options);
     }
-    if (args.empty()) return Usage();
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "render") return RenderCommand(args);
-    if (command == "booklet") return BookletCommand(args);
-    std::string installDir;
-    if (args.size() >= 2 && args[0] == "--install-dir") {
-        installDir = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-        if (installDir.empty()) return Usage();
+    out << "\nOptions of every command:\n";
+    PrintOptions(out, CommonOptions());
+    out << "\n" << kFilesAndStages << "\n" << kExitTable;
+}
+
+int Usage(const Command* command, const std::string& why) {
+    if (!why.empty()) Say(why);
+    if (command) {
+        std::cerr << "usage: " << Synopsis(*command) << '\n';
+    } else {
+        std::cerr << "usage: mervanto-tool COMMAND [OPTION...] FILE...   (COMMAND: ";
+        for (const Command& c : Commands()) std::cerr << c.Name << (&c == &Commands().back() ? ")\n" : ", ");
     }
-    if (command == "dump") {
-        if (args.empty()) return Usage();
-        for (const auto& f : args)
-            if (KindOf(f) == Kind::Other) return Usage();
-        Session session(installDir);
-        for (const auto& f : args) session.Open(f);
-        PrintDump(*session.ws, session.prompter);
-        return session.complete ? 0 : 1;
-    }
-    if (command == "resave") {
-        if (args.size() != 2 || KindOf(args[0]) == Kind::Other || KindOf(args[1]) == Kind::Other)
-            return Usage();
-        Session session(installDir);
-        // A read that stopped early or left something out would write less than IN over OUT.
-        bool complete = session.Open(args[0]) && session.complete;
-        if (complete) {
-            session.prompter.savePath = args[1];
-            const FileOutcome saved = KindOf(args[1]) == Kind::Stage
-                                          ? SaveStage(*session.ws, session.prompter)
-                                          : SaveMatch(*session.ws, session.prompter);
-            complete = saved == FileOutcome::Done;
+    std::cerr << "Run 'mervanto-tool --help' for the options and the exit status.\n";
+    return kExitUsage;
+}
+
+// Options "--name VALUE", "--name=VALUE" or "--flag" in any order among the operands; "--" ends
+// them. A usage error for an option the command does not take or one given twice.
+Arguments Parse(const Command& command, const std::vector<std::string>& args) {
+    Arguments parsed;
+    std::vector<OptionSpec> options = CommonOptions();
+    options.insert(options.end(), command.Options.begin(), command.Options.end());
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.rfind("--", 0) != 0) {
+            parsed.Operands.push_back(arg);
+            continue;
         }
-        Print(Json{{"messages", session.prompter.messages}});
-        return complete ? 0 : 1;
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const auto spec =
+            std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.Name == name; });
+        if (spec == options.end()) BadUsage(command.Name + " has no option " + name);
+        if (parsed.Has(name)) BadUsage(name + " is given twice");
+        if (spec->Value.empty()) {
+            if (equals != std::string::npos) BadUsage(name + " takes no value");
+            parsed.Flags.insert(name);
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (value.empty()) BadUsage(name + " takes " + spec->Value);
+        parsed.Values[name] = value;
     }
-    if (command == "stock") return StockCommand(installDir, args);
-    if (command == "plan") return PlanCommand(installDir, args);
-    // TCheckStages' command line.
-    if (command == "check") return CheckCommand(installDir, args);
-    return Usage();
+    parsed.InstallDir = parsed.Value("--install-dir");
+    return parsed;
+}
+
+int Run(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            PrintHelp(std::cout);
+            return kExitDone;
+        }
+        if (a == "--version") {
+            std::cout << "mervanto-tool " << kProgramFileVersion << '\n';
+            return kExitDone;
+        }
+    }
+    // The options of every command may also come before it.
+    std::vector<std::string> rest;
+    std::size_t at = 0;
+    for (; at < args.size() && args[at].rfind("--install-dir", 0) == 0; ++at) {
+        rest.push_back(args[at]);
+        if (args[at] == "--install-dir" && at + 1 < args.size()) rest.push_back(args[++at]);
+    }
+    if (at == args.size()) return Usage(nullptr, "no command given");
+    const Command* command = FindCommand(args[at]);
+    if (!command) return Usage(nullptr, "no command '" + args[at] + "'");
+    rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+    try {
+        return command->Run(Parse(*command, rest));
+    } catch (const UsageError& e) {
+        return Usage(command, e.Why);
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "app/GivenFiles.h"
 
 #include "app/AppFixture.h"
+#include "support/PeakMemory.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mervanto::test {
@@ -56,7 +58,9 @@ TEST_F(GivenFilesTest, AGivenFileAsksAndSaysWhatTheDialogsPickWould) {
         std::function<void(Workspace&, FakePrompter&)> prepare;
         const char* firstMessage; // the kind of the first box either way shows
     } cases[] = {
-        {"stage into a free slot", [this] { return stageFile; }, nullptr, ""},
+        {"stage into a free slot", [this] { return stageFile; },
+         [](Workspace& w, FakePrompter&) { w.Match.Stages[0].FilePath.clear(); }, ""},
+        {"stage open already", [this] { return stageFile; }, nullptr, "okCancel"},
         {"stage with a range the library lacks", [this] { return strayRangeFile; }, nullptr, "information"},
         {"stage with every slot taken", [this] { return stageFile; },
          [](Workspace& w, FakePrompter&) {
@@ -69,9 +73,9 @@ TEST_F(GivenFilesTest, AGivenFileAsksAndSaysWhatTheDialogsPickWould) {
              p.answers = {false};
          },
          "okCancel"},
-        {"match over stages in use", [this] { return matchFile; }, nullptr, "okCancel"},
+        {"match over unsaved stages", [this] { return matchFile; }, nullptr, "saveDiscardCancel"},
         {"match, picker cancelled", [this] { return matchFile; },
-         [](Workspace&, FakePrompter& p) { p.pickerAnswers.push_back(std::nullopt); }, "okCancel"},
+         [](Workspace&, FakePrompter& p) { p.pickerAnswers.push_back(std::nullopt); }, "saveDiscardCancel"},
         {"missing stage file", [this] { return path("gone.mvs"); }, nullptr, "warning"},
         {"match file named as a stage",
          [this] {
@@ -127,17 +131,32 @@ TEST_F(GivenFilesTest, TheKindComesFromTheExtensionThenTheFirstLine) {
     fs::copy_file(stageFile, noExtension);
     fs::copy_file(matchFile, matchAsText);
     std::ofstream(other) << "Mervanto is a stage designer\n";
+    // A gigabyte with no line break, read whole, would take a gigabyte of memory to refuse.
+    const std::string huge = path("huge"), hugeStage = path("huge-stage");
+    std::ofstream(huge).put(0);
+    std::ofstream(hugeStage) << "Mervanto Stage file written with version 1";
+    for (const std::string& f : {huge, hugeStage}) fs::resize_file(f, std::uintmax_t{1} << 30);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     const struct {
         std::string file;
         FileKind kind;
     } cases[] = {
-        {stageFile, FileKind::Stage},         {matchFile, FileKind::Match},
+        {stageFile, FileKind::Stage},
+        {matchFile, FileKind::Match},
         {path("UPPER.MVS"), FileKind::Stage}, // need not exist
-        {path("x.Mvm"), FileKind::Match},     {noExtension, FileKind::Stage},
-        {matchAsText, FileKind::Match},       {other, FileKind::Other},
-        {path("missing"), FileKind::Other},   {dir.string(), FileKind::Other},
+        {path("x.Mvm"), FileKind::Match},
+        {noExtension, FileKind::Stage},
+        {matchAsText, FileKind::Match},
+        {other, FileKind::Other},
+        {path("missing"), FileKind::Other},
+        {dir.string(), FileKind::Other},
+        {huge, FileKind::Other},
+        {hugeStage, FileKind::Stage},
+        {path("pipe"), FileKind::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(FileKindOf(c.file), c.kind) << c.file;
+    for (const std::string& f : {huge, hugeStage})
+        EXPECT_LT(PeakRiseKb([&] { FileKindOf(f); }), 16 << 10) << "KB to sniff " << f;
 }
 
 TEST_F(GivenFilesTest, ARelativePathOpensAsItsAbsolutePath) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace mervanto {
 namespace {
@@ -15,7 +16,7 @@ std::string Folder(const fs::path& p) {
     return p.string() + "/";
 }
 
-TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderAndEndsChanged) {
+TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderWithNothingToSave) {
     auto ws = Workspace::Create();
     ws->Match.Stages[4].InUse = 1;
     ws->Match.StageReady = 1;
@@ -24,7 +25,7 @@ TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderAndEndsChanged) {
     EXPECT_EQ(ws->Ranges.RangeCount, 3);
     EXPECT_EQ(ws->Ranges.Main[0].Name, "Bay 1");
     EXPECT_FLOAT_EQ(ws->View.ViewDepth, 12500); // 1.25 x the 10000 floor
-    EXPECT_EQ(ws->Match.Changed, 1);            // the closing Deselect marks it
+    EXPECT_EQ(ws->Match.Changed, 0);            // an empty match: nothing to lose
     EXPECT_EQ(ws->Match.StageReady, 0);
     EXPECT_EQ(ws->Match.Stages[4].InUse, 0);
     EXPECT_EQ(ws->Catalogue.Count, 46);
@@ -43,6 +44,18 @@ TEST(ResetWorkspace, WithoutALibraryTheFarPlaneStaysAndSettingsStillLoad) {
     EXPECT_EQ(ws->Match.MatchCompiler, "R. Designer");
     EXPECT_EQ(DecimalSeparator(), ',');
     SetDecimalSeparator('.');
+
+    // A library that is there but cannot be read is no silent empty one.
+    const fs::path folder = fs::temp_directory_path() / ("mervanto-reset-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Ranges.dat");
+    store.WriteStringSetting("InstallDirectory", Folder(folder));
+    EXPECT_EQ(ResetWorkspace(*ws, store, "/tmp/"),
+              std::vector<std::string>{"File [" + (folder / "Ranges.dat").string() +
+                                       "] cannot be read (it is a folder)"});
+    EXPECT_EQ(ws->Ranges.RangeCount, 0);
+    EXPECT_FLOAT_EQ(ws->View.ViewDepth, 10000);
+    SetDecimalSeparator('.');
+    fs::remove_all(folder);
 }
 
 } // namespace

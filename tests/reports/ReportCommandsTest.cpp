@@ -120,7 +120,9 @@ TEST_F(ReportCommandsTest, CancelledSaveDoesNothingAndAnUnwritableFileIsReported
     EXPECT_EQ(prompter.fileRequests.size(), 2u);
     EXPECT_EQ(prompter.bookletProgress[0], std::vector<int>{}) << "cancelled";
     EXPECT_EQ(views.calls, (std::vector<std::string>{"busy", "real", "plan", "idle"})) << "the second only";
-    EXPECT_EQ(prompter.messages.back(), (Message{"error", kCannotCreateFile}));
+    EXPECT_EQ(prompter.messages.back(),
+              (Message{"error", "Cannot create file: " + (folder / "missing" / "book.rtf").string() +
+                                    " (the folder does not exist)"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     EXPECT_EQ(match().CurrentStage, 2);
 }

@@ -96,8 +96,6 @@ elseif(CASE STREQUAL "damaged")
     if(EXISTS "${WORK}/out.mvs")
         message(FATAL_ERROR "a damaged file was written again")
     endif()
-    run_tool(1 out dump "${WORK}/missing.mvm")
-    expect("${out}" "File [${WORK}/missing.mvm] cannot be read" messages 0 text)
 elseif(CASE STREQUAL "not_read")
     # Whatever was not read makes the tool say so and exit 1, while the rest is still dumped.
     file(READ "${DATA}/BoxDrill.mvs" text)
@@ -111,9 +109,6 @@ elseif(CASE STREQUAL "not_read")
     if(EXISTS "${WORK}/out.mvs")
         message(FATAL_ERROR "a file read in part was written again")
     endif()
-    file(WRITE "${WORK}/empty.mvm" "")
-    run_tool(1 out dump --install-dir "${DATA}" "${WORK}/empty.mvm")
-    expect("${out}" "File [${WORK}/empty.mvm] is not a Mervanto match file" messages 0 text)
     file(READ "${DATA}/Ranges.dat" ranges)
     string(REPEAT "${ranges}" 17 ranges)
     file(WRITE "${WORK}/lib/Ranges.dat" "${ranges}")
@@ -127,7 +122,12 @@ elseif(CASE STREQUAL "no_library")
     expect("${out}" "information" messages 1 kind)
     expect("${out}" "Dummy Range" stages 1 RangeName)
     expect("${out}" "1" stages 1 slot)
+    expect("${out}" "2" stages 1 stage)
     expect_length("${out}" 0 ranges)
+    # One that is there but cannot be read says so, and the tool fails.
+    file(MAKE_DIRECTORY "${WORK}/folder/Ranges.dat")
+    run_tool(1 out dump --install-dir "${WORK}/folder" "${DATA}/BoxDrill.mvs")
+    expect("${out}" "File [${WORK}/folder/Ranges.dat] cannot be read (it is a folder)" messages 0 text)
 elseif(CASE STREQUAL "installed")
     # Installed into a prefix, the tool finds the shipped ranges with no --install-dir.
     execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${WORK}/prefix"
@@ -172,8 +172,9 @@ elseif(CASE STREQUAL "stock")
     run_tool(2 out stock)
     run_tool(2 out stock notes.txt)
 elseif(CASE STREQUAL "render")
-    # Pictures with no X display (the suite takes DISPLAY away): the views' default sizes, a
-    # given size, either view, print mode; bad options and missing stages are usage errors.
+    # Pictures with no X display (the suite takes DISPLAY away): inside the views' default sizes or
+    # a given one in the picture's own shape (the saved camera's at exactly that size), either view,
+    # print mode; bad options and missing stages are usage errors.
     function(expect_png file width height)
         file(READ "${file}" head LIMIT 24 HEX)
         string(SUBSTRING "${head}" 0 16 signature)
@@ -190,11 +191,18 @@ elseif(CASE STREQUAL "render")
     endif()
     run_tool(0 out render --install-dir "${DATA}" "${DATA}/WinterLeague.mvm" "${WORK}/real.png")
     expect_png("${WORK}/real.png" 542 361)
+    # Box Drill's 10 x 20 m bay with a 1 m margin round it.
     run_tool(0 out render --view plan --install-dir "${DATA}" --print "${DATA}/BoxDrill.mvs" "${WORK}/plan.png")
-    expect_png("${WORK}/plan.png" 228 577)
-    run_tool(0 out render --install-dir "${DATA}" --stage 2 --size 301x207 "${DATA}/WinterLeague.mvm"
+    expect_png("${WORK}/plan.png" 228 418)
+    run_tool(0 out render --view plan --install-dir "${DATA}" --size 1600x2400 --camera saved "${DATA}/BoxDrill.mvs"
+             "${WORK}/tall.png")
+    expect_png("${WORK}/tall.png" 1309 2400)
+    run_tool(0 out render --install-dir "${DATA}" --stage 3 --size 301x207 "${DATA}/WinterLeague.mvm"
              "${WORK}/small.png")
-    expect_png("${WORK}/small.png" 301 207)
+    expect_png("${WORK}/small.png" 301 200)
+    run_tool(0 out render --install-dir "${DATA}" --stage 3 --size 301x207 --camera saved "${DATA}/WinterLeague.mvm"
+             "${WORK}/saved.png")
+    expect_png("${WORK}/saved.png" 301 207)
     # The 3D print picture differs from the screen picture of the same stage.
     run_tool(0 out render --install-dir "${DATA}" --print "${DATA}/WinterLeague.mvm" "${WORK}/print.png")
     file(SHA1 "${WORK}/real.png" shown)
@@ -202,20 +210,22 @@ elseif(CASE STREQUAL "render")
     if(shown STREQUAL printed)
         message(FATAL_ERROR "the print picture is the screen picture")
     endif()
-    run_tool(2 out render --install-dir "${DATA}" --stage 3 "${DATA}/WinterLeague.mvm" "${WORK}/none.png")
+    run_tool(2 out render --install-dir "${DATA}" --stage 4 "${DATA}/WinterLeague.mvm" "${WORK}/none.png")
+    run_tool(2 out render --install-dir "${DATA}" --stage 0 "${DATA}/WinterLeague.mvm" "${WORK}/none.png")
     run_tool(2 out render --view side "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render --size 20 "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render --size 0x20 "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render --stage one "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render "${DATA}/BoxDrill.mvs" "${WORK}/x.bmp")
     run_tool(2 out render --flat "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
-    run_tool(1 out render "${WORK}/missing.mvs" "${WORK}/x.png")
+    run_tool(2 out render --camera walk "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
+    run_tool(2 out render "${WORK}/missing.mvs" "${WORK}/x.png")
     if(EXISTS "${WORK}/none.png" OR EXISTS "${WORK}/x.png")
         message(FATAL_ERROR "a picture was written after a refusal")
     endif()
 elseif(CASE STREQUAL "booklet")
     # Both booklets of the sample match with offscreen pictures at the views' default sizes, with
-    # no X display; the stage list picks slots as dump numbers them.
+    # no X display; the stage list takes the printed numbers.
     if(DEFINED ENV{DISPLAY})
         message(FATAL_ERROR "DISPLAY is set: this case must run with no display")
     endif()
@@ -248,12 +258,12 @@ elseif(CASE STREQUAL "booklet")
         message(FATAL_ERROR "the first picture block is not 80 + 1169640 lowercase hex digits")
     endif()
 
-    run_tool(0 out booklet construction --stages 2 --install-dir "${DATA}" "${DATA}/WinterLeague.mvm"
+    run_tool(0 out booklet construction --stages 3 --install-dir "${DATA}" "${DATA}/WinterLeague.mvm"
              "${WORK}/construction.rtf")
     file(READ "${WORK}/construction.rtf" rtf)
     count_matches("${rtf}" "Stage Stock List for Stage \\\\b [^\\]*Car Park" 1)
     count_matches("${rtf}" "Stage Stock List for Stage" 1)
-    count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw228\\\\pich577" 1)
+    count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw228\\\\pich358" 1)
     count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw540\\\\pich361" 1)
 
     run_tool(2 out booklet)
@@ -261,37 +271,79 @@ elseif(CASE STREQUAL "booklet")
     run_tool(2 out booklet profile "${DATA}/BoxDrill.mvs")
     run_tool(2 out booklet profile "${DATA}/BoxDrill.mvs" "${WORK}/x.txt")
     run_tool(2 out booklet profile --stages 0,x "${DATA}/BoxDrill.mvs" "${WORK}/x.rtf")
-    run_tool(2 out booklet profile --install-dir "${DATA}" --stages 0,3 "${DATA}/WinterLeague.mvm" "${WORK}/x.rtf")
-    run_tool(1 out booklet construction "${WORK}/missing.mvm" "${WORK}/x.rtf")
+    run_tool(2 out booklet profile --install-dir "${DATA}" --stages 1,4 "${DATA}/WinterLeague.mvm" "${WORK}/x.rtf")
+    run_tool(2 out booklet profile --stages 3-1 "${DATA}/BoxDrill.mvs" "${WORK}/x.rtf")
+    run_tool(2 out booklet construction "${WORK}/missing.mvm" "${WORK}/x.rtf")
     if(EXISTS "${WORK}/x.rtf")
         message(FATAL_ERROR "a booklet was written after a refusal")
     endif()
 elseif(CASE STREQUAL "plan")
-    run_tool(0 out plan --install-dir "${DATA}" --portrait "${DATA}/BoxDrill.mvs" "${WORK}/box.pdf")
-    expect_length("${out}" 0 messages)
-    expect("${out}" "Box Drill" plan StageName)
-    expect("${out}" "210.0" plan width)
-    expect("${out}" "ON" plan fits)
-    file(READ "${WORK}/box.pdf" pdf LIMIT 9)
-    if(NOT pdf MATCHES "^%PDF-1\\.4\n")
-        message(FATAL_ERROR "not a PDF: ${pdf}")
+    # At its defaults every stage of the sample match comes out whole, each at the largest scale
+    # that shows it: the 25 m alley at 1:200, the others at 1:100, all upright, on A4 as on the
+    # Letter of a locale that prints on it.
+    foreach(stage_scale "1;Box Drill;100" "2;Narrow Alley;200" "3;Car Park;100")
+        list(GET stage_scale 0 stage)
+        list(GET stage_scale 1 name)
+        list(GET stage_scale 2 scale)
+        run_tool(0 out plan --install-dir "${DATA}" --stage ${stage} "${DATA}/WinterLeague.mvm"
+                 "${WORK}/stage${stage}.pdf")
+        expect_length("${out}" 0 messages)
+        expect("${out}" "${name}" plan StageName)
+        expect("${out}" "${scale}" plan scale)
+        expect("${out}" "ON" plan fits)
+        expect("${out}" "ON" plan portrait)
+        file(READ "${WORK}/stage${stage}.pdf" pdf LIMIT 5)
+        if(NOT pdf MATCHES "^%PDF-")
+            message(FATAL_ERROR "not a PDF: ${pdf}")
+        endif()
+        set(ENV{LC_ALL} en_US.UTF-8)
+        run_tool(0 out plan --install-dir "${DATA}" --stage ${stage} "${DATA}/WinterLeague.mvm"
+                 "${WORK}/letter${stage}.pdf")
+        unset(ENV{LC_ALL})
+        expect("${out}" "Letter" plan paper)
+        expect("${out}" "${scale}" plan scale)
+        expect("${out}" "ON" plan fits)
+    endforeach()
+    # A scale that cuts the stage is refused, naming the scales that fit, and nothing is written ...
+    run_tool(1 out plan --install-dir "${DATA}" --stage 2 --scale 100 --paper a4 "${DATA}/WinterLeague.mvm"
+             "${WORK}/cut.pdf")
+    expect("${out}" "error" messages 0 kind)
+    string(JSON type TYPE "${out}" plan)
+    if(NOT type STREQUAL "NULL")
+        message(FATAL_ERROR "a refused plan reports a sheet: ${out}")
     endif()
-    # Landscape A4 is too short for the 20 m bay at 1:100; the stage of a match by its slot.
-    run_tool(0 out plan --install-dir "${DATA}" --stage 2 --scale 200 --paper a3 "${DATA}/WinterLeague.mvm"
+    expect("${out}" "200" fitting 0)
+    expect_length("${out}" 3 fitting)
+    if(NOT out_err MATCHES "Scales that show the whole stage: 1:200, 1:250, 1:500")
+        message(FATAL_ERROR "the refusal names no scales: ${out_err}")
+    endif()
+    if(EXISTS "${WORK}/cut.pdf")
+        message(FATAL_ERROR "a cut plan was written after a refusal")
+    endif()
+    # ... unless it is wanted cut.
+    run_tool(0 out plan --install-dir "${DATA}" --stage 2 --scale 100 --paper a4 --allow-cut
+             "${DATA}/WinterLeague.mvm" "${WORK}/cut.pdf")
+    expect("${out}" "OFF" plan fits)
+    # The paper and the turn as asked; an SVG that XML reads.
+    run_tool(0 out plan --install-dir "${DATA}" --stage 3 --paper Letter --landscape "${DATA}/WinterLeague.mvm"
              "${WORK}/carpark.SVG")
     expect("${out}" "Car Park" plan StageName)
-    expect("${out}" "420.0" plan width)
-    file(READ "${WORK}/carpark.SVG" svg)
-    if(NOT svg MATCHES "^<\\?xml" OR NOT svg MATCHES ">Winter League Round 1</text>")
-        message(FATAL_ERROR "not the match's SVG plan:\n${svg}")
+    expect("${out}" "Letter" plan paper)
+    if(NOT out MATCHES "\"width\": 279\.4,")
+        message(FATAL_ERROR "not Letter landscape: ${out}")
     endif()
-    run_tool(0 out plan --install-dir "${DATA}" "${DATA}/BoxDrill.mvs" "${WORK}/cut.pdf")
-    expect("${out}" "OFF" plan fits)
-    run_tool(1 out plan --install-dir "${DATA}" --stage 1 "${DATA}/BoxDrill.mvs" "${WORK}/none.pdf")
-    expect("${out}" "error" messages 0 kind)
+    expect("${out}" "200" plan scale)
+    execute_process(COMMAND xmllint --noout "${WORK}/carpark.SVG" RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the SVG is not well-formed XML: ${err}")
+    endif()
+    run_tool(0 out plan --install-dir "${DATA}" --stage 1 "${DATA}/WinterLeague.mvm" "${WORK}/first.pdf")
+    expect("${out}" "Box Drill" plan StageName)
+    run_tool(2 out plan --install-dir "${DATA}" --stage 2 "${DATA}/BoxDrill.mvs" "${WORK}/none.pdf")
     run_tool(2 out plan "${DATA}/BoxDrill.mvs")
     run_tool(2 out plan --paper a5 "${DATA}/BoxDrill.mvs" "${WORK}/x.pdf")
     run_tool(2 out plan --scale 0 "${DATA}/BoxDrill.mvs" "${WORK}/x.pdf")
+    run_tool(2 out plan --portrait --landscape "${DATA}/BoxDrill.mvs" "${WORK}/x.pdf")
     run_tool(2 out plan "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
 
     # Read back with poppler: with the ruler on (P21), the numbers 1 and 10 across the front edge
@@ -303,7 +355,7 @@ elseif(CASE STREQUAL "plan")
     file(READ "${DATA}/BoxDrill.mvs" text)
     string(REPLACE ",P21=0," ",P21=1," text "${text}")
     file(WRITE "${WORK}/ruler.mvs" "${text}")
-    run_tool(0 out plan --install-dir "${DATA}" --portrait "${WORK}/ruler.mvs" "${WORK}/ruler.pdf")
+    run_tool(0 out plan --install-dir "${DATA}" --scale 100 "${WORK}/ruler.mvs" "${WORK}/ruler.pdf")
     execute_process(COMMAND ${PDFTOTEXT} -bbox "${WORK}/ruler.pdf" - OUTPUT_VARIABLE boxes RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "pdftotext failed: ${status}")
@@ -390,7 +442,7 @@ elseif(CASE STREQUAL "booklet_pdf")
         endif()
     endfunction()
     expect_images("${WORK}/profile.pdf" "540x361;540x361;540x361")
-    expect_images("${WORK}/construction.pdf" "228x577;540x361;228x577;540x361;228x577;540x361")
+    expect_images("${WORK}/construction.pdf" "228x418;540x361;184x577;540x361;228x358;540x361")
     execute_process(COMMAND ${PDFTOTEXT} "${WORK}/construction.pdf" - OUTPUT_VARIABLE pdf)
     foreach(piece "Master Stock List" "Stage Stock List for Stage 1, Box {Drill} \\ Café" "Plan View of Stage 3, Car Park"
                   "3D View of Stage 2, Narrow Alley")
@@ -400,14 +452,104 @@ elseif(CASE STREQUAL "booklet_pdf")
         endif()
     endforeach()
 elseif(CASE STREQUAL "usage")
-    run_tool(2 out)
-    run_tool(2 out dump)
-    run_tool(2 out dump --install-dir)
-    run_tool(2 out resave a.mvs)
-    run_tool(2 out dump notes.txt)
-    run_tool(2 out frobnicate x.mvs)
-    if(NOT out_err MATCHES "^usage: mervanto-tool dump")
-        message(FATAL_ERROR "no usage line: ${out_err}")
+    # --help and --version answer on stdout; a usage error says what was wrong on stderr, then the
+    # command's synopsis, and writes nothing on stdout.
+    foreach(args "--help" "dump;--help" "plan;--stage;1;--help" "-h")
+        run_tool(0 out ${args})
+        foreach(piece "usage: mervanto-tool COMMAND" "  booklet profile|construction FILE... OUT.rtf" "--install-dir DIR"
+                      "\"stage\"" "Exit status:\n  0  done\n  1  done with findings, or refused"
+                      "  2  a usage error, or a file that could not be read at all")
+            string(FIND "${out}" "${piece}" at)
+            if(at LESS 0 OR NOT out_err STREQUAL "")
+                message(FATAL_ERROR "${args}: no '${piece}' in the help, or stderr '${out_err}':\n${out}")
+            endif()
+        endforeach()
+    endforeach()
+    run_tool(0 out --version)
+    if(NOT out STREQUAL "mervanto-tool 1.5.3.2391\n")
+        message(FATAL_ERROR "--version: '${out}'")
+    endif()
+    # Each usage error (its arguments split by |) and the first line it gives.
+    set(errors
+        "@mervanto-tool: no command given"
+        "--install-dir|${DATA}@mervanto-tool: no command given"
+        "frobnicate|x.mvs@mervanto-tool: no command 'frobnicate'"
+        "dump@mervanto-tool: no stage or match file given"
+        "dump|--install-dir@mervanto-tool: --install-dir takes DIR"
+        "dump|--install-dir=@mervanto-tool: --install-dir takes DIR"
+        "dump|--view|3d|a.mvs@mervanto-tool: dump has no option --view"
+        "dump|notes.txt@mervanto-tool: 'notes.txt' is not a stage \\(.mvs\\) or match \\(.mvm\\) file"
+        "resave|a.mvs@mervanto-tool: resave takes IN and OUT"
+        "render|--print=yes|a.mvs|b.png@mervanto-tool: --print takes no value"
+        "render|--stage|1|--stage|2|a.mvs|b.png@mervanto-tool: --stage is given twice"
+        "render|--stage|0|a.mvs|b.png@mervanto-tool: --stage takes stage numbers from 1 to 32, not '0'"
+        "booklet|profile|--stages|2-x|a.mvs|b.rtf@mervanto-tool: --stages takes stage numbers from 1 to 32, not 'x'")
+    foreach(row IN LISTS errors)
+        string(FIND "${row}" "@" at)
+        string(SUBSTRING "${row}" 0 ${at} args)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${row}" ${at} -1 line)
+        string(REPLACE "|" ";" args "${args}")
+        run_tool(2 out ${args})
+        if(NOT out STREQUAL "" OR NOT out_err MATCHES "^${line}\nusage: mervanto-tool ")
+            message(FATAL_ERROR "${args}: expected '${line}' and the synopsis on stderr, got\n${out_err}\n${out}")
+        endif()
+    endforeach()
+    # "--" ends the options: a file named like one is read as a file.
+    run_tool(2 out dump -- --help.mvs)
+    if(NOT out_err STREQUAL "mervanto-tool: cannot read --help.mvs: No such file or directory\n")
+        message(FATAL_ERROR "-- did not end the options: ${out_err}")
+    endif()
+elseif(CASE STREQUAL "exit_codes")
+    # The one table of exit statuses, a row of it at a time for every command: 0 done; 1 done with
+    # something left out, or a refused write with "nothing written" said; 2 a file that could not be
+    # read at all, said in one line with nothing on stdout.
+    file(READ "${DATA}/BoxDrill.mvs" text)
+    string(REPLACE "ObjectName=Classic Target," "ObjectName=Flying Saucer," text "${text}")
+    file(WRITE "${WORK}/partly.mvs" "${text}")
+    file(WRITE "${WORK}/notes.mvm" "shopping list\n")
+    file(MAKE_DIRECTORY "${WORK}/folder.mvs")
+    file(WRITE "${WORK}/locked.mvs" "")
+    file(CHMOD "${WORK}/locked.mvs" PERMISSIONS OWNER_READ)
+    set(box "${DATA}/BoxDrill.mvs")
+    set(partly "${WORK}/partly.mvs")
+    set(rows
+        "0|dump|${box}" "0|resave|${box}|${WORK}/again.mvs" "0|stock|${box}" "0|check|${box}"
+        "0|render|${box}|${WORK}/done.png" "0|booklet|profile|${box}|${WORK}/done.rtf" "0|plan|${box}|${WORK}/done.svg"
+        "1|dump|${partly}" "1|stock|${partly}" "1|check|${partly}"
+        "1|resave|${partly}|${WORK}/out.mvs" "1|resave|${box}|${WORK}/locked.mvs"
+        "1|render|${partly}|${WORK}/out.png" "1|booklet|construction|${partly}|${WORK}/out.rtf"
+        "1|plan|${partly}|${WORK}/out.pdf"
+        "2|dump|${box}|${WORK}/missing.mvs" "2|stock|${WORK}/notes.mvm" "2|check|${WORK}/folder.mvs"
+        "2|resave|${WORK}/missing.mvm|${WORK}/out.mvm" "2|render|${WORK}/notes.mvm|${WORK}/out.png"
+        "2|booklet|profile|${WORK}/missing.mvs|${WORK}/out.rtf" "2|plan|${WORK}/folder.mvs|${WORK}/out.pdf"
+        "2|render|--stage|2|${box}|${WORK}/out.png" "2|booklet|profile|--stages|1,5|${box}|${WORK}/out.rtf"
+        "2|plan|--stage|2|${box}|${WORK}/out.pdf")
+    foreach(row IN LISTS rows)
+        string(REPLACE "|" ";" args "${row}")
+        list(POP_FRONT args status)
+        run_tool(${status} out --install-dir "${DATA}" ${args})
+        list(GET args -1 target)
+        if(status EQUAL 0 AND NOT target MATCHES "BoxDrill" AND NOT EXISTS "${target}")
+            message(FATAL_ERROR "${row}: done, but nothing written")
+        elseif(status EQUAL 1 AND target MATCHES "/(out|locked)\\." AND NOT out_err MATCHES "${target}: nothing written: ")
+            message(FATAL_ERROR "${row}: refused without saying nothing was written:\n${out_err}")
+        elseif(status EQUAL 2)
+            string(REGEX MATCHALL "\n" lines "${out_err}")
+            list(LENGTH lines lines)
+            if(NOT out STREQUAL "" OR NOT lines EQUAL 1 OR NOT out_err MATCHES "^mervanto-tool: ")
+                message(FATAL_ERROR "${row}: expected one line on stderr and nothing on stdout:\n${out_err}\n${out}")
+            endif()
+        endif()
+    endforeach()
+    foreach(file out.mvs out.png out.rtf out.pdf out.mvm)
+        if(EXISTS "${WORK}/${file}")
+            message(FATAL_ERROR "${file} was written after a refusal")
+        endif()
+    endforeach()
+    file(SIZE "${WORK}/locked.mvs" size)
+    if(NOT size EQUAL 0)
+        message(FATAL_ERROR "a read-only file was written over")
     endif()
 elseif(CASE STREQUAL "check")
     # The sample match: Box Drill passes, Narrow Alley has no shooting box, Car Park fails three
@@ -424,11 +566,12 @@ elseif(CASE STREQUAL "check")
         list(APPEND found "${stage}:${rule}:${prop}")
     endforeach()
     list(REMOVE_DUPLICATES found)
-    set(expected "1:no-position:NULL" "2:rounds:NULL" "2:shot-leaves:NUMBER" "2:unseen:NUMBER")
+    set(expected "2:no-position:NULL" "3:rounds:NULL" "3:shot-leaves:NUMBER" "3:unseen:NUMBER")
     if(NOT found STREQUAL expected)
         message(FATAL_ERROR "findings ${found}, expected ${expected}\n${out}")
     endif()
     expect("${out}" "5" 4 prop)
+    expect("${out}" "2" 4 slot)
     expect("${out}" "P2 cannot be seen from any shooting box" 4 text)
     # A stage with nothing wrong prints an empty list and passes.
     run_tool(0 out check --install-dir "${DATA}" "${DATA}/BoxDrill.mvs")

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,17 @@ TEST_F(RangeEditorWindow, TypedBoxesUseTheUsersSeparatorAndComplainOnlyWhenLeft)
     EXPECT_EQ(Text(RangeBox::FrontWidth), "12,35");
     QLineEdit* width = dialog.box(RangeBox::BackWidth);
     width->selectAll();
-    QTest::keyClicks(width, "12.5");
+    QTest::keyClicks(width, "12.5.");
     EXPECT_TRUE(prompter.messages.empty()) << "no complaint while typing";
     EXPECT_EQ(dialog.data().Working[0].BackWidth, 1000) << "nothing read while typing";
     QTest::keyClick(width, Qt::Key_Return);
     EXPECT_EQ(prompter.messages,
-              (std::vector<test::Message>{{"error", "'12.5' is not a valid floating point value"}}));
+              (std::vector<test::Message>{{"error", "'12.5.' is not a valid floating point value"}}));
     EXPECT_EQ(dialog.data().Working[0].BackWidth, 1000);
     EXPECT_EQ(width->text(), "10,00");
+    // The other separator reads as well.
+    Type(width, "12.5");
+    EXPECT_EQ(dialog.data().Working[0].BackWidth, 1250);
 }
 
 TEST_F(RangeEditorWindow, TheNameIsTakenWhenTheUserIsDoneAndTheButtonsActOnIt) {
@@ -146,13 +150,14 @@ TEST_F(RangeEditorWindow, ARefusedSaveStaysOpenAtTheBoxAndAGoodOneCloses) {
     };
     data.Working[1].BackAngle = 10;
     bool stillOpen = false;
-    QWidget* focused = nullptr;
+    // The name only: the widget goes with the dialog when RunRangeEditor returns.
+    std::optional<QString> focused;
     test::WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TRangeEdit*>(w);
         ASSERT_NE(d, nullptr);
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
         stillOpen = d->isVisible();
-        focused = QApplication::focusWidget();
+        if (const QWidget* f = QApplication::focusWidget()) focused = f->objectName();
         EXPECT_EQ(d->rangeNameCombo->currentText(), "Bay 2");
         Type(d->box(RangeBox::BackAngle), "45");
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
@@ -164,7 +169,7 @@ TEST_F(RangeEditorWindow, ARefusedSaveStaysOpenAtTheBoxAndAGoodOneCloses) {
     EXPECT_EQ(shown.Working[1].BackAngle, 45);
     // Offscreen windows may not take the focus; when they do, it is the box at fault.
     if (focused) {
-        EXPECT_EQ(focused->objectName(), "BackAngleEdit");
+        EXPECT_EQ(*focused, "BackAngleEdit");
     }
 
     test::WhenModal(
