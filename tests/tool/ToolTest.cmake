@@ -635,9 +635,10 @@ elseif(CASE STREQUAL "exit_codes")
         message(FATAL_ERROR "a read-only file was written over")
     endif()
 elseif(CASE STREQUAL "check")
-    # The sample match: Box Drill passes, Narrow Alley has no shooting box, Car Park fails three rules.
-    run_tool(0 out check --install-dir "${DATA}" "${DATA}/WinterLeague.mvm")
-    expect_length("${out}" 6)
+    # The sample match: Box Drill passes, Narrow Alley has no shooting box, Car Park fails three
+    # rules; findings make the command fail.
+    run_tool(1 out check --install-dir "${DATA}" "${DATA}/WinterLeague.mvm")
+    expect_length("${out}" 5)
     set(found "")
     string(JSON last LENGTH "${out}")
     math(EXPR last "${last} - 1")
@@ -652,13 +653,13 @@ elseif(CASE STREQUAL "check")
     if(NOT found STREQUAL expected)
         message(FATAL_ERROR "findings ${found}, expected ${expected}\n${out}")
     endif()
-    expect("${out}" "4" 4 prop)
+    expect("${out}" "5" 4 prop)
     expect("${out}" "2" 4 slot)
-    expect("${out}" "P1 cannot be seen from any shooting box" 4 text)
-    # A stage with nothing wrong prints an empty list; findings alone never fail the command.
+    expect("${out}" "P2 cannot be seen from any shooting box" 4 text)
+    # A stage with nothing wrong prints an empty list and passes.
     run_tool(0 out check --install-dir "${DATA}" "${DATA}/BoxDrill.mvs")
     expect_length("${out}" 0)
-    # Only a read that stopped does.
+    # So does a read that stopped.
     file(READ "${DATA}/CarPark.mvs" text)
     string(REPLACE "File is read-write" "File is read-only" text "${text}")
     file(WRITE "${WORK}/damaged.mvs" "${text}")
