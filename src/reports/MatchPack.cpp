@@ -10,6 +10,7 @@
 #include "persist/AtomicFile.h"
 #include "reports/MatchDate.h"
 #include "reports/PlanExport.h"
+#include "reports/SettingOut.h"
 #include "reports/StockCount.h"
 
 #include <algorithm>
@@ -22,14 +23,14 @@ namespace mervanto {
 
 namespace {
 
-constexpr double kMargin = 12;         // mm round every page
-constexpr double kFooterRoom = 14;     // from the paper's foot to the last line of content
-constexpr double kFooterSize = 2.6;    // one em of the footer
-constexpr double kBodySize = 3.2;      // running text
-constexpr double kSmallestText = 2.2;  // long texts shrink no further, then are cut
-constexpr double kLead = 1.3;          // line height in ems
-constexpr double kCellPad = 1.0;       // mm inside table cells
-constexpr double kPictureDpi = 240;    // asked of the picture source
+constexpr double kMargin = 12;        // mm round every page
+constexpr double kFooterRoom = 14;    // from the paper's foot to the last line of content
+constexpr double kFooterSize = 2.6;   // one em of the footer
+constexpr double kBodySize = 3.2;     // running text
+constexpr double kSmallestText = 2.2; // long texts shrink no further, then are cut
+constexpr double kLead = 1.3;         // line height in ems
+constexpr double kCellPad = 1.0;      // mm inside table cells
+constexpr double kPictureDpi = 240;   // asked of the picture source
 constexpr double kLeastPictureDpi = 200;
 constexpr double kMmPerInch = 25.4;
 // A build sheet's plan: the offered plan scales, then smaller ones for the longest bays.
@@ -75,7 +76,8 @@ template <std::size_t N> const char* NameOf(const std::array<const char*, N>& na
 
 // "Stage 3" as printed; a stage with no number is named by its place in the pack.
 std::string StageHeading(const Stage& st, int place) {
-    const std::string number = TrimBlanks(st.StageNumber).empty() ? std::to_string(place + 1) : st.StageNumber;
+    const std::string number =
+        TrimBlanks(st.StageNumber).empty() ? std::to_string(place + 1) : st.StageNumber;
     return "Stage " + number + (st.StageName.empty() ? "" : "  " + st.StageName);
 }
 
@@ -100,7 +102,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // The text without the blank lines and blanks at its end.
 std::string WithoutTrailingLines(const std::string& text) {
     std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ' || text[end - 1] == '\t'))
+    while (end > 0 &&
+           (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
     return text.substr(0, end);
 }
@@ -118,7 +121,8 @@ struct Footer {
 
 class Pager {
 public:
-    Pager(PageDocument& doc, Footer footer, int total) : doc_(doc), footer_(std::move(footer)), total_(total) {}
+    Pager(PageDocument& doc, Footer footer, int total)
+        : doc_(doc), footer_(std::move(footer)), total_(total) {}
 
     cairo_t* Cr() const { return doc_.Context(); }
     const PaperSize& Size() const { return size_; }
@@ -330,8 +334,7 @@ cairo_surface_t* ImageOf(const Picture& picture) {
 void DrawPicture(cairo_t* cr, const Picture& picture, const PageRect& box) {
     if (picture.Empty()) return;
     const double most = kMmPerInch / kLeastPictureDpi; // mm per pixel at the least resolution
-    const double k =
-        std::min({box.Width() / picture.Width, box.Height() / picture.Height, most});
+    const double k = std::min({box.Width() / picture.Width, box.Height() / picture.Height, most});
     const double w = picture.Width * k, h = picture.Height * k;
     cairo_surface_t* image = ImageOf(picture);
     cairo_save(cr);
@@ -362,31 +365,6 @@ StagePlan PlanOf(Workspace& ws, int s) {
     ws.Match.CurrentStage = s;
     ws.Ranges.LinesStale = true;
     return PlanOfStage(ws);
-}
-
-// ---- The setting-out table. ----
-
-// Placeholder until the construction booklet's setting-out table builder is shared; the build
-// sheet lays out whatever rows that builder gives.
-struct SettingOutTable {
-    std::string Datum;
-    std::vector<std::string> Heads;
-    std::vector<std::vector<std::string>> Rows;
-};
-SettingOutTable BuildSettingOut(const Stage& stage, const PropCatalogue& catalogue, bool imperial) {
-    (void)catalogue;
-    SettingOutTable t;
-    t.Datum = std::string("Distances measured from the front-left corner of the bay. Lengths in ") +
-              (imperial ? "feet and inches." : "metres.");
-    t.Heads = {"Prop", "Type", "From Left", "From Front"};
-    for (int j = 0; j < stage.PropScanEnd(); ++j) {
-        const Prop& p = stage.Props[j];
-        if (!p.InUse) continue;
-        t.Rows.push_back({p.Scored && p.On > 0 ? p.ObjectShortName + std::to_string(p.On)
-                                               : "#" + std::to_string(p.Number),
-                          p.ObjectName, FormatLength(p.X, imperial), FormatLength(p.Z, imperial)});
-    }
-    return t;
 }
 
 // A prop's name on the build sheet's plan and in its table.
@@ -441,8 +419,8 @@ void Cover(Pager& pager, const PackContext& c) {
     rows.push_back({"", "Total", "", "", std::to_string(total)});
     std::vector<bool> bold(rows.size(), false);
     bold.back() = true;
-    Table(f, {{"Stage", 16}, {"Name", 0}, {"Course", 32}, {"Scoring", 30}, {"Minimum rounds", 30, true}}, rows, 3,
-          bold);
+    Table(f, {{"Stage", 16}, {"Name", 0}, {"Course", 32}, {"Scoring", 30}, {"Minimum rounds", 30, true}},
+          rows, 3, bold);
     if (!TrimBlanks(m.LocalRules).empty()) {
         Heading(f, "Local rules");
         Paragraph(f, m.LocalRules);
@@ -561,8 +539,9 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     const double split = x0 + width * 0.56;
     const PageRect planBox{split + 3, y, x1, y + height * 0.27};
     const BriefingCounts counts = CountTargets(st, ws.Catalogue);
-    std::string targets = std::to_string(counts.Paper) + " paper, " + std::to_string(counts.Steel) + " steel, " +
-                          std::to_string(counts.NoShoots) + (counts.NoShoots == 1 ? " no-shoot" : " no-shoots");
+    std::string targets = std::to_string(counts.Paper) + " paper, " + std::to_string(counts.Steel) +
+                          " steel, " + std::to_string(counts.NoShoots) +
+                          (counts.NoShoots == 1 ? " no-shoot" : " no-shoots");
     const struct {
         const char* caption;
         std::string value;
@@ -602,12 +581,15 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
 
     // The written texts below, shrunk to the room left or cut in a stated way.
     std::vector<TextBlock> blocks;
-    if (!TrimBlanks(st.StartPosition).empty()) blocks.push_back({"Start position", {WithoutTrailingLines(st.StartPosition)}});
-    blocks.push_back({"Procedure", {TrimBlanks(st.Instructions).empty() ? std::string("As briefed.")
-                                                                        : WithoutTrailingLines(st.Instructions)}});
+    if (!TrimBlanks(st.StartPosition).empty())
+        blocks.push_back({"Start position", {WithoutTrailingLines(st.StartPosition)}});
+    blocks.push_back({"Procedure",
+                      {TrimBlanks(st.Instructions).empty() ? std::string("As briefed.")
+                                                           : WithoutTrailingLines(st.Instructions)}});
     if (c.options.Checks) {
         TextBlock box{"Stage checks", {}, true};
-        for (const StageFinding& finding : CheckStage(ws, s, ws.Settings.Rules)) box.Paragraphs.push_back(finding.Text);
+        for (const StageFinding& finding : CheckStage(ws, s, ws.Settings.Rules))
+            box.Paragraphs.push_back(finding.Text);
         if (box.Paragraphs.empty()) box.Paragraphs.push_back("No findings.");
         blocks.push_back(box);
     }
@@ -635,12 +617,13 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
         Dimension d;
         d.Point = at.ToPage(p->X, p->Z);
         d.Corner = at.ToPage(0, 0);
-        d.Across = FormatLength(p->X, imperial);
-        d.Down = FormatLength(p->Z, imperial);
+        d.Across = ReportLength(p->X, imperial);
+        d.Down = ReportLength(p->Z, imperial);
         const double wa = TextWidth(cr, d.Across), wd = TextWidth(cr, d.Down);
         const double midX = (d.Corner.X + d.Point.X) / 2, midY = (d.Corner.Y + d.Point.Y) / 2;
         d.AcrossBox = {midX - wa / 2, d.Point.Y - 0.6 - kDimensionSize, midX + wa / 2, d.Point.Y - 0.6};
-        d.DownBox = {d.Point.X + 0.8, midY - kDimensionSize / 2, d.Point.X + 0.8 + wd, midY + kDimensionSize / 2};
+        d.DownBox = {d.Point.X + 0.8, midY - kDimensionSize / 2, d.Point.X + 0.8 + wd,
+                     midY + kDimensionSize / 2};
         dims.push_back(d);
     }
     for (std::size_t i = 0; i < dims.size() && !crowded; ++i)
@@ -676,12 +659,12 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
         UseFont(cr, kDimensionSize);
         for (double x = step; x <= maxX + 1e-6; x += step) {
             const PagePoint a = at.ToPage(x, 0);
-            const std::string t = FormatLength(float(x), imperial);
+            const std::string t = ReportLength(float(x), imperial);
             ShowText(cr, a.X - TextWidth(cr, t) / 2, a.Y + 6.2, t);
         }
         for (double y = step; y <= maxY + 1e-6; y += step) {
             const PagePoint a = at.ToPage(0, y);
-            const std::string t = FormatLength(float(y), imperial);
+            const std::string t = ReportLength(float(y), imperial);
             ShowText(cr, a.X - TextWidth(cr, t) - 1, a.Y + kDimensionSize / 3, t);
         }
     } else {
@@ -718,10 +701,17 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
         const std::string label = PropLabel(*p);
         const double w = TextWidth(cr, label), h = kDimensionSize;
         PageRect best{c.X + 1, c.Y - 1 - h, c.X + 1 + w, c.Y - 1};
-        for (const auto& [dx, dy] : {std::pair{1.0, -1.0 - h}, {-1.0 - w, -1.0 - h}, {1.0, 1.0}, {-1.0 - w, 1.0},
-                                     {2.5, -2.5 - h}, {-2.5 - w, 2.5}, {4.0, -h / 2}, {-4.0 - w, -h / 2}}) {
+        for (const auto& [dx, dy] : {std::pair{1.0, -1.0 - h},
+                                     {-1.0 - w, -1.0 - h},
+                                     {1.0, 1.0},
+                                     {-1.0 - w, 1.0},
+                                     {2.5, -2.5 - h},
+                                     {-2.5 - w, 2.5},
+                                     {4.0, -h / 2},
+                                     {-4.0 - w, -h / 2}}) {
             const PageRect r{c.X + dx, c.Y + dy, c.X + dx + w, c.Y + dy + h};
-            if (std::none_of(taken.begin(), taken.end(), [&](const PageRect& t) { return r.Overlaps(t, 0.3); })) {
+            if (std::none_of(taken.begin(), taken.end(),
+                             [&](const PageRect& t) { return r.Overlaps(t, 0.3); })) {
                 best = r;
                 break;
             }
@@ -744,7 +734,8 @@ std::vector<std::vector<std::string>> StockRows(const Workspace& ws, const Stage
     std::vector<std::vector<std::string>> rows;
     for (const int t : ListStockTypes(*counters, ws.Catalogue)) {
         std::string name = ws.Catalogue.Types[t].Name;
-        for (const auto& [text, count] : CollectSizeLines(ws.Match, ws.Catalogue, t, stages, ws.Settings.Imperial))
+        for (const auto& [text, count] :
+             CollectSizeLines(ws.Match, ws.Catalogue, t, stages, ws.Settings.Imperial))
             name += "\n   " + std::to_string(count) + " of " + text;
         std::vector<std::string> row{name};
         for (const int s : columns) row.push_back(std::to_string(counters->Counts[t][s]));
@@ -766,7 +757,8 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
         return PageRect{kMargin, kMargin + 18, p.Width - kMargin, p.Height - kFooterRoom};
     };
     const PaperSize upright = Upright(c.options.Paper), turned = Turned(c.options.Paper);
-    const int uprightScale = ScaleThatFits(plan.Bounds, areaOf(upright), kSheetScales, std::size(kSheetScales));
+    const int uprightScale =
+        ScaleThatFits(plan.Bounds, areaOf(upright), kSheetScales, std::size(kSheetScales));
     const int turnedScale = ScaleThatFits(plan.Bounds, areaOf(turned), kSheetScales, std::size(kSheetScales));
     const bool portrait = uprightScale <= turnedScale;
     const PaperSize paper = portrait ? upright : turned;
@@ -781,8 +773,8 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
     while (size > 3.6 && TextWidth(cr, heading) > x1 - x0 - 30) UseFont(cr, size -= 0.25, true);
     ShowText(cr, x0, kMargin + size, FitText(cr, heading, x1 - x0 - 30));
     UseFont(cr, 3.2);
-    const std::string scaleText = "Scale " + ScaleText(scale) + " on " + PaperName(c.options.Paper) +
-                                  ", printed at actual size";
+    const std::string scaleText =
+        "Scale " + ScaleText(scale) + " on " + PaperName(c.options.Paper) + ", printed at actual size";
     ShowText(cr, x0, kMargin + 12, scaleText);
     const ScaleBar bar = ScaleBarOf(scale, ws.Settings.Imperial);
     DrawScaleBar(cr, bar, x0 + TextWidth(cr, scaleText) + 8, kMargin + 12.5);
@@ -827,9 +819,11 @@ void MasterStockList(Pager& pager, const PackContext& c) {
     Flow f{pager, Turned(c.options.Paper), "Master stock list"};
     f.Begin();
     Heading(f, "Master stock list", 5);
-    Paragraph(f, "Props to bring for the stages of this pack: the count for each stage and the total. Construction "
-                 "items are not counted.",
-              2.8);
+    Paragraph(
+        f,
+        "Props to bring for the stages of this pack: the count for each stage and the total. Construction "
+        "items are not counted.",
+        2.8);
     f.Y += 2;
     StageSet stages;
     for (const int s : c.slots) stages.set(s);
@@ -928,8 +922,8 @@ std::vector<std::string> WrapText(cairo_t* cr, std::string_view text, double wid
     return out;
 }
 
-bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& options, PictureSource& pictures,
-                    const MatchPackProgress& progress) {
+bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& options,
+                    PictureSource& pictures, const MatchPackProgress& progress) {
     std::vector<int> slots = options.Slots;
     if (slots.empty())
         for (int s = 0; s < kStageSlots; ++s)
@@ -988,7 +982,9 @@ FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pi
     options.Paper = PaperInUse(ws.Settings);
     const int current = ws.Match.CurrentStage;
     ws.Views->ShowBusy(true);
-    const auto progress = [&](int done, int count) { prompter.Progress("Writing the match pack", done, count); };
+    const auto progress = [&](int done, int count) {
+        prompter.Progress("Writing the match pack", done, count);
+    };
     const WriteResult written = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
         if (!WriteMatchPack(out, ws, options, pictures, progress)) out.setstate(std::ios::failbit);
     });

@@ -26,8 +26,8 @@ struct MatchPackOptions {
     std::vector<int> Slots; // the stages, in the match's order; empty: every stage in use
     PaperKind Paper = PaperKind::A4;
     PictureCamera Camera = PictureCamera::Overview;
-    bool Checks = false;         // a box of the stage-check findings on each briefing
-    std::time_t Written = 0;     // the day the footers give; 0: now
+    bool Checks = false;     // a box of the stage-check findings on each briefing
+    std::time_t Written = 0; // the day the footers give; 0: now
 };
 
 // Called with (k, n) before the k-th of n steps (the stages, twice: laid out, then drawn) and
@@ -36,8 +36,8 @@ using MatchPackProgress = std::function<void(int done, int count)>;
 
 // The pack as a PDF on out; false when cairo or the stream failed. Stages are made current in turn
 // for their plans and pictures: the caller puts the current stage back.
-bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& options, PictureSource& pictures,
-                    const MatchPackProgress& progress = {});
+bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& options,
+                    PictureSource& pictures, const MatchPackProgress& progress = {});
 
 // What a briefing says about a stage's targets.
 struct BriefingCounts {
