@@ -889,7 +889,8 @@ int PackCommand(const Arguments& a) {
     const std::string& out = a.Operands.back();
     const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
     RequireInputFiles(files);
-    if (!EndsWith(out, ".pdf")) BadUsage("the match pack is written as PDF: '" + out + "' does not end in .pdf");
+    if (!EndsWith(out, ".pdf"))
+        BadUsage("the match pack is written as PDF: '" + out + "' does not end in .pdf");
     std::vector<int> listed;
     if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
     std::optional<PaperKind> paper;
@@ -908,7 +909,8 @@ int PackCommand(const Arguments& a) {
     for (const int slot : listed)
         if (!StageInUse(ws, slot)) return NoStage(ws, slot);
     for (int s = 0; s < kStageSlots; ++s)
-        if (StageInUse(ws, s) && (listed.empty() || std::find(listed.begin(), listed.end(), s) != listed.end()))
+        if (StageInUse(ws, s) &&
+            (listed.empty() || std::find(listed.begin(), listed.end(), s) != listed.end()))
             options.Slots.push_back(s);
     if (options.Slots.empty()) return NoStage(ws, 0);
     options.Paper = paper ? *paper : PaperInUse(ws.Settings);
@@ -1000,7 +1002,8 @@ const std::vector<Command>& Commands() {
          "The match pack as one PDF: cover, a briefing and a build sheet per stage, the stock list.",
          {{"--stages", "LIST", "the stages to take, in the match's order (all)"},
           {"--paper", "a4|a3|letter", "the paper (the Paper setting, else the locale's)"},
-          {"--camera", "overview|saved", "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
+          {"--camera", "overview|saved",
+           "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
           {"--checks", "", "a box of the stage-check findings on each briefing"}},
          PackCommand},
     };

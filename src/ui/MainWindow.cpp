@@ -18,6 +18,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
 #include "reports/ReportCommands.h"
 #include "ui/DialogKit.h"
@@ -443,6 +444,11 @@ void TMervanto::buildMenu() {
             QObject::connect(exportPlan, &QAction::triggered, file,
                              [this, &ws] { run([&] { ExportPlan(ws, *prompt_); }); });
             file->insertAction(exitAction, exportPlan);
+            auto* exportPack = new QAction("Export Match Pack (PDF)...", file);
+            exportPack->setObjectName("exportMatchPack");
+            QObject::connect(exportPack, &QAction::triggered, file,
+                             [this, &ws] { run([&] { ExportMatchPack(ws, *prompt_, *viewWindows_); }); });
+            file->insertAction(exitAction, exportPack);
             file->insertSeparator(exitAction);
             break;
         }

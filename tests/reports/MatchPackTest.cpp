@@ -84,7 +84,8 @@ TEST(MatchPack, HasACoverABriefingAndABuildSheetPerStageAndTheMasterStockList) {
     const int pages = PackFixture::Pages(pdf);
     ASSERT_GE(pages, 6);
     const std::string cover = PackFixture::PageText(pdf, 1);
-    for (const char* piece : {"Winter League", "Riverside", "2027-01-10", "Box Drill", "Total", "Assumptions"})
+    for (const char* piece :
+         {"Winter League", "Riverside", "2027-01-10", "Box Drill", "Total", "Assumptions"})
         EXPECT_TRUE(Has(cover, piece)) << piece << "\n" << cover;
     EXPECT_TRUE(Has(cover, kLodz)) << cover;
 
@@ -98,25 +99,29 @@ TEST(MatchPack, HasACoverABriefingAndABuildSheetPerStageAndTheMasterStockList) {
     const struct {
         std::vector<std::string> briefing, buildSheet;
     } stages[] = {
-        {{"Stage 1", "Box Drill", "Minimum rounds", "5", "Maximum points", "25", "2 paper, 1 steel, 1 no-shoot",
-          "Standing in the box.", "Hands relaxed at sides.", "On the signal engage T1 and T2.", "T1", "T2"},
-         {"Build sheet: Stage 1", "Box Drill", "Scale 1:100", "Setting out", "front-left corner", "Stock list",
-          "Classic Target", "Shooting Box"}},
-        {{"Stage 2", kLodz, "Minimum rounds", "Stra\xC3\x9F"
-                                              "e \xE2\x82\xAC"
-                                              "5 \"ready\"",
+        {{"Stage 1", "Box Drill", "Minimum rounds", "5", "Maximum points", "25",
+          "2 paper, 1 steel, 1 no-shoot", "Standing in the box.", "Hands relaxed at sides.",
+          "On the signal engage T1 and T2.", "T1", "T2"},
+         {"Build sheet: Stage 1", "Box Drill", "Scale 1:100", "Setting out", "front-left corner",
+          "Stock list", "Classic Target", "Shooting Box"}},
+        {{"Stage 2", kLodz, "Minimum rounds",
+          "Stra\xC3\x9F"
+          "e \xE2\x82\xAC"
+          "5 \"ready\"",
           "then go"},
          {"Build sheet: Stage 2", kLodz, "Scale 1:100", "Setting out", "Stock list"}},
     };
     for (std::size_t k = 0; k < std::size(stages); ++k) {
         const int at = briefings[k];
-        for (const std::string& piece : stages[k].briefing) EXPECT_TRUE(Has(texts[at], piece)) << piece << "\n" << texts[at];
+        for (const std::string& piece : stages[k].briefing)
+            EXPECT_TRUE(Has(texts[at], piece)) << piece << "\n" << texts[at];
         ASSERT_LT(at + 1, pages);
         EXPECT_EQ(texts[at + 1].rfind("Build sheet: Stage " + std::to_string(k + 1), 0), 0u) << texts[at + 1];
         std::string sheet;
         for (int page = at + 1; page < (k + 1 < briefings.size() ? briefings[k + 1] : pages); ++page)
             sheet += texts[page];
-        for (const std::string& piece : stages[k].buildSheet) EXPECT_TRUE(Has(sheet, piece)) << piece << "\n" << sheet;
+        for (const std::string& piece : stages[k].buildSheet)
+            EXPECT_TRUE(Has(sheet, piece)) << piece << "\n" << sheet;
     }
     EXPECT_FALSE(Has(PackFixture::PageText(pdf, 2), "Stage checks")); // only when asked
     EXPECT_TRUE(Has(PackFixture::PageText(pdf, pages), "Master stock list"));
@@ -129,7 +134,8 @@ TEST(MatchPack, HasACoverABriefingAndABuildSheetPerStageAndTheMasterStockList) {
         EXPECT_TRUE(Has(text, "written 2027-01-0")) << page; // the day in the local zone
     }
     // poppler draws every page without a complaint.
-    EXPECT_EQ(Output("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (f.dir.path / "pg").string() + "' 2>&1"), "");
+    EXPECT_EQ(
+        Output("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (f.dir.path / "pg").string() + "' 2>&1"), "");
     // The pictures asked for: each stage's overview, sharp enough at its printed size.
     ASSERT_EQ(f.pictures.taken.size(), 2u);
     EXPECT_EQ(f.pictures.taken[0], (std::pair{0, PictureKind::RealView}));
@@ -180,7 +186,8 @@ TEST(MatchPack, TheBuildSheetIsDrawnToItsPrintedScale) {
 TEST(MatchPack, LongTextsStayOnTheBriefingPageAndSayTheyAreCut) {
     PackFixture f;
     std::string instructions;
-    for (int i = 1; i <= 20; ++i) instructions += "Line " + std::to_string(i) + " of a procedure that runs on.\n";
+    for (int i = 1; i <= 20; ++i)
+        instructions += "Line " + std::to_string(i) + " of a procedure that runs on.\n";
     f.stage().Instructions = instructions;
     f.stage().StageName = std::string(300, 'W');
     MatchPackOptions options;
@@ -191,7 +198,8 @@ TEST(MatchPack, LongTextsStayOnTheBriefingPageAndSayTheyAreCut) {
     EXPECT_FALSE(Has(page, "[cut here")) << page;
     EXPECT_TRUE(Has(page, "page 2 of")) << page;
 
-    for (int i = 21; i <= 400; ++i) instructions += "Line " + std::to_string(i) + " of a procedure that runs on.\n";
+    for (int i = 21; i <= 400; ++i)
+        instructions += "Line " + std::to_string(i) + " of a procedure that runs on.\n";
     f.stage().Instructions = instructions;
     const fs::path cut = f.Write(options);
     const std::string cutPage = PackFixture::PageText(cut, 2);
@@ -224,7 +232,8 @@ TEST(WrapText, KeepsLineBreaksAndWrapsAtBlanks) {
         {"abc\r\ndef\rghi", {"abc", "def", "ghi"}},
         {"abc\n\ndef", {"abc", "", "def"}},
         {"abcdefghijklmnopqrstuvwxyz", {}}, // a word too long is cut
-        {"\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F", {}}, // between characters
+        {"\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F",
+         {}}, // between characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
