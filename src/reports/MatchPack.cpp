@@ -537,7 +537,7 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
 
     // The facts on the left, the small plan on the right.
     const double split = x0 + width * 0.56;
-    const PageRect planBox{split + 3, y, x1, y + height * 0.27};
+    const PageRect planBox{split + 3, y, x1, y + height * 0.3};
     const BriefingCounts counts = CountTargets(st, ws.Catalogue);
     std::string targets = std::to_string(counts.Paper) + " paper, " + std::to_string(counts.Steel) +
                           " steel, " + std::to_string(counts.NoShoots) +
@@ -569,11 +569,15 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     // The small plan, to scale, with its target numbers.
     const StagePlan& plan = c.plans[place];
     const PageRect planArea{planBox.X0, planBox.Y0, planBox.X1, planBox.Y1 - 5};
-    const int scale = ScaleThatFits(plan.Bounds, planArea, kSmallPlanScales, std::size(kSmallPlanScales));
+    // A small plan keeps less room round it than a sheet's: the box itself is the margin.
+    const double inset = kPlanPadding - 2;
+    const PageRect fitArea{planArea.X0 - inset, planArea.Y0 - inset, planArea.X1 + inset,
+                           planArea.Y1 + inset};
+    const int scale = ScaleThatFits(plan.Bounds, fitArea, kSmallPlanScales, std::size(kSmallPlanScales));
     cairo_save(cr);
     cairo_rectangle(cr, planArea.X0, planArea.Y0, planArea.Width(), planArea.Height());
     cairo_clip(cr);
-    DrawPlan(cr, plan, PlacePlan(plan.Bounds, planArea, scale));
+    DrawPlan(cr, plan, PlacePlan(plan.Bounds, fitArea, scale));
     cairo_restore(cr);
     Frame(cr, planArea, 0.2);
     UseFont(cr, 2.4);
@@ -838,7 +842,21 @@ void MasterStockList(Pager& pager, const PackContext& c) {
     for (std::size_t k = 1; k < cols.size(); ++k) used += cols[k].Width;
     cols[0].Width = std::max(40.0, f.Width() - used);
     const double size = c.slots.size() > 20 ? 2.3 : 2.8;
-    Table(f, cols, StockRows(ws, stages, c.slots), size);
+    std::vector<std::vector<std::string>> rows = StockRows(ws, stages, c.slots);
+    // Each stage's total under its column, and the match's.
+    std::vector<std::string> totals{"Props in all"};
+    for (std::size_t k = 1; k < cols.size(); ++k) {
+        long sum = 0;
+        for (const auto& row : rows) sum += row[k].empty() ? 0 : std::stol(row[k]);
+        totals.push_back(std::to_string(sum));
+    }
+    for (auto& row : rows)
+        for (std::size_t k = 1; k + 1 < row.size(); ++k)
+            if (row[k] == "0") row[k].clear(); // an empty cell reads faster than a column of noughts
+    rows.push_back(totals);
+    std::vector<bool> bold(rows.size(), false);
+    bold.back() = true;
+    Table(f, cols, rows, size, bold);
     UseFont(f.Cr(), 2.6);
     Paragraph(f, "Columns are the stages by their numbers as printed.", 2.6);
 }
