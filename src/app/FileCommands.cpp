@@ -295,6 +295,34 @@ FileOutcome SaveDocumentAs(Workspace& ws, Prompter& prompter) {
     return WriteMatch(ws, prompter, {});
 }
 
+bool WriteRecoveryCopy(Workspace& ws, const std::string& path) {
+    const FileHeader header = HeaderOf(ws);
+    std::string headerText;
+    return WriteFileSafely(path, [&](std::ostream& out) {
+               WriteMatchFile(out, headerText, header, ws.Match, ws.Ranges, ws.Catalogue);
+           }).Outcome == WriteOutcome::Written;
+}
+
+FileOutcome OpenRecoveryCopy(Workspace& ws, Prompter& prompter, const std::string& path) {
+    Match& m = ws.Match;
+    Deselect(ws);
+    OpenedFile file = ReadWhole(path);
+    if (file.End != FileTextEnd::Read || !IsMatchFileText(file.Text)) {
+        prompter.Warning(CannotRead(path));
+        return FileOutcome::Failed;
+    }
+    const StagePickerList every = ScanStageNames(file.Text);
+    ResetStagesForMatchRead(m);
+    ReleaseAllWalls(*ws.Caches.Walls);
+    ReadContext ctx = ReadContextOf(ws, prompter);
+    const ReadResult read = ReadMatchFile(file.Text, ctx, every);
+    ReportReadEnd(prompter, read);
+    AfterRead(ws);
+    ws.MatchPath.clear();
+    m.MatchFileName = m.MatchName;
+    return read.End == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
+}
+
 bool SaveChangesFirst(Workspace& ws, Prompter& prompter) {
     if (!HasUnsavedChanges(ws)) return true;
     const std::string stagePath = StageDocumentPath(ws);

@@ -245,6 +245,10 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
         if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) help_->ShowTopic(topic);
     });
 
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setObjectName("AutosaveTimer");
+    connect(autosaveTimer_, &QTimer::timeout, this, [this] { autosaveNow(); });
+
     buildMenu();
     buildControls();
     setFixedSize(250, 506);
@@ -304,6 +308,23 @@ void TMervanto::ShowAll() {
     });
 }
 
+void TMervanto::offerRecovery() {
+    bool opened = false;
+    run([this, &opened] { opened = OfferRecoveryCopies(*workspace_, *prompt_, RecoveryFolder()); });
+    if (opened) {
+        // The work taken back is in no file: it stays marked until saved, and has a copy again.
+        StartHistory(*workspace_);
+        MarkUnsaved(*workspace_);
+        if (editMenu_) editMenu_->refresh();
+        RefreshFromPanel();
+        autosaveNow();
+    }
+}
+
+void TMervanto::autosaveNow() {
+    AutosaveNow(*workspace_, autosave_);
+}
+
 void TMervanto::openFiles(const std::vector<std::string>& paths) {
     // An opened file starts the undo history afresh, as File, Open Stage and Open Match do.
     for (const std::string& path : paths) {
@@ -341,6 +362,9 @@ void TMervanto::Reset(const std::string& currentDir, const std::string& installD
     realView_->FormResize();
     RefreshFromPanel();
     RefreshStageDetails();
+    // A changed match is written aside every few minutes, whatever else runs.
+    autosave_.Path = OwnRecoveryPath(RecoveryFolder());
+    autosaveTimer_->start(AutosaveMilliseconds(store_));
     if (!lost.empty()) prompter().Warning(JoinedLines(lost));
 }
 
@@ -823,6 +847,8 @@ void TMervanto::run(const std::function<void()>& command) {
         prompt_->Error(e.what());
     }
     RefreshFromPanel();
+    // A save (or a close) leaves nothing to recover: the copy goes at once, not at the next tick.
+    if (autosave_.Written && !HasUnsavedChanges(*workspace_)) RemoveRecoveryCopy(autosave_);
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
     // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
     QWidget* now = QApplication::focusWidget();
@@ -1018,6 +1044,8 @@ void TMervanto::closeEvent(QCloseEvent* event) {
         if (!unsaved) writeWindowPlaces();
     }
     event->accept();
+    // A clean end: whatever was not saved was let go at the question.
+    RemoveRecoveryCopy(autosave_);
     // quit() first asks every shown window to close, and the views refuse (they only close with the
     // program), which would leave it running without its main window; so put them away first.
     for (QWidget* w : QApplication::topLevelWidgets())
