@@ -218,8 +218,8 @@ FileOutcome WriteStage(Workspace& ws, Prompter& prompter, const std::string& giv
     Match& m = ws.Match;
     // With no stage there is nothing to write but a free slot's leftovers.
     if (!StageOpen(ws)) return FileOutcome::Cancelled;
+    // The selection stays: the writer keeps it out of the file (P22 is always 0 there).
     Stage& st = m.Current();
-    st.View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
     request.DefaultExtension = "mvs";
@@ -242,7 +242,6 @@ FileOutcome WriteStage(Workspace& ws, Prompter& prompter, const std::string& giv
 
 FileOutcome WriteMatch(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
-    m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*";
     request.DefaultExtension = "mvm";

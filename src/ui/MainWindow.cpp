@@ -388,6 +388,23 @@ void TMervanto::buildMenu() {
     stageCommands_ << add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
     add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompt_); }); });
     add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompt_); }); });
+    // Save writes back to the file last opened or saved; Save As asks. The desktop's keys, shown,
+    // reach them from every window of the program.
+    file->addSeparator();
+    QAction* save = add(file, "Save", [this, &ws] { run([&] { SaveDocument(ws, *prompt_); }); });
+    QAction* saveAs = add(file, "Save As...", [this, &ws] { run([&] { SaveDocumentAs(ws, *prompt_); }); });
+    const std::pair<const char*, QKeySequence> keys[] = {{"New Match", QKeySequence::New},
+                                                         {"Open Match", QKeySequence::Open},
+                                                         {"Save", QKeySequence::Save},
+                                                         {"Save As...", QKeySequence::SaveAs}};
+    for (QAction* a : file->actions())
+        for (const auto& [caption, key] : keys)
+            if (a->text() == caption) {
+                a->setShortcut(key);
+                a->setShortcutContext(Qt::ApplicationShortcut);
+            }
+    save->setObjectName("SaveAction");
+    saveAs->setObjectName("SaveAsAction");
     file->addSeparator();
     add(file, "Exit", [this] { exitProgram(); });
 
@@ -493,7 +510,7 @@ void TMervanto::buildMenu() {
     recent->setToolTipsVisible(true); // the whole path of an entry shown cut
     const QList<QAction*> fileItems = file->actions();
     for (int i = 0; i + 2 < fileItems.size(); ++i)
-        if (fileItems[i]->text() == "Save Match") {
+        if (fileItems[i]->text() == "Save As...") {
             file->insertMenu(fileItems[i + 2], recent);
             file->insertSeparator(fileItems[i + 2]);
         }
@@ -547,6 +564,16 @@ void TMervanto::buildMenu() {
     selectAll->setShortcutContext(Qt::ApplicationShortcut);
     QAction* mirror = add(edit, "Mirror Left-Right", [this, &ws] { run([&] { MirrorSelection(ws); }); });
     mirror->setObjectName("MirrorAction");
+    // The prop commands from the menu always, also while a box has the keys; the keys shown work
+    // in the views, the prop list and the panel (a box keeps them for its text).
+    edit->addSeparator();
+    add(edit, "Copy\tCtrl+C", [this, &ws] { run([&] { Copy(ws, *prompt_); }); })->setObjectName("CopyAction");
+    add(edit, "Paste\tCtrl+V", [this, &ws] {
+        run([&] { Paste(ws, *prompt_); });
+    })->setObjectName("PasteAction");
+    add(edit, "Delete\tDel", [this, &ws] {
+        run([&] { DeleteSelected(ws); });
+    })->setObjectName("DeleteAction");
 }
 
 void TMervanto::buildControls() {

@@ -75,11 +75,12 @@ TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
     EXPECT_EQ(r.InitialFolder, ws->Settings.WorkingDirectory);
     EXPECT_TRUE(r.ConfirmOverwrite);
     EXPECT_FALSE(r.Preview);
-    EXPECT_EQ(stage().View.SelectionActive, 0);
+    EXPECT_EQ(stage().View.SelectionActive, 1); // a save leaves the selection; the file holds none
 
     const std::string file = saveStage("s.mvs");
     EXPECT_EQ(ws->Match.Changed, 0); // the match is this one stage: all of it is in the file
     EXPECT_EQ(stage().FilePath, file);
+    EXPECT_NE(ReadAll(file).find(",P22=0,"), std::string::npos);
     EXPECT_EQ(ws->Match.StageFileName, "/tmp/old.name/stage.mvm");
     EXPECT_TRUE(
         ReadAll(file).starts_with("Mervanto Stage file written with version " + ProgramVersionText()));
