@@ -2,6 +2,7 @@
 // writers from persist, and what the program runs after an open.
 #include "app/FileCommands.h"
 
+#include "app/Bounds.h"
 #include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Version.h"
@@ -119,6 +120,19 @@ void AfterRead(Workspace& ws) {
     m.Current().View.SelectionActive = 0;
     AfterOpen(ws);
     ws.Views->FitPlanView();
+}
+
+// What a read held to the fields' bounds, in one warning.
+void WarnHeld(Prompter& prompter, const std::vector<std::string>& held) {
+    if (!held.empty()) prompter.Warning(HeldValuesMessage(held));
+}
+
+void HoldMatchToBounds(Workspace& ws, Prompter& prompter) {
+    std::vector<std::string> held;
+    for (int s = 0; s < kStageSlots; ++s)
+        if (ws.Match.Stages[s].InUse)
+            for (std::string& h : HoldStageToBounds(ws, s)) held.push_back(std::move(h));
+    WarnHeld(prompter, held);
 }
 
 // The open dialog's answer, or the path the open was given without one.
@@ -316,6 +330,7 @@ FileOutcome OpenRecoveryCopy(Workspace& ws, Prompter& prompter, const std::strin
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(file.Text, ctx, every);
     ReportReadEnd(prompter, read);
+    HoldMatchToBounds(ws, prompter);
     AfterRead(ws);
     ws.MatchPath.clear();
     m.MatchFileName = m.MatchName;
@@ -386,6 +401,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadStageFile(file.Text, ctx, target);
     ReportReadEnd(prompter, read);
+    WarnHeld(prompter, HoldStageToBounds(ws, target));
     AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
     m.Stages[target].FilePath = path;
@@ -435,6 +451,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(file.Text, ctx, picker);
     ReportReadEnd(prompter, read);
+    HoldMatchToBounds(ws, prompter);
     AfterRead(ws);
     if (read.End == ReadEnd::Complete) {
         NoteRecentFile(ws.Recent, path);
