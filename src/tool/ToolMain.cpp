@@ -11,6 +11,7 @@
 #include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
+#include "reports/Paper.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
 
@@ -717,6 +718,9 @@ int RenderCommand(const Arguments& a) {
     const std::string view = a.Value("--view", "3d");
     if (view != "3d" && view != "plan") BadUsage("--view takes 3d or plan, not '" + view + "'");
     const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
     PictureSize size = DefaultPictureSize(kind);
     if (a.Has("--size")) {
         const std::string text = a.Value("--size");
@@ -738,7 +742,11 @@ int RenderCommand(const Arguments& a) {
             if (StageInUse(ws, s)) stage = s;
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
-    const Picture picture = pictures.Draw(*stage, kind, size, a.Has("--print"));
+    // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
+    // the saved one; the saved camera's picture is the view at exactly the size given.
+    const PictureRequest request{size.Width, size.Height,
+                                 camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview};
+    const Picture picture = pictures.Framed(*stage, kind, request, a.Has("--print"), size);
     if (picture.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
     bool encoded = false;
     const WriteResult written =
@@ -758,13 +766,23 @@ int BookletCommand(const Arguments& a) {
     const std::vector<std::string> files(a.Operands.begin() + 1, a.Operands.end() - 1);
     RequireInputFiles(files);
     if (!EndsWith(out, ".rtf")) BadUsage("booklets are written as RTF: '" + out + "' does not end in .rtf");
+    std::optional<PaperKind> paper;
+    if (a.Has("--paper") && !(paper = ParsePaperName(a.Value("--paper"))))
+        BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
     std::vector<int> listed;
     if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
     if (const int status = CheckReadable(files)) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, files, out)) return kExitRefused;
     Workspace& ws = *session.ws;
+    if (paper) ws.Settings.Paper = PaperName(*paper);
+    ws.Settings.BitmapFallback = a.Has("--bitmap-fallback");
     BookletStageList stages = BookletStages(ws.Match);
+    stages.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
+    stages.WrittenOn = WrittenNow();
     if (!listed.empty()) {
         for (const int slot : listed)
             if (!StageInUse(ws, slot)) return NoStage(ws, slot);
@@ -907,16 +925,20 @@ const std::vector<Command>& Commands() {
          CheckCommand},
         {"render",
          "FILE OUT.png",
-         "A picture of one stage as the 3D or plan view shows it, drawn with no display.",
+         "A picture of one stage as the booklets take it (the plan fitted), drawn with no display.",
          {{"--view", "3d|plan", "the view to draw (3d)"},
-          {"--size", "WxH", "the picture's size in pixels (the view's own)"},
+          {"--camera", "overview|saved", "every target in view, or the stage's own (overview)"},
+          {"--size", "WxH", "the largest picture, in its own shape (the view's own)"},
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
          RenderCommand},
         {"booklet",
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
-         {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"}},
+         {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"},
+          {"--paper", "a4|a3|letter", "the paper (from the locale)"},
+          {"--camera", "overview|saved", "the 3D pictures' camera (overview: every target shows)"},
+          {"--bitmap-fallback", "", "also a bitmap copy of every picture, for older word processors"}},
          BookletCommand},
         {"plan",
          "FILE OUT.pdf|OUT.svg",

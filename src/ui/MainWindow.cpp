@@ -413,12 +413,15 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { MoveAllProps(w.workspace(), *w.prompt_); }); }},
         {"Tools", "Make RTF Profile Book", "ProfileBookAction", "",
          [](W& w) {
-             w.run([&w] { MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Profile); });
+             w.run([&w] {
+                 MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Profile, &w.store_);
+             });
          }},
         {"Tools", "Make RTF Construction Book", "ConstructionBookAction", "",
          [](W& w) {
              w.run([&w] {
-                 MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Construction);
+                 MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Construction,
+                             &w.store_);
              });
          }},
 

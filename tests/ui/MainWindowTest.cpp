@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -478,20 +479,20 @@ TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsP
     std::ifstream in(path);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
-    // Two pictures per ticked stage, each at its view's client size cut to a multiple of 4.
-    auto count = [&rtf](const std::string& piece) {
-        int n = 0;
-        for (auto at = rtf.find(piece); at != std::string::npos; at = rtf.find(piece, at + 1)) ++n;
-        return n;
-    };
+    // Two PNG pictures per ticked stage, drawn for print (larger than the views show them) and
+    // printed in their own proportions.
     const ViewState& v = ws().View;
     ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.RealViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.RealViewClientHeight) + "\\"),
-              2);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.PlanViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.PlanViewClientHeight) + "\\"),
-              2);
+    const std::regex block(R"(\\pngblip\\picw([0-9]+)\\pich([0-9]+)\\picwgoal([0-9]+)\\pichgoal([0-9]+))");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), block); it != std::sregex_iterator(); ++it) {
+        const double w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
+        const double goalW = std::stoi((*it)[3]), goalH = std::stoi((*it)[4]);
+        EXPECT_GT(std::max(w, h), std::max(v.RealViewClientWidth, v.PlanViewClientHeight)) << pictures;
+        EXPECT_NEAR(goalW / goalH, w / h, 0.01 * w / h) << pictures;
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 4);
     EXPECT_EQ(ws().Match.CurrentStage, 1) << "the stage current before the booklet";
     EXPECT_FALSE(ws().Caches.RealPrintMode || ws().Caches.PlanPrintMode);
 }
