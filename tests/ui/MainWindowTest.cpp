@@ -311,6 +311,13 @@ TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
     EXPECT_TRUE(menuItem("Stage Details")->isChecked());
     EXPECT_TRUE(details->findChild<QRadioButton*>("StandardButton")->isChecked());
     EXPECT_EQ(ws().Match.Current().CourseType, 3);
+    // The captions carry the limits the checks hold the stage to.
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 12 Rounds, <= 2 Pos.");
+    ws().Settings.Rules.ShortCourseRounds = 10;
+    details->Refresh();
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 10 Rounds, <= 2 Pos.");
 
     details->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start\nstanding");
     EXPECT_EQ(ws().Match.Current().Instructions, "Start\nstanding");
