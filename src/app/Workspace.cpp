@@ -59,14 +59,16 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
     ws.Settings.Imperial = false;
     ws.View.Monochrome = false;
 
-    LoadSettings(ws.Settings, m, store, currentDir, installDefault);
+    const std::string moved = LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
     auto lost = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
     if (lost) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
     StartHistory(ws);
-    return lost.value_or(std::vector<std::string>{});
+    std::vector<std::string> said = lost.value_or(std::vector<std::string>{});
+    if (!moved.empty()) said.insert(said.begin(), moved);
+    return said;
 }
 
 bool StageOpen(const Workspace& ws) {
