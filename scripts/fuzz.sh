@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the stage, match and "Ranges.dat" readers and the save round trip
+# Builds the libFuzzer targets (the stage, match and "Ranges.dat" readers, the save round trip, the
+# reports and checks over any readable file, the kind sniffing of a named file and the settings file)
 # with clang under AddressSanitizer and UBSan in their own build folder, and runs each for a bounded
 # time with the file keys as a dictionary. Any finding ends it with status 1.
 # Usage: scripts/fuzz.sh [seconds per target, default 20]
@@ -8,14 +9,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 SECONDS_PER_TARGET=${1:-20}
 source "$MERVANTO_ROOT/scripts/sanitized-build.sh"
-mervanto_sanitized_build StageFileFuzz MatchFileFuzz RangesFuzz RoundTripFuzz
+mervanto_sanitized_build StageFileFuzz MatchFileFuzz RangesFuzz RoundTripFuzz ReportsFuzz SniffFuzz SettingsFuzz
 FUZZ_BUILD=$MERVANTO_SANITIZED_BUILD
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 CORPUS=$MERVANTO_ROOT/fuzz/corpus
 for run in StageFileFuzz:stage:stage MatchFileFuzz:match:match RangesFuzz:ranges:ranges \
-    RoundTripFuzz:roundtrip:stage,match; do
+    RoundTripFuzz:roundtrip:stage,match ReportsFuzz:reports:stage,match SniffFuzz:sniff:stage,match \
+    SettingsFuzz:settings:settings; do
     IFS=: read -r target name seedDirs <<<"$run"
     seeds=()
     for d in ${seedDirs//,/ }; do seeds+=("$CORPUS/$d"); done

@@ -5,7 +5,8 @@ MERVANTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 
 # fonts-liberation2: the booklets name Arial and Times New Roman; without fonts of the same widths
-# LibreOffice lays their tables out with wider faces and headings wrap.
+# LibreOffice lays their tables out with wider faces and headings wrap. The plans are drawn with
+# cairo in Liberation Sans; their tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
 # scdoc builds the manual pages; man-db, bash-completion, desktop-file-utils and appstream check
 # them, the completion and the desktop metadata in the suite.
 MERVANTO_PACKAGES=(
@@ -13,8 +14,9 @@ MERVANTO_PACKAGES=(
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    xvfb xauth locales
+    xvfb xauth locales xdotool
     libreoffice-writer-nogui fonts-liberation2 poppler-utils
+    libcairo2-dev qpdf libxml2-utils
     man-db bash-completion desktop-file-utils appstream
 )
 

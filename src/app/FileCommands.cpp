@@ -52,6 +52,8 @@ std::optional<std::string> Refusal(const OpenedFile& f, const std::string& path,
     case FileTextEnd::Read:
         if (!isKind(f.Text)) return "File [" + path + "] is not a Mervanto " + kind + " file";
         return std::nullopt;
+    case FileTextEnd::Missing:
+    case FileTextEnd::Folder:
     case FileTextEnd::CannotOpen:
         break;
     }

@@ -2,9 +2,10 @@
 // the path in place of the dialog's answer.
 #include "app/GivenFiles.h"
 
+#include "persist/FileText.h"
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace mervanto {
 
@@ -18,11 +19,13 @@ bool HasExtension(const std::string& path, const char* extension) {
     return ext == extension;
 }
 
+// The first line as far as its kind shows: a few bytes only, so a huge file with no line break (or
+// a FIFO, or a device) costs nothing to refuse.
 std::string FirstLine(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    constexpr std::size_t kSniffBytes = 64;
+    std::string head;
+    if (ReadFileText(path, head, kSniffBytes, true) != FileTextEnd::Read) return {};
+    return head.substr(0, head.find('\n'));
 }
 
 } // namespace
@@ -30,8 +33,6 @@ std::string FirstLine(const std::string& path) {
 FileKind FileKindOf(const std::string& path) {
     if (HasExtension(path, ".mvs")) return FileKind::Stage;
     if (HasExtension(path, ".mvm")) return FileKind::Match;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return FileKind::Other;
     const std::string first = FirstLine(path);
     if (first.starts_with("Mervanto Stage file")) return FileKind::Stage;
     if (first.starts_with("Mervanto Match file")) return FileKind::Match;

@@ -61,9 +61,11 @@ void ResolveStageRanges(Workspace& ws, Prompter& prompter) {
 // the old folder's ranges over its file.
 void TakeInstallFolder(Workspace& ws, Prompter& prompter) {
     ws.Settings.HelpFile = ws.Settings.InstallDirectory + "Mervanto.hlp";
-    if (!LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory)) {
-        prompter.Information("The new install folder has no Ranges.dat; the ranges in use are kept, and "
-                             "Save in Setup, Ranges writes them there");
+    const RangeFileRead ranges = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
+    if (!ranges.Read) {
+        prompter.Information((ranges.Lost.empty() ? std::string("The new install folder has no Ranges.dat")
+                                                  : ranges.Lost.front()) +
+                             "; the ranges in use are kept, and Save in Setup, Ranges writes them there");
         return;
     }
     ws.Ranges.EditedRange = 0;

@@ -61,14 +61,13 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
 
     const std::string moved = LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
-    auto lost = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
-    if (lost) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
+    RangeFileRead ranges = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
+    if (ranges.Read) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
     StartHistory(ws);
-    std::vector<std::string> said = lost.value_or(std::vector<std::string>{});
-    if (!moved.empty()) said.insert(said.begin(), moved);
-    return said;
+    if (!moved.empty()) ranges.Lost.insert(ranges.Lost.begin(), moved);
+    return std::move(ranges.Lost);
 }
 
 bool StageOpen(const Workspace& ws) {

@@ -265,12 +265,17 @@ std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& i
     return LoadRanges(library, RestOfStream(in));
 }
 
-std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
-                                                         const std::filesystem::path& installDir) {
+RangeFileRead LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir) {
     std::string text;
-    if (ReadFileText(installDir / kFileName, text, kMaxFileBytes, true) != FileTextEnd::Read)
-        return std::nullopt;
-    return LoadRanges(library, text);
+    int error = 0;
+    const std::filesystem::path path = RangesFilePath(installDir);
+    const FileTextEnd end = ReadFileText(path, text, kMaxFileBytes, false, &error);
+    if (end == FileTextEnd::Missing) return {};
+    if (end != FileTextEnd::Read)
+        return {false,
+                {"File [" + path.string() + "] cannot be read (" +
+                 FileTextProblem(end, kMaxFileBytes, error) + ")"}};
+    return {true, LoadRanges(library, text)};
 }
 
 float ViewDepthFor(const RangeLibrary& library) {

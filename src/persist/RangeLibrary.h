@@ -146,10 +146,14 @@ std::string MoreNotRead(int count);
 // slots and ranges too large to draw, one message each kind. The decimal separator is '.' while it
 // works and as before afterwards.
 std::vector<std::string> LoadRangeLibrary(RangeLibrary& library, std::istream& in);
-// From installDir + "Ranges.dat", a regular file only; a missing or unreadable file leaves the
-// library untouched and gives nullopt.
-std::optional<std::vector<std::string>> LoadRangeLibrary(RangeLibrary& library,
-                                                         const std::filesystem::path& installDir);
+// What reading installDir + "Ranges.dat" came to.
+struct RangeFileRead {
+    bool Read = false;             // false: missing or unreadable, the library is untouched
+    std::vector<std::string> Lost; // what was left out, or why the file could not be read at all
+};
+// From installDir + "Ranges.dat", a regular file of at most kMaxFileBytes only. A missing file says
+// nothing; a folder, a FIFO, a device or a file too large says it cannot be read, and why.
+RangeFileRead LoadRangeLibrary(RangeLibrary& library, const std::filesystem::path& installDir);
 
 // The far clipping distance the loaded ranges need: 1.25 x max(10000, longest side of any slot).
 float ViewDepthFor(const RangeLibrary& library);

@@ -1,16 +1,17 @@
-// The plan export: the recorded plan drawing turned into page paths and texts at the chosen scale,
-// the frame and title block around it, and the File menu command that writes it.
+// The plan export: the recorded plan drawing drawn with cairo at the chosen scale, its targets
+// outlined and numbered, its labels kept apart, the frame and title block round it, and the File
+// menu command that chooses a sheet that shows the whole stage and writes it.
 #include "reports/PlanExport.h"
 
 #include "app/Prompter.h"
 #include "app/ViewScene.h"
 #include "persist/AtomicFile.h"
 #include "render/SceneRenderer.h"
+#include "reports/MatchDate.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iomanip>
 #include <limits>
 #include <locale>
 #include <memory>
@@ -20,27 +21,32 @@ namespace mervanto {
 
 namespace {
 
-constexpr double kMargin = 10;        // mm around the frame
-constexpr double kPadding = 5;        // mm kept free inside the drawing area
-constexpr double kTitleHeight = 30;   // the title band
-constexpr double kTitleWidth = 180;   // the title block, narrower on a narrow sheet
-constexpr double kArrowRoom = 40;     // left of it: the downrange arrow
-constexpr double kPlanLineMm = 0.25;  // every plan line, as the view's one-pixel lines
-constexpr double kPlanLabelMm = 2.5;  // one em of the plan's labels
-constexpr double kPointMm = 0.5;      // a GL point
-constexpr double kScaleBarMaxMm = 50; // the longest scale bar
-constexpr double kFootUnits = 30.48;  // plan units per foot
+constexpr double kMargin = 10;                 // mm round the frame
+constexpr double kTitleHeight = 30;            // the title band
+constexpr double kTitleWidth = 180;            // the title block, narrower on a narrow sheet
+constexpr double kArrowRoom = 40;              // left of it: the downrange arrow
+constexpr double kScaleColumn = 70;            // the title block's right part: the scale
+constexpr double kPlanLineMm = 0.25;           // every plan line, as the view's one-pixel lines
+constexpr double kTagMm = 2.5;                 // one em of the height tags
+constexpr double kNumberMm = 3;                // one em of the target numbers, bold
+constexpr double kOutlinePad = 0.8;            // mm between a target and its outline
+constexpr double kLabelGap = 0.4;              // mm kept free between labels
+constexpr double kPointMm = 0.5;               // a GL point
+constexpr double kDotOn = 0.35, kDotOff = 0.7; // the dotted range lines
+constexpr double kScaleBarMaxMm = 50;          // the longest scale bar
+constexpr double kFootUnits = 30.48;           // plan units per foot
+constexpr double kPi = 3.14159265358979323846;
 
-PageColour ColourOf(const Rgb& c) {
-    return {c.R, c.G, c.B};
-}
+struct Vec {
+    double X = 0, Y = 0;
+};
 
-// Twice the signed area, positive when the points run counter-clockwise.
-double TwiceArea(const std::vector<PagePoint>& p) {
+// Twice the signed area, positive when the points run counter-clockwise (plan axes, y up).
+double TwiceArea(const std::vector<Vec>& p) {
     double a = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        const PagePoint& u = p[i];
-        const PagePoint& v = p[(i + 1) % p.size()];
+        const Vec& u = p[i];
+        const Vec& v = p[(i + 1) % p.size()];
         a += u.X * v.Y - v.X * u.Y;
     }
     return a;
@@ -77,150 +83,229 @@ std::vector<std::vector<std::size_t>> Faces(Prim kind, std::size_t n) {
     return faces;
 }
 
-// Adds what one primitive draws. The plan view looks down without mirroring, so the page keeps
-// the winding that culling judged on the screen.
-void AddPrimitive(VectorPage& page, const PlanLayout& layout, const RecordedPrimitive& prim) {
+void SetColour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgb(cr, c.R, c.G, c.B);
+}
+
+void PathThrough(cairo_t* cr, const std::vector<PagePoint>& pts, bool closed) {
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        i == 0 ? cairo_move_to(cr, pts[i].X, pts[i].Y) : cairo_line_to(cr, pts[i].X, pts[i].Y);
+    if (closed) cairo_close_path(cr);
+}
+
+void Stroke(cairo_t* cr, const std::vector<PagePoint>& pts, bool closed, const Rgb& colour, bool dotted) {
+    PathThrough(cr, pts, closed);
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, kPlanLineMm);
+    if (dotted) {
+        const double dashes[] = {kDotOn, kDotOff};
+        cairo_set_dash(cr, dashes, 2, 0);
+    } else {
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    cairo_stroke(cr);
+}
+
+// What one primitive draws. The plan view looks down without mirroring, so culling is judged on
+// the plan's own winding.
+void DrawPrimitive(cairo_t* cr, const PlanPlacement& at, const RecordedPrimitive& prim) {
     const auto& vs = prim.Vertices;
     if (vs.empty()) return;
     std::vector<PagePoint> pts;
     pts.reserve(vs.size());
-    for (const RecordedVertex& v : vs) pts.push_back(layout.ToPage(v.X, v.Y));
-    const auto stroke = [&](std::vector<PagePoint> points, bool closed, const Rgb& colour) {
-        PagePath path;
-        path.Points = std::move(points);
-        path.Closed = closed;
-        path.Colour = ColourOf(colour);
-        path.LineWidth = kPlanLineMm;
-        path.Dotted = prim.Stippled;
-        page.Add(std::move(path), true);
-    };
+    for (const RecordedVertex& v : vs) pts.push_back(at.ToPage(v.X, v.Y));
     switch (prim.Kind) {
     case Prim::Points:
         for (std::size_t i = 0; i < pts.size(); ++i) {
-            const double h = kPointMm / 2;
-            const PagePoint p = pts[i];
-            PagePath dot;
-            dot.Points = {{p.X - h, p.Y - h}, {p.X + h, p.Y - h}, {p.X + h, p.Y + h}, {p.X - h, p.Y + h}};
-            dot.Filled = dot.Closed = true;
-            dot.Colour = ColourOf(vs[i].Colour);
-            page.Add(std::move(dot), true);
+            cairo_rectangle(cr, pts[i].X - kPointMm / 2, pts[i].Y - kPointMm / 2, kPointMm, kPointMm);
+            SetColour(cr, vs[i].Colour);
+            cairo_fill(cr);
         }
         return;
     case Prim::Lines:
         for (std::size_t i = 0; i + 2 <= pts.size(); i += 2)
-            stroke({pts[i], pts[i + 1]}, false, vs[i].Colour);
+            Stroke(cr, {pts[i], pts[i + 1]}, false, vs[i].Colour, prim.Stippled);
         return;
     case Prim::LineStrip:
     case Prim::LineLoop:
-        if (pts.size() >= 2) stroke(pts, prim.Kind == Prim::LineLoop, vs[0].Colour);
+        if (pts.size() >= 2) Stroke(cr, pts, prim.Kind == Prim::LineLoop, vs[0].Colour, prim.Stippled);
         return;
     default:
         break;
     }
     for (const auto& face : Faces(prim.Kind, pts.size())) {
+        std::vector<Vec> plan;
         std::vector<PagePoint> corners;
-        for (const std::size_t i : face) corners.push_back(pts[i]);
-        const double area = TwiceArea(corners);
+        for (const std::size_t i : face) {
+            plan.push_back({vs[i].X, vs[i].Y});
+            corners.push_back(pts[i]);
+        }
+        const double area = TwiceArea(plan);
         // As GL decides: front when the screen winding matches the front-face setting.
         const bool front = prim.Front == Winding::CCW ? area > 0 : area < 0;
         if (prim.Culling && !front) continue;
         const Rgb& colour = vs[face.front()].Colour;
         if (prim.Mode == PolyMode::Line) {
-            stroke(std::move(corners), true, colour);
+            Stroke(cr, corners, true, colour, prim.Stippled);
         } else if (area != 0) {
-            PagePath fill;
-            fill.Points = std::move(corners);
-            fill.Filled = fill.Closed = true;
-            fill.Colour = ColourOf(colour);
-            page.Add(std::move(fill), true);
+            PathThrough(cr, corners, true);
+            SetColour(cr, colour);
+            cairo_fill(cr);
         }
     }
 }
 
-void AddText(VectorPage& page, const PlanLayout& layout, const RecordedText& text) {
-    PageText t;
-    t.Text = text.Text;
-    t.Origin = layout.ToPage(text.Origin[0], text.Origin[1]);
-    t.Size = kPlanLabelMm;
-    t.Angle = std::atan2(double(text.XAxis[1]), double(text.XAxis[0])) * 180 / 3.14159265358979323846;
-    t.Colour = ColourOf(text.Colour);
-    page.Add(std::move(t), true);
+// The corners of a target's outline, kOutlinePad mm outside what it draws.
+std::vector<PagePoint> OutlineOf(const PlanTarget& t, const PlanPlacement& at) {
+    const double pad = kOutlinePad / at.MmPerUnit;
+    const double hl = t.HalfLength + pad, hw = t.HalfWidth + pad;
+    const double ux = t.AxisX, uy = t.AxisY, vx = -uy, vy = ux;
+    std::vector<PagePoint> out;
+    for (const auto& [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+        out.push_back(at.ToPage(t.X + a * hl * ux + b * hw * vx, t.Y + a * hl * uy + b * hw * vy));
+    return out;
 }
 
-PagePath Rectangle(PagePoint a, PagePoint b, double width) {
-    PagePath r;
-    r.Points = {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}};
-    r.Closed = true;
-    r.LineWidth = width;
+PageRect BoxOf(const std::vector<PagePoint>& pts) {
+    PageRect r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+    for (const PagePoint& p : pts) {
+        r.X0 = std::min(r.X0, p.X), r.X1 = std::max(r.X1, p.X);
+        r.Y0 = std::min(r.Y0, p.Y), r.Y1 = std::max(r.Y1, p.Y);
+    }
     return r;
 }
 
-PagePath Line(PagePoint a, PagePoint b, double width) {
-    PagePath l;
-    l.Points = {a, b};
-    l.LineWidth = width;
-    return l;
+// The box a text covers with its base line starting at base: from its ascent to its descent.
+PageRect TextBox(PagePoint base, double width, double size) {
+    return {base.X, base.Y - 0.75 * size, base.X + width, base.Y + 0.22 * size};
 }
 
-PageText Text(std::string text, double x, double y, double size) {
-    PageText t;
-    t.Text = std::move(text);
-    t.Origin = {x, y};
-    t.Size = size;
-    return t;
+// Convex hull, counter-clockwise (monotone chain).
+std::vector<Vec> Hull(std::vector<Vec> pts) {
+    std::sort(pts.begin(), pts.end(),
+              [](const Vec& a, const Vec& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    pts.erase(std::unique(pts.begin(), pts.end(),
+                          [](const Vec& a, const Vec& b) { return a.X == b.X && a.Y == b.Y; }),
+              pts.end());
+    if (pts.size() < 3) return pts;
+    const auto cross = [](const Vec& o, const Vec& a, const Vec& b) {
+        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+    };
+    std::vector<Vec> h(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
+        h[k++] = pts[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
 }
 
-void AddScaleBar(VectorPage& page, const ScaleBar& bar, double x, double y) {
-    const double part = bar.LengthMm / bar.Divisions, h = 2;
-    for (int i = 0; i < bar.Divisions; ++i) {
-        PagePath cell = Rectangle({x + i * part, y}, {x + (i + 1) * part, y + h}, 0.2);
-        if (i % 2 == 0) {
-            cell.Filled = true;
-            page.Add(cell);
-            cell.Filled = false;
+// The smallest rectangle round the points, its sides along one of their hull's edges.
+void FitRectangle(const std::vector<Vec>& points, PlanTarget& t) {
+    const std::vector<Vec> hull = Hull(points);
+    double best = std::numeric_limits<double>::max();
+    const auto tryAxis = [&](double ux, double uy) {
+        double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+        double wlo = lo, whi = hi;
+        for (const Vec& p : hull) {
+            const double u = p.X * ux + p.Y * uy, w = -p.X * uy + p.Y * ux;
+            lo = std::min(lo, u), hi = std::max(hi, u), wlo = std::min(wlo, w), whi = std::max(whi, w);
         }
-        page.Add(std::move(cell));
+        const double area = (hi - lo) * (whi - wlo) + 1e-9 * (hi - lo + whi - wlo);
+        if (area >= best - 1e-9) return;
+        best = area;
+        // The longer side first, so the outline reads the same whatever edge was tried.
+        const double cu = (lo + hi) / 2, cw = (wlo + whi) / 2;
+        t.X = cu * ux - cw * uy;
+        t.Y = cu * uy + cw * ux;
+        if (hi - lo >= whi - wlo) {
+            t.AxisX = ux, t.AxisY = uy, t.HalfLength = (hi - lo) / 2, t.HalfWidth = (whi - wlo) / 2;
+        } else {
+            t.AxisX = -uy, t.AxisY = ux, t.HalfLength = (whi - wlo) / 2, t.HalfWidth = (hi - lo) / 2;
+        }
+    };
+    if (hull.size() == 1) {
+        t.X = hull[0].X, t.Y = hull[0].Y, t.AxisX = 1, t.AxisY = 0, t.HalfLength = t.HalfWidth = 0;
+        return;
     }
-    const double size = 2.5;
-    page.Add(Text("0", x - HelveticaWidth("0", size) / 2, y - 3.5, size));
-    page.Add(Text(bar.Label, x + bar.LengthMm - HelveticaWidth(bar.Label, size) / 2, y - 3.5, size));
+    tryAxis(1, 0);
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vec& a = hull[i];
+        const Vec& b = hull[(i + 1) % hull.size()];
+        const double len = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (len > 1e-9) tryAxis((b.X - a.X) / len, (b.Y - a.Y) / len);
+    }
 }
 
-void AddTitleBlock(VectorPage& page, const PlanLayout& layout, const PlanSheet& sheet,
-                   const PlanTitle& title) {
-    const PagePoint a = layout.TitleMin, b = layout.TitleMax;
-    const double height = b.Y - a.Y;
-    const double split = b.X - 70; // the texts left, the scale right
-    page.Add(Rectangle(a, b, 0.35));
-    page.Add(Line({split, a.Y}, {split, b.Y}, 0.35));
-    const struct {
-        const char* caption;
-        const std::string& value;
-    } rows[] = {{"Match", title.Match}, {"Stage", title.Stage}, {"Range", title.Range}, {"Date", title.Date}};
-    const double row = height / 4, valueX = a.X + 16;
-    for (int i = 0; i < 4; ++i) {
-        const double bottom = b.Y - (i + 1) * row;
-        if (i > 0) page.Add(Line({a.X, bottom + row}, {split, bottom + row}, 0.2));
-        page.Add(Text(rows[i].caption, a.X + 2, bottom + 2.4, 2.5));
-        page.Add(Text(FitText(rows[i].value, 3.5, split - valueX - 2), valueX, bottom + 2.2, 3.5));
+// Candidate places for a label of size w x h beside rect r, nearest first.
+std::vector<PageRect> Beside(const PageRect& r, double w, double h) {
+    std::vector<PageRect> out;
+    const double cx = (r.X0 + r.X1) / 2, cy = (r.Y0 + r.Y1) / 2;
+    for (const double g : {0.6, 1.8, 3.5, 6.0, 9.0}) {
+        const PageRect above{cx - w / 2, r.Y0 - g - h, cx + w / 2, r.Y0 - g};
+        const PageRect below{cx - w / 2, r.Y1 + g, cx + w / 2, r.Y1 + g + h};
+        const PageRect right{r.X1 + g, cy - h / 2, r.X1 + g + w, cy + h / 2};
+        const PageRect left{r.X0 - g - w, cy - h / 2, r.X0 - g, cy + h / 2};
+        const PageRect aboveRight{r.X1 + g / 2, r.Y0 - g - h, r.X1 + g / 2 + w, r.Y0 - g};
+        const PageRect aboveLeft{r.X0 - g / 2 - w, r.Y0 - g - h, r.X0 - g / 2, r.Y0 - g};
+        const PageRect belowRight{r.X1 + g / 2, r.Y1 + g, r.X1 + g / 2 + w, r.Y1 + g + h};
+        const PageRect belowLeft{r.X0 - g / 2 - w, r.Y1 + g, r.X0 - g / 2, r.Y1 + g + h};
+        for (const PageRect& c : {above, below, right, left, aboveRight, aboveLeft, belowRight, belowLeft})
+            out.push_back(c);
     }
-    const double mid = a.Y + height / 2;
-    page.Add(Line({split, mid}, {b.X, mid}, 0.2));
-    page.Add(Text("Scale", split + 2, b.Y - row + 2.4, 2.5));
-    page.Add(Text("1:" + std::to_string(sheet.Scale), split + 16, mid + 4, 6));
-    const ScaleBar bar = ScaleBarOf(sheet.Scale, title.Imperial);
-    AddScaleBar(page, bar, split + (b.X - split - bar.LengthMm) / 2, a.Y + 5);
+    return out;
 }
 
-// Downrange is up the sheet, as in the plan view: an arrow in the title band's left corner says so.
-void AddDownrangeArrow(VectorPage& page, const PlanLayout& layout) {
-    const double x = layout.FrameMin.X + 8, y = layout.FrameMin.Y + 5;
-    page.Add(Line({x, y}, {x, y + 18}, 0.35));
-    PagePath head;
-    head.Points = {{x - 1.5, y + 15}, {x + 1.5, y + 15}, {x, y + 20}};
-    head.Filled = head.Closed = true;
-    page.Add(std::move(head));
-    page.Add(Text("Downrange", x + 3, y + 8, 3));
+bool Free(const PageRect& box, const std::vector<PageRect>& taken) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const PageRect& t) { return box.Overlaps(t, kLabelGap); });
+}
+
+PageRect Shifted(const PageRect& r, double dx, double dy) {
+    return {r.X0 + dx, r.Y0 + dy, r.X1 + dx, r.Y1 + dy};
+}
+
+// The point of r nearest p.
+PagePoint Nearest(const PageRect& r, PagePoint p) {
+    return {std::clamp(p.X, r.X0, r.X1), std::clamp(p.Y, r.Y0, r.Y1)};
+}
+
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void Box(cairo_t* cr, const PageRect& r, double width) {
+    cairo_rectangle(cr, r.X0, r.Y0, r.Width(), r.Height());
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// The front edge's mark: its name centred under it, outside the bay.
+struct FrontMark {
+    PagePoint From, To;
+    PagePoint Base;
+    PageRect Box;
+};
+constexpr const char* kFrontEdgeText = "Front edge";
+FrontMark FrontMarkOf(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
+    FrontMark m;
+    m.From = at.ToPage(0, 0);
+    m.To = at.ToPage(plan.FrontWidth, 0);
+    UseFont(cr, kTagMm);
+    const double w = TextWidth(cr, kFrontEdgeText);
+    m.Base = {(m.From.X + m.To.X - w) / 2, m.From.Y + 0.6 + 0.75 * kTagMm};
+    m.Box = TextBox(m.Base, w, kTagMm);
+    return m;
 }
 
 std::string Lower(std::string s) {
@@ -232,26 +317,27 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::string ScaleText(int scale) {
+    return "1:" + std::to_string(scale);
+}
+
 } // namespace
 
 PaperSize PaperSizeOf(const PlanSheet& sheet) {
-    const PaperSize portrait = sheet.Paper == PlanPaper::A3 ? PaperSize{297, 420} : PaperSize{210, 297};
-    return sheet.Portrait ? portrait : PaperSize{portrait.Height, portrait.Width};
+    const PaperDimensions d = DimensionsOf(sheet.Paper);
+    return sheet.Portrait ? PaperSize{d.WidthMm, d.HeightMm} : PaperSize{d.HeightMm, d.WidthMm};
 }
 
-PlanTitle PlanTitleOf(const Workspace& ws, const std::string& date) {
+PlanTitle PlanTitleOf(const Workspace& ws, std::time_t now) {
     const Stage& st = ws.Match.Current();
     PlanTitle t;
     t.Match = ws.Match.MatchName;
     t.Stage = st.StageNumber.empty() ? st.StageName : st.StageNumber + "  " + st.StageName;
     t.Range = st.RangeName;
-    t.Date = date;
+    t.Date = IsoMatchDate(ws.Match.MatchDate);
+    t.Printed = IsoDay(now);
     t.Imperial = ws.Settings.Imperial;
     return t;
-}
-
-std::string PlanDate(std::time_t t) {
-    return LocalTimeText(t, "%x");
 }
 
 ScaleBar ScaleBarOf(int scale, bool imperial) {
@@ -298,61 +384,333 @@ void RecordPlan(const Workspace& ws, RecordingGl& gl) {
     renderer.DrawPlanObjects(gl, scene, *caches);
 }
 
-PlanLayout LayOutPlan(const RecordingGl& plan, const PlanSheet& sheet) {
-    const PaperSize paper = PaperSizeOf(sheet);
-    PlanLayout l;
-    l.FrameMin = {kMargin, kMargin};
-    l.FrameMax = {paper.Width - kMargin, paper.Height - kMargin};
-    const double titleWidth = std::min(kTitleWidth, l.FrameMax.X - l.FrameMin.X - kArrowRoom);
-    l.TitleMin = {l.FrameMax.X - titleWidth, l.FrameMin.Y};
-    l.TitleMax = {l.FrameMax.X, l.FrameMin.Y + kTitleHeight};
-    l.AreaMin = {l.FrameMin.X, l.TitleMax.Y};
-    l.AreaMax = l.FrameMax;
-    l.MmPerUnit = 10.0 / std::max(sheet.Scale, 1);
-
+StagePlan PlanOfDrawing(RecordingGl drawing, const Workspace& ws) {
+    StagePlan plan;
+    plan.Drawing = std::move(drawing);
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
-    for (const RecordedPrimitive& p : plan.Primitives)
+    for (const RecordedPrimitive& p : plan.Drawing.Primitives)
         for (const RecordedVertex& v : p.Vertices) {
             minX = std::min(minX, double(v.X)), maxX = std::max(maxX, double(v.X));
             minY = std::min(minY, double(v.Y)), maxY = std::max(maxY, double(v.Y));
         }
     if (minX > maxX) minX = maxX = minY = maxY = 0;
-    // Per axis: centred when it fits, else from the area's left or lower edge.
-    const auto place = [&](double lo, double hi, double areaLo, double areaHi, bool& fits) {
-        const double room = areaHi - areaLo - 2 * kPadding, size = (hi - lo) * l.MmPerUnit;
-        if (size > room) fits = false;
-        const double start = size > room ? areaLo + kPadding : areaLo + kPadding + (room - size) / 2;
-        return start - lo * l.MmPerUnit;
-    };
-    l.Origin.X = place(minX, maxX, l.AreaMin.X, l.AreaMax.X, l.Fits);
-    l.Origin.Y = place(minY, maxY, l.AreaMin.Y, l.AreaMax.Y, l.Fits);
+    plan.Bounds = {minX, minY, maxX, maxY};
+
+    const Stage& st = ws.Match.Current();
+    const int rangeIndex = st.RangeIndex;
+    if (ws.Match.StageReady && rangeIndex >= 0 && rangeIndex < kRangeSlots) {
+        plan.HasFront = true;
+        plan.FrontWidth = ws.Ranges.Main[rangeIndex].FrontWidth;
+    }
+    for (int i = 0; i < st.PropScanEnd(); ++i) {
+        const Prop& p = st.Props[i];
+        if (!p.InUse || p.On <= 0 || p.TypeIndex < 0 ||
+            p.TypeIndex >= static_cast<int>(ws.Catalogue.Types.size()) ||
+            !ws.Catalogue.Types[p.TypeIndex].Scored)
+            continue;
+        std::vector<Vec> points;
+        for (const RecordedPrimitive& prim : plan.Drawing.Primitives)
+            if (prim.Name == p.Number)
+                for (const RecordedVertex& v : prim.Vertices) points.push_back({v.X, v.Y});
+        if (points.empty()) continue;
+        PlanTarget t;
+        t.Label = p.ObjectShortName + std::to_string(p.On);
+        t.Name = p.Number;
+        FitRectangle(points, t);
+        plan.Targets.push_back(t);
+    }
+    return plan;
+}
+
+StagePlan PlanOfStage(const Workspace& ws) {
+    RecordingGl gl;
+    RecordPlan(ws, gl);
+    return PlanOfDrawing(std::move(gl), ws);
+}
+
+bool PlanFits(const PlanExtent& bounds, const PageRect& area, int scale) {
+    const double k = 10.0 / std::max(scale, 1);
+    return bounds.Width() * k <= area.Width() - 2 * kPlanPadding + 1e-9 &&
+           bounds.Height() * k <= area.Height() - 2 * kPlanPadding + 1e-9;
+}
+
+PlanPlacement PlacePlan(const PlanExtent& bounds, const PageRect& area, int scale) {
+    PlanPlacement at;
+    at.MmPerUnit = 10.0 / std::max(scale, 1);
+    const double k = at.MmPerUnit;
+    const double roomX = area.Width() - 2 * kPlanPadding, sizeX = bounds.Width() * k;
+    const double left = sizeX > roomX ? area.X0 + kPlanPadding : area.X0 + kPlanPadding + (roomX - sizeX) / 2;
+    at.Origin.X = left - bounds.MinX * k;
+    // The front (the shooter's side) is at the bottom of the page.
+    const double roomY = area.Height() - 2 * kPlanPadding, sizeY = bounds.Height() * k;
+    const double front =
+        sizeY > roomY ? area.Y1 - kPlanPadding : area.Y1 - kPlanPadding - (roomY - sizeY) / 2;
+    at.Origin.Y = front + bounds.MinY * k;
+    return at;
+}
+
+std::vector<PlanLabel> PlacePlanLabels(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
+    std::vector<PlanLabel> labels;
+    std::vector<PageRect> taken;
+    std::vector<PagePoint> centres; // of the targets, by their place in plan.Targets
+    for (const PlanTarget& t : plan.Targets) {
+        taken.push_back(BoxOf(OutlineOf(t, at)));
+        centres.push_back(at.ToPage(t.X, t.Y));
+    }
+    if (plan.HasFront) taken.push_back(FrontMarkOf(cr, plan, at).Box);
+
+    cairo_save(cr);
+    UseFont(cr, kNumberMm, true);
+    for (std::size_t i = 0; i < plan.Targets.size(); ++i) {
+        PlanLabel l;
+        l.Text = plan.Targets[i].Label;
+        l.Size = kNumberMm;
+        l.TargetNumber = true;
+        l.Anchor = centres[i];
+        const double w = TextWidth(cr, l.Text), h = 0.97 * kNumberMm;
+        const std::vector<PageRect> places = Beside(taken[i], w, h);
+        const auto free =
+            std::find_if(places.begin(), places.end(), [&](const PageRect& r) { return Free(r, taken); });
+        l.Box = free != places.end() ? *free : places.front();
+        l.Base = {l.Box.X0, l.Box.Y0 + 0.75 * kNumberMm};
+        taken.push_back(l.Box);
+        labels.push_back(l);
+    }
+    UseFont(cr, kTagMm);
+    // Texts of the range (ruler numbers) stay where they measure; the props' tags make room.
+    for (const RecordedText& text : plan.Drawing.Texts) {
+        if (text.Name > 0) continue;
+        PlanLabel l;
+        l.Text = PageUtf8(text.Text);
+        l.Size = kTagMm;
+        l.Base = l.Anchor = at.ToPage(text.Origin[0], text.Origin[1]);
+        l.Box = TextBox(l.Base, TextWidth(cr, l.Text), kTagMm);
+        taken.push_back(l.Box);
+        labels.push_back(l);
+    }
+    for (const RecordedText& text : plan.Drawing.Texts) {
+        if (text.Name <= 0) continue;
+        PlanLabel l;
+        l.Text = PageUtf8(text.Text);
+        l.Size = kTagMm;
+        l.Base = at.ToPage(text.Origin[0], text.Origin[1]);
+        l.Anchor = l.Base;
+        for (std::size_t i = 0; i < plan.Targets.size(); ++i)
+            if (plan.Targets[i].Name == text.Name) l.Anchor = centres[i];
+        const PageRect wanted = TextBox(l.Base, TextWidth(cr, l.Text), kTagMm);
+        l.Box = wanted;
+        // The nearest free place: rings round the wanted one, a millimetre apart.
+        bool placed = Free(wanted, taken);
+        for (int ring = 1; ring <= 15 && !placed; ++ring) {
+            const double r = ring;
+            for (int k = 0; k < 16 && !placed; ++k) {
+                // Up and down first: tags sit in rows across the bay.
+                static constexpr double kAngles[] = {90,   270,   0,     180,   45,   135,   225,   315,
+                                                     67.5, 112.5, 247.5, 292.5, 22.5, 157.5, 202.5, 337.5};
+                const double a = kAngles[k] * kPi / 180;
+                const PageRect c = Shifted(wanted, r * std::cos(a), -r * std::sin(a));
+                if (Free(c, taken)) {
+                    l.Box = c;
+                    placed = true;
+                }
+            }
+        }
+        l.Moved = l.Box.X0 != wanted.X0 || l.Box.Y0 != wanted.Y0;
+        l.Base = {l.Box.X0, l.Box.Y0 + 0.75 * kTagMm};
+        taken.push_back(l.Box);
+        labels.push_back(l);
+    }
+    cairo_restore(cr);
+    return labels;
+}
+
+void DrawPlan(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const RecordedPrimitive& p : plan.Drawing.Primitives) DrawPrimitive(cr, at, p);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const PlanTarget& t : plan.Targets) {
+        PathThrough(cr, OutlineOf(t, at), true);
+        cairo_set_line_width(cr, 0.2);
+        cairo_stroke(cr);
+    }
+    if (plan.HasFront) {
+        const FrontMark m = FrontMarkOf(cr, plan, at);
+        Line(cr, m.From.X, m.From.Y, m.To.X, m.To.Y, 0.6);
+        UseFont(cr, kTagMm);
+        ShowText(cr, m.Base.X, m.Base.Y, kFrontEdgeText);
+    }
+    for (const PlanLabel& l : PlacePlanLabels(cr, plan, at)) {
+        if (l.Moved && !l.TargetNumber) {
+            const PagePoint from = Nearest(l.Box, l.Anchor);
+            if (std::hypot(from.X - l.Anchor.X, from.Y - l.Anchor.Y) > 2.5) {
+                cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+                Line(cr, from.X, from.Y, l.Anchor.X, l.Anchor.Y, 0.15);
+            }
+        }
+        // Labels are set on a white ground so no line runs through them.
+        cairo_rectangle(cr, l.Box.X0 - 0.2, l.Box.Y0 - 0.1, l.Box.Width() + 0.4, l.Box.Height() + 0.2);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        UseFont(cr, l.Size, l.TargetNumber);
+        ShowText(cr, l.Base.X, l.Base.Y, l.Text);
+    }
+    cairo_restore(cr);
+}
+
+void DrawDownrangeArrow(cairo_t* cr, double x, double y, double length) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Line(cr, x, y, x, y - length + 4, 0.35);
+    cairo_move_to(cr, x - 1.6, y - length + 5);
+    cairo_line_to(cr, x + 1.6, y - length + 5);
+    cairo_line_to(cr, x, y - length);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    UseFont(cr, 3);
+    ShowText(cr, x + 3, y - length / 2 + 1, "Downrange");
+    cairo_restore(cr);
+}
+
+void DrawScaleBar(cairo_t* cr, const ScaleBar& bar, double x, double y) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double part = bar.LengthMm / bar.Divisions, h = 2;
+    for (int i = 0; i < bar.Divisions; ++i) {
+        cairo_rectangle(cr, x + i * part, y - h, part, h);
+        if (i % 2 == 0) cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.2);
+        cairo_stroke(cr);
+    }
+    const double size = 2.5;
+    UseFont(cr, size);
+    ShowText(cr, x - TextWidth(cr, "0") / 2, y - h - 1.2, "0");
+    ShowText(cr, x + bar.LengthMm - TextWidth(cr, bar.Label) / 2, y - h - 1.2, bar.Label);
+    cairo_restore(cr);
+}
+
+PlanLayout LayOutSheet(const PlanSheet& sheet) {
+    const PaperSize paper = PaperSizeOf(sheet);
+    PlanLayout l;
+    l.Frame = {kMargin, kMargin, paper.Width - kMargin, paper.Height - kMargin};
+    const double titleWidth = std::min(kTitleWidth, l.Frame.Width() - kArrowRoom);
+    l.Title = {l.Frame.X1 - titleWidth, l.Frame.Y1 - kTitleHeight, l.Frame.X1, l.Frame.Y1};
+    l.Area = {l.Frame.X0, l.Frame.Y0, l.Frame.X1, l.Title.Y0};
     return l;
 }
 
-VectorPage PlanPage(const RecordingGl& plan, const PlanSheet& sheet, const PlanTitle& title) {
-    const PlanLayout layout = LayOutPlan(plan, sheet);
-    const PaperSize paper = PaperSizeOf(sheet);
-    VectorPage page;
-    page.Width = paper.Width;
-    page.Height = paper.Height;
-    page.ClipMin = layout.AreaMin;
-    page.ClipMax = layout.AreaMax;
-    page.Title = title.Stage.empty()   ? title.Match
-                 : title.Match.empty() ? title.Stage
-                                       : title.Match + " - " + title.Stage;
-    for (const RecordedPrimitive& p : plan.Primitives) AddPrimitive(page, layout, p);
-    // Labels after the lines, so nothing covers them.
-    for (const RecordedText& t : plan.Texts) AddText(page, layout, t);
-    page.Add(Rectangle(layout.FrameMin, layout.FrameMax, 0.5));
-    page.Add(Line(layout.AreaMin, {layout.AreaMax.X, layout.AreaMin.Y}, 0.35));
-    AddDownrangeArrow(page, layout);
-    AddTitleBlock(page, layout, sheet, title);
-    return page;
+PlanChoice SheetForPlan(const PlanExtent& bounds, int scale, PaperKind paper, PlanTurn turn) {
+    std::vector<bool> turns; // portrait or not, in the order tried
+    if (turn == PlanTurn::Portrait) {
+        turns = {true};
+    } else if (turn == PlanTurn::Landscape) {
+        turns = {false};
+    } else {
+        // A plan longer than it is wide goes on an upright sheet when both would show it.
+        const bool tall = bounds.Height() >= bounds.Width();
+        turns = {tall, !tall};
+    }
+    const auto fitsAt = [&](int s) -> std::optional<bool> {
+        for (const bool portrait : turns)
+            if (PlanFits(bounds, LayOutSheet({s, paper, portrait}).Area, s)) return portrait;
+        return std::nullopt;
+    };
+    PlanChoice c;
+    for (const int s : kPlanScales)
+        if (fitsAt(s)) c.Fitting.push_back(s);
+    const int wanted = scale > 0           ? scale
+                       : c.Fitting.empty() ? kPlanScales[std::size(kPlanScales) - 1]
+                                           : c.Fitting[0];
+    const std::optional<bool> portrait = fitsAt(wanted);
+    c.Sheet = {wanted, paper, portrait.value_or(turns.front())};
+    c.Fits = portrait.has_value();
+    return c;
 }
 
-void WritePlan(std::ostream& out, const VectorPage& page, PlanFormat format) {
-    format == PlanFormat::Svg ? WriteSvg(out, page) : WritePdf(out, page);
+std::string PlanCutText(const PlanChoice& choice, int askedScale, PlanTurn turn) {
+    const std::string paper = PaperName(choice.Sheet.Paper);
+    const std::string sheet = turn == PlanTurn::Fit        ? paper
+                              : turn == PlanTurn::Portrait ? paper + " portrait"
+                                                           : paper + " landscape";
+    std::string text = askedScale > 0 ? "At " + ScaleText(askedScale) + " the whole stage does not fit on " +
+                                            sheet + (turn == PlanTurn::Fit ? " either way round." : ".")
+                                      : "The whole stage does not fit on " + sheet + " at any scale up to " +
+                                            ScaleText(kPlanScales[std::size(kPlanScales) - 1]) + ".";
+    if (choice.Fitting.empty()) {
+        if (askedScale > 0)
+            text += " No scale up to " + ScaleText(kPlanScales[std::size(kPlanScales) - 1]) + " shows it";
+        text += askedScale > 0 ? "; choose a larger paper." : " Choose a larger paper.";
+        return text;
+    }
+    text += " Scales that show the whole stage: ";
+    for (std::size_t i = 0; i < choice.Fitting.size(); ++i)
+        text += (i ? ", " : "") + ScaleText(choice.Fitting[i]);
+    return text + ".";
+}
+
+void DrawPlanSheet(cairo_t* cr, const StagePlan& plan, const PlanSheet& sheet, const PlanTitle& title) {
+    const PlanLayout l = LayOutSheet(sheet);
+    cairo_save(cr);
+    cairo_rectangle(cr, l.Area.X0, l.Area.Y0, l.Area.Width(), l.Area.Height());
+    cairo_clip(cr);
+    DrawPlan(cr, plan, PlacePlan(plan.Bounds, l.Area, sheet.Scale));
+    cairo_restore(cr);
+
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Box(cr, l.Frame, 0.5);
+    Line(cr, l.Frame.X0, l.Area.Y1, l.Frame.X1, l.Area.Y1, 0.35);
+    DrawDownrangeArrow(cr, l.Frame.X0 + 8, l.Frame.Y1 - 5, 20);
+
+    // The title block: four rows of texts, the scale to their right.
+    const PageRect& t = l.Title;
+    const double split = t.X1 - kScaleColumn;
+    Box(cr, t, 0.35);
+    Line(cr, split, t.Y0, split, t.Y1, 0.35);
+    const struct {
+        const char* caption;
+        const std::string& value;
+    } rows[] = {{"Match", title.Match}, {"Stage", title.Stage}, {"Range", title.Range}, {"Date", title.Date}};
+    const double row = t.Height() / 4, valueX = t.X0 + 16;
+    for (int i = 0; i < 4; ++i) {
+        const double top = t.Y0 + i * row, base = top + row - 2.2;
+        if (i > 0) Line(cr, t.X0, top, split, top, 0.2);
+        UseFont(cr, 2.5);
+        ShowText(cr, t.X0 + 2, base - 0.2, rows[i].caption);
+        UseFont(cr, 3.5);
+        ShowText(cr, valueX, base, FitText(cr, rows[i].value, split - valueX - 2));
+    }
+    const double mid = t.Y0 + t.Height() / 2;
+    Line(cr, split, mid, t.X1, mid, 0.2);
+    UseFont(cr, 2.5);
+    ShowText(cr, split + 2, t.Y0 + row - 2.4, "Scale");
+    UseFont(cr, 6);
+    ShowText(cr, split + 16, mid - 3.5, ScaleText(sheet.Scale));
+    // Read with a ruler only when printed at full size.
+    UseFont(cr, 2);
+    const std::string actual = std::string("on ") + PaperName(sheet.Paper) + ", print at actual size";
+    ShowText(cr, split + 2, mid - 0.8, FitText(cr, actual, kScaleColumn - 4));
+    const ScaleBar bar = ScaleBarOf(sheet.Scale, title.Imperial);
+    DrawScaleBar(cr, bar, split + (kScaleColumn - bar.LengthMm) / 2, t.Y1 - 4);
+    if (!title.Printed.empty()) {
+        const std::string printed = "Printed " + title.Printed;
+        ShowText(cr, l.Frame.X1 - TextWidth(cr, printed), l.Frame.Y1 + 4, printed);
+    }
+    cairo_restore(cr);
+}
+
+bool WritePlan(std::ostream& out, PlanFormat format, const StagePlan& plan, const PlanSheet& sheet,
+               const PlanTitle& title) {
+    const PaperSize paper = PaperSizeOf(sheet);
+    const std::string name = title.Stage.empty()   ? title.Match
+                             : title.Match.empty() ? title.Stage
+                                                   : title.Match + " - " + title.Stage;
+    PageDocument doc(out, format, paper.Width, paper.Height, name);
+    DrawPlanSheet(doc.Context(), plan, sheet, title);
+    return doc.Finish();
 }
 
 PlanFormat PlanFormatOf(const std::string& path, PlanFormat fallback) {
@@ -367,8 +725,19 @@ FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
         prompter.Warning("No Stage / Range loaded");
         return FileOutcome::Cancelled;
     }
+    const StagePlan plan = PlanOfStage(ws);
     PlanExportData data;
-    if (!prompter.ChoosePlanSheet(data)) return FileOutcome::Cancelled;
+    data.Paper = PaperInUse(ws.Settings);
+    PlanChoice choice;
+    for (;;) {
+        if (!prompter.ChoosePlanSheet(data)) return FileOutcome::Cancelled;
+        choice = SheetForPlan(plan.Bounds, data.Scale, data.Paper, data.Turn);
+        if (choice.Fits) break;
+        if (prompter.YesNo(PlanCutText(choice, data.Scale, data.Turn) + "\n\n" + kPlanCutQuestion)) break;
+        // Back to the sheet, now on the largest scale that shows the whole stage.
+        if (choice.Fitting.empty()) return FileOutcome::Cancelled;
+        data.Scale = choice.Fitting.front();
+    }
     const bool svg = data.Format == PlanFormat::Svg;
     FileDialogRequest request;
     request.Save = true;
@@ -384,17 +753,16 @@ FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
     if (!prompter.ChooseFile(request)) return FileOutcome::Cancelled;
     const std::string& path = request.ChosenPath;
 
-    RecordingGl gl;
-    RecordPlan(ws, gl);
-    const VectorPage page = PlanPage(gl, data.Sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
+    const PlanTitle title = PlanTitleOf(ws, std::time(nullptr));
     const PlanFormat format = PlanFormatOf(path, data.Format);
-    if (const WriteResult written =
-            WriteFileSafely(path, [&](std::ostream& out) { WritePlan(out, page, format); });
-        written != WriteOutcome::Written) {
+    // A drawing cairo could not finish fails the stream, so the old file stays.
+    const auto write = [&](std::ostream& out) {
+        if (!WritePlan(out, format, plan, choice.Sheet, title)) out.setstate(std::ios::failbit);
+    };
+    if (const WriteResult written = WriteFileSafely(path, write); written != WriteOutcome::Written) {
         prompter.Warning(SaveFailureText(path, written));
         return FileOutcome::Failed;
     }
-    if (!LayOutPlan(gl, data.Sheet).Fits) prompter.Information(kPlanCut);
     return FileOutcome::Done;
 }
 

@@ -785,27 +785,33 @@ int BookletCommand(const Arguments& a) {
 }
 
 // The plan of stage K (the first stage read when none is given) as a PDF or SVG sheet; prints the
-// messages of the read and the sheet written.
+// messages of the read and the sheet written. By default the scale and the turn are those that show
+// the whole stage; a scale that would cut it is refused (nothing written, the scales that fit named)
+// unless --allow-cut.
 int PlanCommand(const Arguments& a) {
     if (a.Operands.size() != 2) BadUsage("plan takes FILE and OUT.pdf or OUT.svg");
     const std::string &in = a.Operands[0], &out = a.Operands[1];
     RequireInputFiles({in});
     if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg"))
         BadUsage("plans are written as PDF or SVG: '" + out + "' ends in neither .pdf nor .svg");
-    PlanSheet sheet;
-    sheet.Portrait = a.Has("--portrait");
+    if (a.Has("--portrait") && a.Has("--landscape"))
+        BadUsage("--portrait and --landscape exclude each other");
+    const PlanTurn turn = a.Has("--portrait")    ? PlanTurn::Portrait
+                          : a.Has("--landscape") ? PlanTurn::Landscape
+                                                 : PlanTurn::Fit;
     std::optional<int> stage;
     if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    if (a.Has("--scale")) {
+    int scale = 0; // the largest that shows the whole stage
+    if (a.Has("--scale") && a.Value("--scale") != "fit") {
         const std::optional<int> n = ParseCount(a.Value("--scale"));
         if (!n || *n < 1 || *n > 10000)
-            BadUsage("--scale takes 1 to 10000 (1:N), not '" + a.Value("--scale") + "'");
-        sheet.Scale = *n;
+            BadUsage("--scale takes fit or 1 to 10000 (1:N), not '" + a.Value("--scale") + "'");
+        scale = *n;
     }
+    std::optional<PaperKind> paper;
     if (a.Has("--paper")) {
-        const std::string paper = a.Value("--paper");
-        if (paper != "a4" && paper != "a3") BadUsage("--paper takes a4 or a3, not '" + paper + "'");
-        sheet.Paper = paper == "a3" ? PlanPaper::A3 : PlanPaper::A4;
+        paper = ParsePaperName(a.Value("--paper"));
+        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
     }
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
@@ -816,29 +822,44 @@ int PlanCommand(const Arguments& a) {
         if (ws.Match.Stages[s].InUse && (!stage || s == *stage)) slot = s;
     if (slot < 0) return NoStage(ws, stage.value_or(0));
     Json plan = nullptr;
+    Json fitting = Json::array();
     if (!complete) {
         NothingWritten(out, in + " was not read whole");
     } else {
         ws.Match.CurrentStage = slot;
-        RecordingGl gl;
-        RecordPlan(ws, gl);
-        const VectorPage page = PlanPage(gl, sheet, PlanTitleOf(ws, PlanDate(std::time(nullptr))));
-        const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-        const WriteResult written =
-            WriteFileSafely(out, [&](std::ostream& o) { WritePlan(o, page, format); });
-        if (written == WriteOutcome::Written) {
-            plan = {{"StageName", ws.Match.Current().StageName},
-                    {"scale", sheet.Scale},
-                    {"width", page.Width},
-                    {"height", page.Height},
-                    {"fits", LayOutPlan(gl, sheet).Fits}};
-        } else {
-            session.prompter.Warning(SaveFailureText(out, written));
-            NothingWritten(out, WriteFailure(out, written));
+        const StagePlan stagePlan = PlanOfStage(ws);
+        const PlanChoice choice =
+            SheetForPlan(stagePlan.Bounds, scale, paper ? *paper : PaperInUse(ws.Settings), turn);
+        for (const int s : choice.Fitting) fitting.push_back(s);
+        if (!choice.Fits && !a.Has("--allow-cut")) {
+            const std::string text = PlanCutText(choice, scale, turn);
+            session.prompter.Error(text);
+            NothingWritten(out, text + " (--allow-cut writes it cut)");
             complete = false;
+        } else {
+            const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
+            const PlanTitle title = PlanTitleOf(ws, std::time(nullptr));
+            // A drawing cairo could not finish fails the stream, so nothing is written.
+            const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+                if (!WritePlan(o, format, stagePlan, choice.Sheet, title)) o.setstate(std::ios::failbit);
+            });
+            if (written == WriteOutcome::Written) {
+                const PaperSize size = PaperSizeOf(choice.Sheet);
+                plan = {{"StageName", ws.Match.Current().StageName},
+                        {"scale", choice.Sheet.Scale},
+                        {"paper", PaperName(choice.Sheet.Paper)},
+                        {"portrait", choice.Sheet.Portrait},
+                        {"width", std::round(size.Width * 100) / 100},
+                        {"height", std::round(size.Height * 100) / 100},
+                        {"fits", choice.Fits}};
+            } else {
+                session.prompter.Warning(SaveFailureText(out, written));
+                NothingWritten(out, WriteFailure(out, written));
+                complete = false;
+            }
         }
     }
-    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}});
+    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}, {"fitting", fitting}});
     return complete ? kExitDone : kExitRefused;
 }
 
@@ -901,9 +922,11 @@ const std::vector<Command>& Commands() {
          "FILE OUT.pdf|OUT.svg",
          "The plan of one stage to scale on a sheet of paper, as PDF or SVG.",
          {{"--stage", "K", "the stage to draw (the first)"},
-          {"--scale", "N", "the scale 1:N (100)"},
-          {"--paper", "a4|a3", "the sheet (a4)"},
-          {"--portrait", "", "the sheet upright (across)"}},
+          {"--scale", "fit|N", "the scale 1:N (fit: the largest of 1:50 to 1:500 showing the whole stage)"},
+          {"--paper", "a4|a3|letter", "the sheet (the Paper setting, else the locale's)"},
+          {"--portrait", "", "the sheet upright (whichever way shows the whole stage)"},
+          {"--landscape", "", "the sheet across"},
+          {"--allow-cut", "", "write a plan its scale cuts, cut at the frame (refused)"}},
          PlanCommand},
     };
     return commands;

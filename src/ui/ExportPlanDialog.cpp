@@ -1,4 +1,4 @@
-// A small fixed form: three lists and an orientation pair, OK and Cancel. The choices reach the
+// A small fixed form: three lists and three orientation choices, OK and Cancel. The choices reach the
 // data only on OK.
 #include "ui/ExportPlanDialog.h"
 
@@ -27,17 +27,20 @@ QComboBox* MakeList(QWidget* parent, const char* name, const char* hint) {
 TExportPlan::TExportPlan(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       scaleBox(MakeList(this, "ScaleBox", "Plan scale")), paperBox(MakeList(this, "PaperBox", "Paper size")),
-      landscapeButton(new QRadioButton("Landscape", this)),
+      fitTurnButton(new QRadioButton("Best Fit", this)), landscapeButton(new QRadioButton("Landscape", this)),
       portraitButton(new QRadioButton("Portrait", this)),
       formatBox(MakeList(this, "FormatBox", "File format")), okButton(new QPushButton("OK", this)),
       cancelButton(new QPushButton("Cancel", this)) {
     setObjectName("ExportPlan");
     setWindowTitle("Export Plan");
+    scaleBox->addItem("Whole Stage", 0);
     for (const int scale : kPlanScales) scaleBox->addItem(QString("1:%1").arg(scale), scale);
-    paperBox->addItem("A4", static_cast<int>(PlanPaper::A4));
-    paperBox->addItem("A3", static_cast<int>(PlanPaper::A3));
+    for (const PaperKind paper : {PaperKind::A4, PaperKind::A3, PaperKind::Letter})
+        paperBox->addItem(PaperName(paper), static_cast<int>(paper));
     formatBox->addItem("PDF", static_cast<int>(PlanFormat::Pdf));
     formatBox->addItem("SVG", static_cast<int>(PlanFormat::Svg));
+    fitTurnButton->setObjectName("FitTurnButton");
+    fitTurnButton->setToolTip("The way round that shows the whole stage");
     landscapeButton->setObjectName("LandscapeButton");
     portraitButton->setObjectName("PortraitButton");
     okButton->setObjectName("OkButton");
@@ -45,6 +48,7 @@ TExportPlan::TExportPlan(QWidget* parent)
     okButton->setDefault(true);
 
     auto* turn = new QHBoxLayout;
+    turn->addWidget(fitTurnButton);
     turn->addWidget(landscapeButton);
     turn->addWidget(portraitButton);
     auto* form = new QFormLayout;
@@ -66,22 +70,27 @@ TExportPlan::TExportPlan(QWidget* parent)
 }
 
 void TExportPlan::load(const PlanExportData& data) {
-    int scale = scaleBox->findData(data.Sheet.Scale);
+    int scale = scaleBox->findData(data.Scale);
     if (scale < 0) {
-        scaleBox->addItem(QString("1:%1").arg(data.Sheet.Scale), data.Sheet.Scale);
+        scaleBox->addItem(QString("1:%1").arg(data.Scale), data.Scale);
         scale = scaleBox->count() - 1;
     }
     scaleBox->setCurrentIndex(scale);
-    paperBox->setCurrentIndex(paperBox->findData(static_cast<int>(data.Sheet.Paper)));
-    (data.Sheet.Portrait ? portraitButton : landscapeButton)->setChecked(true);
+    paperBox->setCurrentIndex(paperBox->findData(static_cast<int>(data.Paper)));
+    (data.Turn == PlanTurn::Portrait    ? portraitButton
+     : data.Turn == PlanTurn::Landscape ? landscapeButton
+                                        : fitTurnButton)
+        ->setChecked(true);
     formatBox->setCurrentIndex(formatBox->findData(static_cast<int>(data.Format)));
     scaleBox->setFocus();
 }
 
 void TExportPlan::store(PlanExportData& data) const {
-    data.Sheet.Scale = scaleBox->currentData().toInt();
-    data.Sheet.Paper = static_cast<PlanPaper>(paperBox->currentData().toInt());
-    data.Sheet.Portrait = portraitButton->isChecked();
+    data.Scale = scaleBox->currentData().toInt();
+    data.Paper = static_cast<PaperKind>(paperBox->currentData().toInt());
+    data.Turn = portraitButton->isChecked()    ? PlanTurn::Portrait
+                : landscapeButton->isChecked() ? PlanTurn::Landscape
+                                               : PlanTurn::Fit;
     data.Format = static_cast<PlanFormat>(formatBox->currentData().toInt());
 }
 

@@ -22,8 +22,9 @@ public:
     // The choices as left.
     void store(PlanExportData& data) const;
 
-    QComboBox* scaleBox; // 1:50, 1:100, 1:200
-    QComboBox* paperBox; // A4, A3
+    QComboBox* scaleBox;         // Whole Stage, 1:50 ... 1:500
+    QComboBox* paperBox;         // A4, A3, Letter
+    QRadioButton* fitTurnButton; // whichever way round shows the whole stage
     QRadioButton* landscapeButton;
     QRadioButton* portraitButton;
     QComboBox* formatBox; // PDF, SVG

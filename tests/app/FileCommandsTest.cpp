@@ -2,6 +2,7 @@
 // the dialogs they ask for, their questions and messages, the slots they take, and saves that fail.
 #include "app/FileCommands.h"
 #include "support/FileFaults.h"
+#include "support/PeakMemory.h"
 
 #include "app/AppFixture.h"
 #include "persist/MatchFile.h"
@@ -252,6 +253,16 @@ TEST_F(FileCommandsTest, OnlyRegularFilesAreRead) {
         EXPECT_EQ(MatchPreviewText(file), "");
     }
     EXPECT_EQ(ws->Match.Stages[0].PropCount, 1);
+}
+
+// Told by its size before any of it is read: no quarter of a gigabyte read only to be dropped.
+TEST_F(FileCommandsTest, AFileOverTheLimitIsRefusedByItsSize) {
+    const std::string file = path("huge.mvs");
+    std::ofstream(file) << "Mervanto Stage file written with version 1\n";
+    fs::resize_file(file, std::uintmax_t{1} << 30);
+    EXPECT_EQ(openStage(file), FileOutcome::Failed);
+    EXPECT_EQ(prompter.messages, warnings("File [" + file + "] is too large to be a Mervanto stage file"));
+    EXPECT_LT(PeakRiseKb([&] { openStage(file); }), 16 << 10) << "KB read only to be dropped";
 }
 
 TEST_F(FileCommandsTest, ThePreviewReadsTheFirst64KiBOnly) {

@@ -4,10 +4,12 @@
 #include "app/GivenFiles.h"
 
 #include "app/AppFixture.h"
+#include "support/PeakMemory.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mervanto::test {
@@ -127,17 +129,32 @@ TEST_F(GivenFilesTest, TheKindComesFromTheExtensionThenTheFirstLine) {
     fs::copy_file(stageFile, noExtension);
     fs::copy_file(matchFile, matchAsText);
     std::ofstream(other) << "Mervanto is a stage designer\n";
+    // A gigabyte with no line break, read whole, would take a gigabyte of memory to refuse.
+    const std::string huge = path("huge"), hugeStage = path("huge-stage");
+    std::ofstream(huge).put(0);
+    std::ofstream(hugeStage) << "Mervanto Stage file written with version 1";
+    for (const std::string& f : {huge, hugeStage}) fs::resize_file(f, std::uintmax_t{1} << 30);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     const struct {
         std::string file;
         FileKind kind;
     } cases[] = {
-        {stageFile, FileKind::Stage},         {matchFile, FileKind::Match},
+        {stageFile, FileKind::Stage},
+        {matchFile, FileKind::Match},
         {path("UPPER.MVS"), FileKind::Stage}, // need not exist
-        {path("x.Mvm"), FileKind::Match},     {noExtension, FileKind::Stage},
-        {matchAsText, FileKind::Match},       {other, FileKind::Other},
-        {path("missing"), FileKind::Other},   {dir.string(), FileKind::Other},
+        {path("x.Mvm"), FileKind::Match},
+        {noExtension, FileKind::Stage},
+        {matchAsText, FileKind::Match},
+        {other, FileKind::Other},
+        {path("missing"), FileKind::Other},
+        {dir.string(), FileKind::Other},
+        {huge, FileKind::Other},
+        {hugeStage, FileKind::Stage},
+        {path("pipe"), FileKind::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(FileKindOf(c.file), c.kind) << c.file;
+    for (const std::string& f : {huge, hugeStage})
+        EXPECT_LT(PeakRiseKb([&] { FileKindOf(f); }), 16 << 10) << "KB to sniff " << f;
 }
 
 TEST_F(GivenFilesTest, ARelativePathOpensAsItsAbsolutePath) {

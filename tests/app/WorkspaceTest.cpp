@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace mervanto {
 namespace {
@@ -43,6 +44,18 @@ TEST(ResetWorkspace, WithoutALibraryTheFarPlaneStaysAndSettingsStillLoad) {
     EXPECT_EQ(ws->Match.MatchCompiler, "R. Designer");
     EXPECT_EQ(DecimalSeparator(), ',');
     SetDecimalSeparator('.');
+
+    // A library that is there but cannot be read is no silent empty one.
+    const fs::path folder = fs::temp_directory_path() / ("mervanto-reset-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Ranges.dat");
+    store.WriteStringSetting("InstallDirectory", Folder(folder));
+    EXPECT_EQ(ResetWorkspace(*ws, store, "/tmp/"),
+              std::vector<std::string>{"File [" + (folder / "Ranges.dat").string() +
+                                       "] cannot be read (it is a folder)"});
+    EXPECT_EQ(ws->Ranges.RangeCount, 0);
+    EXPECT_FLOAT_EQ(ws->View.ViewDepth, 10000);
+    SetDecimalSeparator('.');
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -92,6 +92,7 @@ protected:
         st.View.Lighting = 1;
         st.View.WalkMode = 0;
         st.View.RulerFromCursor = 1;
+        st.View.SelectionActive = 1; // selected when saved: the file never says so
         return st;
     }
 

@@ -4,11 +4,13 @@
 
 #include "model/Kit.h"
 #include "model/Units.h"
+#include "persist/FileText.h"
 #include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,21 +339,42 @@ TEST(RangeLibraryTest, FindByNameAndClear) {
     for (int s = 0; s < kRangeSlots; ++s) EXPECT_FALSE(library.Main[s].InUse || library.Working[s].InUse);
 }
 
-TEST_F(RangeFiles, LoadsFromTheInstallFolder) {
-    RangeLibrary library = Loaded("Keep,1,2\n");
-    EXPECT_FALSE(LoadRangeLibrary(library, dir));
-    fs::create_directory(File());
-    EXPECT_FALSE(LoadRangeLibrary(library, dir));
-    EXPECT_EQ(MainNames(library), std::vector<std::string>{"Keep"});
-    fs::remove(File());
-    WriteAll(File(), kBay1);
-    EXPECT_TRUE(LoadRangeLibrary(library, dir));
-    EXPECT_EQ(MainNames(library), std::vector<std::string>{"Bay 1"});
-    // A FIFO in its place would block the start-up for ever: only a regular file is read.
-    fs::remove(File());
-    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
-    EXPECT_FALSE(LoadRangeLibrary(library, dir));
-    EXPECT_EQ(MainNames(library), std::vector<std::string>{"Bay 1"});
+// Only a regular file of a sane size is read (a FIFO would block the start-up for ever, /dev/zero
+// never ends); what is there but cannot be read says so and why, and a missing file says nothing.
+TEST_F(RangeFiles, LoadsFromTheInstallFolderOrSaysWhyNot) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool read;
+        std::string problem;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}, false, ""},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, false, "it is a folder"},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false,
+         "it is not a regular file"},
+        {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false,
+         "it is not a regular file"},
+        {"over the limit",
+         [](const fs::path& f) {
+             WriteAll(f, kBay1);
+             fs::resize_file(f, kMaxFileBytes + 1);
+         },
+         false, "it is larger than 256 MB"},
+        {"a range file", [](const fs::path& f) { WriteAll(f, kBay1); }, true, ""},
+    };
+    for (const auto& c : cases) {
+        RangeLibrary library = Loaded("Keep,1,2\n");
+        fs::remove_all(File());
+        c.make(File());
+        const RangeFileRead read = LoadRangeLibrary(library, dir);
+        EXPECT_EQ(read.Read, c.read) << c.name;
+        EXPECT_EQ(read.Lost, c.problem.empty()
+                                 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"File [" + File().string() +
+                                                            "] cannot be read (" + c.problem + ")"})
+            << c.name;
+        EXPECT_EQ(MainNames(library), std::vector<std::string>{c.read ? "Bay 1" : "Keep"}) << c.name;
+    }
 }
 
 TEST_F(RangeFiles, SaveWritesTheExampleLineWithAPointUnderTheComma) {
@@ -427,7 +450,7 @@ TEST_F(RangeFiles, SampleDataIsWhatTheWriterWrites) {
     const fs::path sample = fs::path(MERVANTO_DATA_DIR) / "Ranges.dat";
     const std::string original = ReadAll(sample);
     RangeLibrary library;
-    ASSERT_TRUE(LoadRangeLibrary(library, sample.parent_path() / ""));
+    ASSERT_TRUE(LoadRangeLibrary(library, sample.parent_path() / "").Read);
     EXPECT_EQ(MainNames(library), (std::vector<std::string>{"Bay 1", "Bay 2 Narrow", "Bay 3 Trapezoid"}));
     ASSERT_EQ(SaveRangeLibrary(library, dir), WriteOutcome::Written);
     EXPECT_EQ(ReadAll(File()), original);

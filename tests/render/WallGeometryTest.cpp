@@ -182,6 +182,9 @@ TEST(WallFace, AnyLayoutOfPortsTilesTheWallMinusItsPorts) {
          Record(300, 300,
                 {{10, 10, 100, 100}, {60, 60, 100, 100}, {110, 110, 100, 100}, {160, 160, 100, 100}}),
          -1},
+        // More pieces than the record holds when banded upwards; banded across they fit.
+        {"four strips crossing at three heights",
+         Record(20, 20, {{6, 6, 9, 3}, {7, 2, 1, 16}, {2, 13, 15, 3}, {2, 4, 11, 1}}), -1},
     };
     Scratch s;
     for (const Case& c : cases) {
@@ -381,6 +384,13 @@ TEST_F(Pool, ChangingAPortRebuildsOnlyThatWall) {
     EXPECT_TRUE(Use(0, 2).Rebuilt);
     EXPECT_EQ(record(0, 2).Height, 120);
     EXPECT_FALSE(Use(0, 2).Rebuilt);
+    // So is a port that comes back with the count alone, its values as they were.
+    prop(0, 0).P[3] = 1;
+    EXPECT_TRUE(Use(0, 0).Rebuilt);
+    EXPECT_EQ(record(0, 0).PortCount, 1);
+    prop(0, 0).P[3] = 2;
+    EXPECT_TRUE(Use(0, 0).Rebuilt);
+    EXPECT_EQ(record(0, 0).PortCount, 2);
 }
 
 TEST_F(Pool, ANewWallInASlotThatKeptItsWallSlotGetsItsOwnFace) {

@@ -1,19 +1,20 @@
-// Plans to scale: lengths read back from the written PDF content stream and SVG paths, the sheet
-// sizes, scale bar and title block, the PDF's structure and texts, and the Export Plan command.
+// Plans to scale: the sheet a plan is given (the fit rule and the refused scales), lengths and texts
+// read back from the written PDF with qpdf and poppler, the labels kept apart, the match date, and
+// the Export Plan command.
 #include "reports/PlanExport.h"
 
-#include "model/Units.h"
 #include "render/StageFixture.h"
+#include "reports/MatchDate.h"
 #include "support/FakePrompter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -24,30 +25,59 @@ namespace {
 namespace fs = std::filesystem;
 using testing::StageFixture;
 
-constexpr double kPlanLineMm = 0.25;
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-// A stroked straight piece of a path, in millimetres, with its line width.
+// The standard output of a shell command; fails the test when it does not exit 0.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+}
+
+class TempDir {
+public:
+    fs::path path = fs::temp_directory_path() / ("plan-export-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// A stroked straight piece, millimetres with y up the page, and its line width.
 struct Segment {
     double X1, Y1, X2, Y2, Width;
-    bool Horizontal() const { return std::abs(Y1 - Y2) < 1e-6 && std::abs(X1 - X2) > 1e-6; }
-    bool Vertical() const { return std::abs(X1 - X2) < 1e-6 && std::abs(Y1 - Y2) > 1e-6; }
+    bool Horizontal() const { return std::abs(Y1 - Y2) < 1e-3 && std::abs(X1 - X2) > 1e-3; }
+    bool Vertical() const { return std::abs(X1 - X2) < 1e-3 && std::abs(Y1 - Y2) > 1e-3; }
     double Length() const { return std::hypot(X2 - X1, Y2 - Y1); }
 };
 
-std::string PdfContent(const std::string& pdf) {
-    const std::size_t start = pdf.find("stream\n") + 7, end = pdf.find("\nendstream");
-    return pdf.substr(start, end - start);
-}
-
-// The stroked segments of the content stream, converted from points: a small reader of the path
-// operators the writer uses (m, l, h, S, f, w), text objects skipped.
-std::vector<Segment> PdfStrokes(const std::string& pdf) {
-    std::istringstream in(PdfContent(pdf));
-    std::vector<Segment> out;
-    std::vector<double> operands;
-    std::vector<std::pair<double, double>> path;
-    bool closed = false;
+// The stroked segments of page 1 of a PDF: its content stream uncompressed by qpdf and read with
+// the operators cairo writes (q Q cm w m l h re S s; texts skipped, other operators' operands dropped).
+std::vector<Segment> PdfStrokes(const fs::path& pdf) {
+    const fs::path qdf = pdf.string() + ".qdf";
+    Output("qpdf --qdf --object-streams=disable '" + pdf.string() + "' '" + qdf.string() + "'");
+    const std::string text = Read(qdf);
+    const std::size_t mark = text.find("%% Contents for page 1");
+    if (mark == std::string::npos) return {};
+    const std::size_t start = text.find("stream\n", mark) + 7, end = text.find("endstream", start);
+    std::istringstream in(text.substr(start, end - start));
+    using Matrix = std::array<double, 6>;
+    std::vector<std::pair<Matrix, double>> stack;
+    Matrix ctm{1, 0, 0, 1, 0, 0};
     double width = 1;
+    std::vector<double> operands;
+    std::vector<std::vector<std::pair<double, double>>> subpaths;
+    std::vector<bool> closed;
+    const auto apply = [&](double x, double y) {
+        return std::pair{(ctm[0] * x + ctm[2] * y + ctm[4]) / kPointsPerMm,
+                         (ctm[1] * x + ctm[3] * y + ctm[5]) / kPointsPerMm};
+    };
+    std::vector<Segment> out;
     for (std::string token; in >> token;) {
         if (token == "BT") {
             while (in >> token && token != "ET") {
@@ -55,52 +85,62 @@ std::vector<Segment> PdfStrokes(const std::string& pdf) {
             operands.clear();
             continue;
         }
-        char* end = nullptr;
-        const double v = std::strtod(token.c_str(), &end);
-        if (end && *end == '\0' && end != token.c_str()) {
-            operands.push_back(v / kPointsPerMm);
+        token.erase(std::remove(token.begin(), token.end(), '['), token.end());
+        token.erase(std::remove(token.begin(), token.end(), ']'), token.end());
+        if (token.empty()) continue;
+        char* stop = nullptr;
+        const double v = std::strtod(token.c_str(), &stop);
+        if (*stop == '\0') {
+            operands.push_back(v);
             continue;
         }
-        if (token == "m") path = {{operands[0], operands[1]}}, closed = false;
-        if (token == "l") path.push_back({operands[0], operands[1]});
-        if (token == "h") closed = true;
-        if (token == "w") width = operands.back();
-        if (token == "S") {
-            if (closed) path.push_back(path.front());
-            for (std::size_t i = 0; i + 1 < path.size(); ++i)
-                out.push_back({path[i].first, path[i].second, path[i + 1].first, path[i + 1].second, width});
-            path.clear();
+        const auto arg = [&](std::size_t i) { return operands[operands.size() - 6 + i]; };
+        if (token == "q") stack.push_back({ctm, width});
+        if (token == "Q" && !stack.empty()) std::tie(ctm, width) = stack.back(), stack.pop_back();
+        if (token == "cm" && operands.size() >= 6) {
+            const Matrix m{arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)};
+            ctm = {m[0] * ctm[0] + m[1] * ctm[2],          m[0] * ctm[1] + m[1] * ctm[3],
+                   m[2] * ctm[0] + m[3] * ctm[2],          m[2] * ctm[1] + m[3] * ctm[3],
+                   m[4] * ctm[0] + m[5] * ctm[2] + ctm[4], m[4] * ctm[1] + m[5] * ctm[3] + ctm[5]};
         }
-        if (token == "f") path.clear();
+        if (token == "w" && !operands.empty()) width = operands.back();
+        if (token == "m" && operands.size() >= 2) {
+            subpaths.push_back({apply(operands[operands.size() - 2], operands.back())});
+            closed.push_back(false);
+        }
+        if (token == "l" && operands.size() >= 2 && !subpaths.empty())
+            subpaths.back().push_back(apply(operands[operands.size() - 2], operands.back()));
+        if (token == "h" && !closed.empty()) closed.back() = true;
+        if (token == "re" && operands.size() >= 4) {
+            const double x = operands[operands.size() - 4], y = operands[operands.size() - 3];
+            const double w = operands[operands.size() - 2], h = operands.back();
+            subpaths.push_back({apply(x, y), apply(x + w, y), apply(x + w, y + h), apply(x, y + h)});
+            closed.push_back(true);
+        }
+        if (token == "S" || token == "s") {
+            const double scale = std::sqrt(std::abs(ctm[0] * ctm[3] - ctm[1] * ctm[2]));
+            for (std::size_t k = 0; k < subpaths.size(); ++k) {
+                auto pts = subpaths[k];
+                if (closed[k] || token == "s") pts.push_back(pts.front());
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                    out.push_back({pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second,
+                                   width * scale / kPointsPerMm});
+            }
+        }
+        if (token == "S" || token == "s" || token == "f" || token == "f*" || token == "n" || token == "B" ||
+            token == "b") {
+            subpaths.clear();
+            closed.clear();
+        }
         operands.clear();
     }
     return out;
 }
 
-// The stroked segments of the SVG's paths, y turned back up the page.
-std::vector<Segment> SvgStrokes(const std::string& svg, double pageHeight) {
-    std::vector<Segment> out;
-    const std::regex pathRe("<path d=\"([^\"]*)\" fill=\"none\"[^>]*stroke-width=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pathRe); it != std::sregex_iterator(); ++it) {
-        std::string d = (*it)[1];
-        const double width = std::stod((*it)[2]);
-        const bool closed = d.find('Z') != std::string::npos;
-        for (char& c : d)
-            if (c == 'M' || c == 'L' || c == 'Z') c = ' ';
-        std::istringstream in(d);
-        std::vector<std::pair<double, double>> pts;
-        for (double x, y; in >> x >> y;) pts.push_back({x, pageHeight - y});
-        if (closed) pts.push_back(pts.front());
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            out.push_back({pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second, width});
-    }
-    return out;
-}
-
-std::vector<Segment> PlanLines(const std::vector<Segment>& all) {
+std::vector<Segment> OfWidth(const std::vector<Segment>& all, double width) {
     std::vector<Segment> out;
     for (const Segment& s : all)
-        if (std::abs(s.Width - kPlanLineMm) < 1e-3) out.push_back(s);
+        if (std::abs(s.Width - width) < 1e-3) out.push_back(s);
     return out;
 }
 
@@ -111,86 +151,288 @@ double Longest(const std::vector<Segment>& segments, bool horizontal) {
     return longest;
 }
 
-std::string Written(const VectorPage& page, PlanFormat format) {
-    std::ostringstream out;
-    WritePlan(out, page, format);
-    return out.str();
-}
-
-std::vector<PageText> Texts(const VectorPage& page) {
-    std::vector<PageText> out;
-    for (const PageItem& item : page.Items)
-        if (const auto* t = std::get_if<PageText>(&item.Shape)) out.push_back(*t);
-    return out;
-}
-
+// A bay 1000 wide and 2000 long (10 m x 20 m).
 struct PlanFixture : StageFixture {
-    RecordingGl gl;
-    VectorPage Page(const PlanSheet& sheet, const PlanTitle& title = {}) {
-        gl.Clear();
-        RecordPlan(*ws, gl);
-        return PlanPage(gl, sheet, title);
+    PlanTitle title;
+    void Write(const fs::path& path, const PlanSheet& sheet) {
+        std::ofstream out(path, std::ios::binary);
+        const PlanFormat format = PlanFormatOf(path.string(), PlanFormat::Pdf);
+        ASSERT_TRUE(WritePlan(out, format, PlanOfStage(*ws), sheet, title));
     }
 };
 
-TEST(PlanToScale, TheRangeFrontEdgeMeasuresItsTenMetresOverTheScaleInPdfAndSvg) {
+TEST(PlanSheet, TheLargestScaleThatShowsTheWholeStageIsChosenAndOthersAreRefused) {
+    using P = PaperKind;
+    using T = PlanTurn;
+    const struct {
+        double width, length; // m
+        int scale;            // 0: the largest that fits
+        PaperKind paper;
+        PlanTurn turn;
+        bool fits;
+        int chosen;
+        bool portrait;
+        std::vector<int> fitting;
+    } cases[] = {
+        {10, 20, 0, P::A4, T::Fit, true, 100, true, {100, 200, 250, 500}},
+        {10, 20, 0, P::Letter, T::Fit, true, 100, true, {100, 200, 250, 500}},
+        {10, 20, 0, P::A4, T::Landscape, true, 200, false, {200, 250, 500}},
+        {10, 20, 50, P::A3, T::Fit, false, 50, true, {100, 200, 250, 500}},
+        {6, 25, 0, P::A4, T::Fit, true, 200, true, {200, 250, 500}},
+        {6, 25, 100, P::A4, T::Fit, false, 100, true, {200, 250, 500}},
+        {6, 25, 100, P::Letter, T::Portrait, false, 100, true, {200, 250, 500}},
+        {6, 25, 100, P::A3, T::Fit, true, 100, true, {100, 200, 250, 500}},
+        {25, 8, 0, P::A4, T::Fit, true, 100, false, {100, 200, 250, 500}},
+        {25, 8, 0, P::A4, T::Portrait, true, 200, true, {200, 250, 500}},
+        {25, 8, 250, P::A4, T::Fit, true, 250, false, {100, 200, 250, 500}},
+        {150, 150, 0, P::A4, T::Fit, false, 500, true, {}},
+        {150, 150, 0, P::A3, T::Fit, false, 500, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.length) + " at " +
+                     std::to_string(c.scale) + " on " + PaperName(c.paper));
+        const PlanExtent extent{0, 0, c.width * 100, c.length * 100};
+        const PlanChoice choice = SheetForPlan(extent, c.scale, c.paper, c.turn);
+        EXPECT_EQ(choice.Fits, c.fits);
+        EXPECT_EQ(choice.Sheet.Scale, c.chosen);
+        EXPECT_EQ(choice.Sheet.Portrait, c.portrait);
+        EXPECT_EQ(choice.Sheet.Paper, c.paper);
+        EXPECT_EQ(choice.Fitting, c.fitting);
+        // What fits is whole on the sheet's drawing area, with room round it.
+        const PlanLayout layout = LayOutSheet(choice.Sheet);
+        EXPECT_EQ(PlanFits(extent, layout.Area, choice.Sheet.Scale), c.fits);
+        if (c.fits) {
+            const PlanPlacement at = PlacePlan(extent, layout.Area, choice.Sheet.Scale);
+            const PagePoint a = at.ToPage(extent.MinX, extent.MinY), b = at.ToPage(extent.MaxX, extent.MaxY);
+            EXPECT_TRUE(layout.Area.Contains({a.X, b.Y, b.X, a.Y}));
+        }
+    }
+    // A refusal names the scales that fit, or says none does.
+    const PlanExtent alley{0, 0, 600, 2500};
+    EXPECT_EQ(
+        PlanCutText(SheetForPlan(alley, 100, PaperKind::A4, PlanTurn::Landscape), 100, PlanTurn::Landscape),
+        "At 1:100 the whole stage does not fit on A4 landscape. "
+        "Scales that show the whole stage: 1:200, 1:250, 1:500.");
+    const PlanExtent field{0, 0, 15000, 15000};
+    EXPECT_EQ(PlanCutText(SheetForPlan(field, 0, PaperKind::A3, PlanTurn::Fit), 0, PlanTurn::Fit),
+              "The whole stage does not fit on A3 at any scale up to 1:500. Choose a larger paper.");
+}
+
+TEST(PlanPdf, TheBayMeasuresItsTrueLengthsAtTheScale) {
     const struct {
         PlanSheet sheet;
         double frontMm;
-    } cases[] = {{{100, PlanPaper::A4, true}, 100},
-                 {{50, PlanPaper::A3, false}, 200},
-                 {{200, PlanPaper::A4, false}, 50}};
+    } cases[] = {{{100, PaperKind::A4, true}, 100},
+                 {{100, PaperKind::Letter, true}, 100},
+                 {{250, PaperKind::A4, false}, 40},
+                 {{200, PaperKind::A4, false}, 50}};
+    TempDir dir;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.sheet.Scale);
-        PlanFixture f; // a bay 1000 wide and 2000 long
-        const VectorPage page = f.Page(c.sheet);
-        for (const PlanFormat format : {PlanFormat::Pdf, PlanFormat::Svg}) {
-            const std::string text = Written(page, format);
-            const std::vector<Segment> lines =
-                PlanLines(format == PlanFormat::Pdf ? PdfStrokes(text) : SvgStrokes(text, page.Height));
-            ASSERT_FALSE(lines.empty());
-            EXPECT_NEAR(Longest(lines, true), c.frontMm, 0.005);
-            EXPECT_NEAR(Longest(lines, false), 2 * c.frontMm, 0.005);
-            // The grid downrange: 21 lines a metre apart, the front edge the lowest.
-            std::set<long> rows;
-            for (const Segment& s : lines)
-                if (s.Horizontal()) rows.insert(std::lround(s.Y1 * 100));
-            ASSERT_EQ(rows.size(), 21u);
-            EXPECT_NEAR((*rows.rbegin() - *rows.begin()) / 100.0, 2 * c.frontMm, 0.02);
-        }
+        SCOPED_TRACE(std::to_string(c.sheet.Scale) + PaperName(c.sheet.Paper));
+        PlanFixture f;
+        const fs::path pdf = dir.path / "bay.pdf";
+        f.Write(pdf, c.sheet);
+        const std::vector<Segment> strokes = PdfStrokes(pdf);
+        // The front edge's mark, and the dotted bay lines and grid.
+        EXPECT_NEAR(Longest(OfWidth(strokes, 0.6), true), c.frontMm, 0.01);
+        const std::vector<Segment> lines = OfWidth(strokes, 0.25);
+        EXPECT_NEAR(Longest(lines, true), c.frontMm, 0.01);
+        EXPECT_NEAR(Longest(lines, false), 2 * c.frontMm, 0.01);
+        std::set<long> rows; // a metre apart downrange
+        for (const Segment& s : lines)
+            if (s.Horizontal() && s.Length() > c.frontMm - 0.01) rows.insert(std::lround(s.Y1 * 100));
+        ASSERT_EQ(rows.size(), 21u);
+        EXPECT_NEAR((*rows.rbegin() - *rows.begin()) / 100.0, 2 * c.frontMm, 0.02);
+        // The page is the paper.
+        const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+        const PaperSize size = PaperSizeOf(c.sheet);
+        std::ostringstream expected;
+        expected.precision(6);
+        const std::size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos);
+        std::istringstream line(info.substr(at + 10));
+        double w = 0, h = 0;
+        std::string x;
+        line >> w >> x >> h;
+        EXPECT_NEAR(w / kPointsPerMm, size.Width, 0.05);
+        EXPECT_NEAR(h / kPointsPerMm, size.Height, 0.05);
     }
 }
 
-TEST(PlanToScale, PaperAndOrientationGiveThePageSizeOfBothFormats) {
-    const struct {
-        PlanPaper paper;
-        bool portrait;
-        double width, height;
-        const char* mediaBox;
-    } cases[] = {{PlanPaper::A4, false, 297, 210, "[0 0 841.89 595.276]"},
-                 {PlanPaper::A4, true, 210, 297, "[0 0 595.276 841.89]"},
-                 {PlanPaper::A3, false, 420, 297, "[0 0 1190.551 841.89]"},
-                 {PlanPaper::A3, true, 297, 420, "[0 0 841.89 1190.551]"}};
+TEST(PlanPdf, TextsComeThroughAsTypedInEmbeddedFonts) {
+    TempDir dir;
     PlanFixture f;
+    f.ws->Match.MatchName = "\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA \xE2\x80\x94 S\xC3\xBC"
+                            "d"; // Łódź — Süd
+    f.ws->Match.MatchDate = "Saturday 10th January 2027";
+    f.stage().StageName = "Caf\xE9 \x93"
+                          "Box\x94"; // a Windows-1252 file's bytes
+    f.stage().StageNumber = "3";
+    f.Add("Classic Target", 300, 1500);
+    f.title = PlanTitleOf(*f.ws, 0);
+    const fs::path pdf = dir.path / "texts.pdf";
+    f.Write(pdf, {100, PaperKind::A4, true});
+
+    const std::string fonts = Output("pdffonts '" + pdf.string() + "'");
+    std::istringstream rows(fonts);
+    std::string row;
+    std::getline(rows, row), std::getline(rows, row); // the heading and its rule
+    int faces = 0;
+    for (; std::getline(rows, row); ++faces) {
+        EXPECT_NE(row.find("LiberationSans"), std::string::npos) << row;
+        EXPECT_NE(row.find(" yes yes yes "), std::string::npos) << row; // embedded, subset, Unicode map
+    }
+    EXPECT_GE(faces, 1) << fonts;
+
+    const std::string text = Output("pdftotext '" + pdf.string() + "' -");
+    for (const char* piece : {"\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA \xE2\x80\x94 S\xC3\xBC"
+                              "d",
+                              "Caf\xC3\xA9 \xE2\x80\x9C"
+                              "Box\xE2\x80\x9D",
+                              "2027-01-10", "T1", "1:100", "Front edge", "Downrange"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+TEST(PlanSvg, IsWellFormedAndAsLargeAsThePaper) {
+    TempDir dir;
+    PlanFixture f;
+    f.ws->Match.MatchName = "A & B <Club>";
+    const fs::path svg = dir.path / "plan.svg";
+    f.title = PlanTitleOf(*f.ws, 0);
+    f.Write(svg, {200, PaperKind::A3, false});
+    Output("xmllint --noout '" + svg.string() + "'");
+    const std::string text = Read(svg);
+    EXPECT_NE(text.find("width=\"1190.55"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("height=\"841.88"), std::string::npos) << text.substr(0, 300);
+}
+
+TEST(MatchDate, ReadsAsOneDayOrStaysAsTyped) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"10 January 2027", "2027-01-10"},
+        {"Saturday 10th Jan 2027", "2027-01-10"},
+        {"January 10, 2027", "2027-01-10"},
+        {"2027-01-10", "2027-01-10"},
+        {"2027/1/9", "2027-01-09"},
+        {"10.01.2027", "2027-01-10"},
+        {"25/12/2027", "2027-12-25"},
+        {"12/25/2027", "2027-12-25"},
+        {"7/7/2027", "2027-07-07"},
+        {"29 Feb 2028", "2028-02-29"},
+        {" 3 Sept 2027 ", "2027-09-03"},
+        {"03/04/2027", "03/04/2027"},   // either way round
+        {"29 Feb 2027", "29 Feb 2027"}, // no such day
+        {"10/01/27", "10/01/27"},       // which century
+        {"10-11 January 2027", "10-11 January 2027"},
+        {"next Saturday", "next Saturday"},
+        {"10 Jan 2027 at 9", "10 Jan 2027 at 9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsoMatchDate(c.typed), c.shown) << c.typed;
+}
+
+TEST(PlanLabels, TagsAndNumbersKeepApartAndNearTheirTargets) {
+    PlanFixture f;
+    // Six targets 60 cm apart, 3 mm at 1:200: their tags would run into each other as drawn.
+    for (int i = 0; i < 6; ++i) f.Add("Classic Target", 200 + 60 * i, 1500, i == 0 ? 30 : 0);
+    const int lone = f.Add("Classic Target", 500, 500);
+    f.stage().Props[lone].Ty = -80; // its tag moved well in front of it in the plan view
+    const StagePlan plan = PlanOfStage(*f.ws);
+    ASSERT_EQ(plan.Targets.size(), 7u);
+    EXPECT_EQ(plan.Targets[0].Label, "T1");
+    EXPECT_EQ(plan.Targets[6].Label, "T7");
+    // Outlines lie along their targets, a turned one too.
+    const double turned = std::fmod(
+        std::atan2(plan.Targets[0].AxisY, plan.Targets[0].AxisX) * 180 / 3.14159265358979 + 360, 180);
+    EXPECT_TRUE(std::abs(turned - 30) < 0.5 || std::abs(turned - 150) < 0.5) << turned;
+    EXPECT_GT(plan.Targets[1].HalfLength, 5 * plan.Targets[1].HalfWidth);
+    EXPECT_NEAR(std::abs(plan.Targets[1].AxisX), 1, 1e-9);
+
+    const ContextPtr cr = MeasuringContext();
+    for (const int scale : {100, 200}) {
+        SCOPED_TRACE(scale);
+        const PlanPlacement at =
+            PlacePlan(plan.Bounds, LayOutSheet({scale, PaperKind::A4, true}).Area, scale);
+        const std::vector<PlanLabel> labels = PlacePlanLabels(cr.get(), plan, at);
+        ASSERT_EQ(labels.size(), 14u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].Box.Overlaps(labels[j].Box))
+                    << labels[i].Text << " " << labels[j].Text;
+            for (const PlanTarget& t : plan.Targets) {
+                std::vector<PagePoint> corners;
+                for (const int a : {-1, 1})
+                    for (const int b : {-1, 1})
+                        corners.push_back(
+                            at.ToPage(t.X + a * t.HalfLength * t.AxisX - b * t.HalfWidth * t.AxisY,
+                                      t.Y + a * t.HalfLength * t.AxisY + b * t.HalfWidth * t.AxisX));
+                PageRect drawn{1e9, 1e9, -1e9, -1e9};
+                for (const PagePoint& c : corners)
+                    drawn = {std::min(drawn.X0, c.X), std::min(drawn.Y0, c.Y), std::max(drawn.X1, c.X),
+                             std::max(drawn.Y1, c.Y)};
+                EXPECT_FALSE(labels[i].Box.Overlaps(drawn)) << labels[i].Text;
+            }
+            const PagePoint mid{(labels[i].Box.X0 + labels[i].Box.X1) / 2,
+                                (labels[i].Box.Y0 + labels[i].Box.Y1) / 2};
+            EXPECT_LT(std::hypot(mid.X - labels[i].Anchor.X, mid.Y - labels[i].Anchor.Y), 12)
+                << labels[i].Text;
+        }
+        // A tag with room stays where the plan view draws it.
+        const Prop& p = f.stage().Props[lone];
+        for (const PlanLabel& l : labels)
+            if (!l.TargetNumber && std::abs(l.Anchor.Y - at.ToPage(p.X, p.Z).Y) < 1e-9) {
+                EXPECT_FALSE(l.Moved);
+                EXPECT_NEAR(l.Base.X, at.ToPage(p.X - 27, 0).X, 1e-6);
+                EXPECT_NEAR(l.Base.Y, at.ToPage(0, p.Z + 6 - 80).Y, 1e-6);
+            }
+    }
+}
+
+TEST(PlanDrawing, CullingAndPolygonModeDecideWhatIsDrawn) {
+    const struct {
+        bool clockwise, culling;
+        PolyMode mode;
+        bool centreInk, edgeInk;
+    } cases[] = {
+        {true, true, PolyMode::Fill, true, true},    // front (clockwise is front)
+        {false, true, PolyMode::Fill, false, false}, // back, culled
+        {false, false, PolyMode::Fill, true, true},  // back, no culling
+        {true, true, PolyMode::Line, false, true},   // the range outline's way
+        {false, true, PolyMode::Line, false, false},
+    };
     for (const auto& c : cases) {
-        const PlanSheet sheet{100, c.paper, c.portrait};
-        const PaperSize size = PaperSizeOf(sheet);
-        EXPECT_EQ(size.Width, c.width);
-        EXPECT_EQ(size.Height, c.height);
-        const VectorPage page = f.Page(sheet);
-        EXPECT_NE(Written(page, PlanFormat::Pdf).find("/MediaBox " + std::string(c.mediaBox)),
-                  std::string::npos)
-            << c.mediaBox;
-        std::ostringstream svgSize;
-        svgSize << "width=\"" << c.width << "mm\" height=\"" << c.height << "mm\" viewBox=\"0 0 " << c.width
-                << " " << c.height << "\"";
-        EXPECT_NE(Written(page, PlanFormat::Svg).find(svgSize.str()), std::string::npos) << svgSize.str();
-        // The frame keeps a 10 mm margin and the title block sits in its lower right corner.
-        const PlanLayout l = LayOutPlan(f.gl, sheet);
-        EXPECT_EQ(l.FrameMax.X, c.width - 10);
-        EXPECT_EQ(l.TitleMax.X, l.FrameMax.X);
-        EXPECT_EQ(l.TitleMin.Y, l.FrameMin.Y);
-        EXPECT_EQ(l.AreaMin.Y, l.TitleMax.Y);
+        SCOPED_TRACE(std::to_string(c.clockwise) + std::to_string(c.culling));
+        RecordingGl gl;
+        gl.FrontFace(Winding::CW);
+        c.culling ? gl.Enable(Cap::CullFace) : gl.Disable(Cap::CullFace);
+        gl.PolygonMode(c.mode);
+        gl.Color3f(0, 0, 0);
+        gl.Begin(Prim::Quads);
+        const float xs[] = {0, 0, 100, 100}, ys[] = {0, 100, 100, 0}; // clockwise on the plan
+        for (int i = 0; i < 4; ++i) gl.Vertex2f(xs[c.clockwise ? i : 3 - i], ys[c.clockwise ? i : 3 - i]);
+        gl.End();
+        StagePlan plan;
+        plan.Drawing = gl;
+        // 10 px per mm: the 100 x 100 square 10 mm across, from (5, 15) up to (15, 5).
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+        cairo_t* cr = cairo_create(image);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 10, 10);
+        DrawPlan(cr, plan, {{5, 15}, 0.1});
+        cairo_surface_flush(image);
+        const auto ink = [&](int x, int y) {
+            const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+            return (reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu) != 0xFFFFFFu;
+        };
+        EXPECT_EQ(ink(100, 100), c.centreInk);
+        EXPECT_EQ(ink(50, 100), c.edgeInk);
+        cairo_destroy(cr);
+        cairo_surface_destroy(image);
     }
 }
 
@@ -212,205 +454,37 @@ TEST(PlanToScale, ScaleBarIsTheLongestRoundLengthUpToFiftyMillimetres) {
         EXPECT_EQ(bar.Divisions, c.divisions);
         EXPECT_EQ(bar.Label, c.label);
     }
-    // On the sheet, "0" and the length are centred on the bar's ends, the bar's length apart.
-    PlanFixture f;
-    const VectorPage page = f.Page({200, PlanPaper::A4, false});
-    std::map<std::string, double> centres;
-    for (const PageText& t : Texts(page))
-        if (t.Text == "0" || t.Text == "10 m")
-            centres[t.Text] = t.Origin.X + HelveticaWidth(t.Text, t.Size) / 2;
-    ASSERT_EQ(centres.size(), 2u);
-    EXPECT_NEAR(centres["10 m"] - centres["0"], 50, 1e-9);
 }
 
-TEST(PlanToScale, TitleBlockNamesMatchStageRangeScaleAndDateInsideItsBox) {
-    PlanFixture f;
-    f.ws->Match.MatchName = "Winter League Round 1";
-    f.stage().StageName = "Car Park";
-    f.stage().StageNumber = "3";
-    f.stage().RangeName = "Bay 3 Trapezoid";
-    f.ws->Settings.Imperial = false;
-    const PlanTitle title = PlanTitleOf(*f.ws, "22/12/2026");
-    EXPECT_EQ(title.Match, "Winter League Round 1");
-    EXPECT_EQ(title.Stage, "3  Car Park");
-    EXPECT_EQ(title.Range, "Bay 3 Trapezoid");
-    const PlanSheet sheet{100, PlanPaper::A4, true};
-    const VectorPage page = f.Page(sheet, title);
-    const PlanLayout l = LayOutPlan(f.gl, sheet);
-    std::set<std::string> inBlock;
-    for (const PageText& t : Texts(page)) {
-        const bool inside = t.Origin.X >= l.TitleMin.X && t.Origin.Y >= l.TitleMin.Y &&
-                            t.Origin.X + HelveticaWidth(t.Text, t.Size) <= l.TitleMax.X &&
-                            t.Origin.Y <= l.TitleMax.Y;
-        if (inside) inBlock.insert(t.Text);
-    }
-    for (const char* expected : {"Match", "Winter League Round 1", "Stage", "3  Car Park", "Range",
-                                 "Bay 3 Trapezoid", "Date", "22/12/2026", "Scale", "1:100", "0", "5 m"})
-        EXPECT_TRUE(inBlock.count(expected)) << expected;
-    EXPECT_EQ(page.Title, "Winter League Round 1 - 3  Car Park");
-
-    // A name longer than its box is cut with "..." and stays inside.
-    f.ws->Match.MatchName = std::string(200, 'W');
-    bool cut = false;
-    for (const PageText& t : Texts(f.Page(sheet, PlanTitleOf(*f.ws, "today"))))
-        if (t.Text.size() > 3 && t.Text.compare(t.Text.size() - 3, 3, "...") == 0) {
-            cut = true;
-            EXPECT_LE(t.Origin.X + HelveticaWidth(t.Text, t.Size), l.TitleMax.X - 70);
-        }
-    EXPECT_TRUE(cut);
-}
-
-TEST(PlanPdf, CrossReferenceAndStreamLengthPointAtWhatTheySay) {
-    PlanFixture f;
-    const std::string pdf = Written(f.Page({}), PlanFormat::Pdf);
-    ASSERT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
-    ASSERT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
-    const std::size_t startxref = pdf.rfind("startxref\n");
-    const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
-    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
-    std::istringstream table(pdf.substr(xref + 5));
-    int first = -1, count = 0;
-    table >> first >> count;
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(count, 7);
-    std::string line;
-    std::getline(table, line);
-    for (int n = 0; n < count; ++n) {
-        std::getline(table, line);
-        ASSERT_EQ(line.size(), 19u) << line; // 20 bytes with the newline, as the format fixes
-        if (n == 0) {
-            EXPECT_EQ(line, "0000000000 65535 f ");
-            continue;
-        }
-        const std::size_t offset = std::stoul(line.substr(0, 10));
-        EXPECT_EQ(pdf.compare(offset, std::to_string(n).size() + 6, std::to_string(n) + " 0 obj"), 0) << n;
-    }
-    const std::size_t length = std::stoul(pdf.substr(pdf.find("/Length ") + 8));
-    EXPECT_EQ(length, PdfContent(pdf).size());
-    EXPECT_NE(pdf.find("/BaseFont /Helvetica /Encoding /WinAnsiEncoding"), std::string::npos);
-}
-
-TEST(PlanPdf, TextsAreRealTextInWinAnsiAndSvgInUtf8) {
-    VectorPage page;
-    const struct {
-        const char* text;
-        const char* pdf;
-        const char* svg;
-    } cases[] = {
-        {"Caf\xC3\xA9 (1)", "(Caf\xE9 \\(1\\))", ">Caf\xC3\xA9 (1)</text>"}, // UTF-8
-        {"Caf\xE9 \\", "(Caf\xE9 \\\\)", ">Caf\xC3\xA9 \\</text>"},          // a Windows-1252 file's bytes
-        {"A&B <\x93x\x94>", "(A&B <\x93x\x94>)", ">A&amp;B &lt;\xE2\x80\x9Cx\xE2\x80\x9D&gt;</text>"},
-        {"\xE2\x82\xAC"
-         "5\tm",
-         "(\x80"
-         "5 m)",
-         ">\xE2\x82\xAC"
-         "5 m</text>"},
-    };
-    for (const auto& c : cases) {
-        PageText t;
-        t.Text = c.text;
-        page.Add(t);
-    }
-    const std::string pdf = Written(page, PlanFormat::Pdf), svg = Written(page, PlanFormat::Svg);
-    for (const auto& c : cases) {
-        EXPECT_NE(pdf.find(std::string(c.pdf) + " Tj"), std::string::npos) << c.pdf;
-        EXPECT_NE(svg.find(c.svg), std::string::npos) << c.svg;
-    }
-    EXPECT_DOUBLE_EQ(HelveticaWidth("Wi", 10), (944 + 222) / 100.0);
-    EXPECT_EQ(FitText("Bay 1", 3.5, 100), "Bay 1");
-}
-
-TEST(PlanPage, HeightTagsComeOutAsTextAtTheirPlanPlace) {
-    PlanFixture f;
-    const int slot = f.Add("Classic Target", 250, 1500);
-    Prop& target = f.stage().Props[slot];
-    target.Y = 159.5f;
-    target.Tx = 4;
-    target.To = 1;
-    const PlanSheet sheet{100, PlanPaper::A4, true};
-    const VectorPage page = f.Page(sheet);
-    const PlanLayout l = LayOutPlan(f.gl, sheet);
-    const std::string tag = FormatLength(159.5f, false);
-    const PagePoint at = l.ToPage(250 - 27 + 4, 1500 + 6);
-    int found = 0;
-    for (const PageText& t : Texts(page))
-        if (t.Text == tag) {
-            ++found;
-            EXPECT_NEAR(t.Origin.X, at.X, 1e-4);
-            EXPECT_NEAR(t.Origin.Y, at.Y, 1e-4);
-            EXPECT_EQ(t.Angle, 0);
-            EXPECT_EQ(t.Colour, (PageColour{0, 0, 0}));
-        }
-    EXPECT_EQ(found, 1);
-    // In the PDF: Helvetica text placed by its matrix, in points.
-    const std::string pdf = Written(page, PlanFormat::Pdf);
-    const std::regex re("([0-9.]+) ([0-9.]+) Tm \\(" + tag + "\\) Tj");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pdf, m, re));
-    EXPECT_NEAR(std::stod(m[1]) / kPointsPerMm, at.X, 0.001);
-    EXPECT_NEAR(std::stod(m[2]) / kPointsPerMm, at.Y, 0.001);
-}
-
-TEST(PlanPage, CullingAndPolygonModeDecideWhatIsKeptAndHow) {
-    const struct {
-        bool clockwise, culling;
-        PolyMode mode;
-        int filled, outlined;
-    } cases[] = {
-        {true, true, PolyMode::Fill, 1, 0},   // front (clockwise is front)
-        {false, true, PolyMode::Fill, 0, 0},  // back, culled
-        {false, false, PolyMode::Fill, 1, 0}, // back, no culling
-        {true, true, PolyMode::Line, 0, 1},   // the range outline's way
-        {false, true, PolyMode::Line, 0, 0},
-    };
-    for (const auto& c : cases) {
-        RecordingGl gl;
-        gl.FrontFace(Winding::CW);
-        c.culling ? gl.Enable(Cap::CullFace) : gl.Disable(Cap::CullFace);
-        gl.PolygonMode(c.mode);
-        gl.Begin(Prim::Quads);
-        const float xs[] = {0, 0, 100, 100}, ys[] = {0, 100, 100, 0}; // clockwise on the plan
-        for (int i = 0; i < 4; ++i) gl.Vertex2f(xs[c.clockwise ? i : 3 - i], ys[c.clockwise ? i : 3 - i]);
-        gl.End();
-        int filled = 0, outlined = 0;
-        for (const PageItem& item : PlanPage(gl, {}, {}).Items)
-            if (const auto* p = std::get_if<PagePath>(&item.Shape); p && item.Clipped)
-                (p->Filled ? filled : outlined) += 1;
-        EXPECT_EQ(filled, c.filled) << c.clockwise << c.culling;
-        EXPECT_EQ(outlined, c.outlined) << c.clockwise << c.culling;
-    }
-}
-
-TEST(PlanPage, APlanLargerThanTheSheetKeepsItsFrontAndLeftEdgesOnIt) {
-    PlanFixture f; // 1000 x 2000: 100 x 200 mm at 1:100
-    const PlanSheet landscape{100, PlanPaper::A4, false}, portrait{100, PlanPaper::A4, true};
-    f.Page(landscape);
-    const PlanLayout cut = LayOutPlan(f.gl, landscape);
-    EXPECT_FALSE(cut.Fits);
-    EXPECT_NEAR(cut.ToPage(0, 0).Y, cut.AreaMin.Y + 5, 1e-9); // the shooter's edge on the sheet
-    EXPECT_NEAR(cut.ToPage(500, 0).X, (cut.AreaMin.X + cut.AreaMax.X) / 2, 1e-9); // fits across
-    const PlanLayout whole = LayOutPlan(f.gl, portrait);
-    EXPECT_TRUE(whole.Fits);
-    EXPECT_NEAR(whole.ToPage(500, 1000).Y, (whole.AreaMin.Y + whole.AreaMax.Y) / 2, 1e-9);
-    // Every plan item is cut at the drawing area, nothing of the title block is.
-    const VectorPage page = f.Page(landscape);
-    EXPECT_EQ(page.ClipMin.Y, cut.AreaMin.Y);
-    EXPECT_EQ(page.ClipMax.Y, cut.AreaMax.Y);
+TEST(PageText, ModelBytesBecomeUtf8AndLongTextsAreCutToFit) {
+    EXPECT_EQ(PageUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(PageUtf8("Caf\xE9 \x80"
+                       "5\tm"),
+              "Caf\xC3\xA9 \xE2\x82\xAC"
+              "5 m");
+    EXPECT_EQ(PageUtf8("\xC3"), "\xC3\x83"); // a lone lead byte is a Windows-1252 letter
+    const ContextPtr cr = MeasuringContext();
+    UseFont(cr.get(), 3.5);
+    EXPECT_EQ(FitText(cr.get(), "Bay 1", 100), "Bay 1");
+    const std::string cut = FitText(cr.get(), std::string(60, 'W') + "\xC5\x81", 50);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_LE(TextWidth(cr.get(), cut), 50);
+    EXPECT_GT(TextWidth(cr.get(), cut), 45);
 }
 
 TEST(RecordPlan, DrawsThePrintPassAndLeavesTheWorkspaceAsItWas) {
     PlanFixture f;
+    RecordingGl gl;
     const int slot = f.Add("Classic Target", 250, 1500);
     f.Select(slot);
     const int countBefore = f.ws->Caches.Geometry.Count;
-    RecordPlan(*f.ws, f.gl);
+    RecordPlan(*f.ws, gl);
     EXPECT_EQ(f.ws->Caches.Geometry.Count, countBefore);
     EXPECT_TRUE(f.ws->Ranges.LinesStale);
     EXPECT_FALSE(f.ws->Caches.PlanPrintMode);
     EXPECT_FALSE(f.ws->View.Monochrome);
     int rangeLines = 0, targetPieces = 0;
-    for (const RecordedPrimitive& p : f.gl.Primitives) {
+    for (const RecordedPrimitive& p : gl.Primitives) {
         if (p.Name == -1 && p.Kind != Prim::Triangles) {
             ++rangeLines;
             EXPECT_TRUE(p.Stippled);
@@ -428,26 +502,22 @@ class ExportPlanTest : public ::testing::Test {
 protected:
     PlanFixture f;
     test::FakePrompter prompter;
-    fs::path dir = fs::temp_directory_path() / ("plan-export-" + std::to_string(::getpid()));
+    TempDir dir;
 
     ExportPlanTest() {
-        fs::create_directories(dir);
-        f.ws->Settings.WorkingDirectory = dir.string() + "/";
+        f.ws->Settings.WorkingDirectory = dir.path.string() + "/";
         f.stage().StageName = "Box Drill";
-    }
-    ~ExportPlanTest() override { fs::remove_all(dir); }
-
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 
 TEST_F(ExportPlanTest, CancelAtTheSheetDialogAsksForNoFile) {
+    f.ws->Settings.Paper = "Letter";
     prompter.planSheets.push_back(std::nullopt);
     EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Cancelled);
     ASSERT_EQ(prompter.planSheetsShown.size(), 1u);
-    EXPECT_EQ(prompter.planSheetsShown[0].Sheet.Scale, 100);
+    EXPECT_EQ(prompter.planSheetsShown[0].Scale, 0);
+    EXPECT_EQ(prompter.planSheetsShown[0].Paper, PaperKind::Letter); // the setting's
+    EXPECT_EQ(prompter.planSheetsShown[0].Turn, PlanTurn::Fit);
     EXPECT_EQ(prompter.planSheetsShown[0].Format, PlanFormat::Pdf);
     EXPECT_TRUE(prompter.fileRequests.empty());
 }
@@ -458,11 +528,11 @@ TEST_F(ExportPlanTest, TheSaveDialogFollowsTheFormatAndTheFileIsWritten) {
         const char* filter;
         const char* extension;
         const char* start;
-    } cases[] = {{PlanFormat::Pdf, "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*", "pdf", "%PDF-1.4"},
+    } cases[] = {{PlanFormat::Pdf, "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*", "pdf", "%PDF-"},
                  {PlanFormat::Svg, "SVG Files (*.svg)|*.svg|All Files (*.*)|*.*", "svg", "<?xml"}};
     for (const auto& c : cases) {
-        const fs::path out = dir / (std::string("plan.") + c.extension);
-        prompter.planSheets.push_back(PlanExportData{{100, PlanPaper::A4, true}, c.format});
+        const fs::path out = dir.path / (std::string("plan.") + c.extension);
+        prompter.planSheets.push_back(PlanExportData{0, PaperKind::A4, PlanTurn::Fit, c.format});
         prompter.saveFiles.push_back(out.string());
         EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Done);
         const FileDialogRequest& r = prompter.fileRequests.back();
@@ -470,23 +540,44 @@ TEST_F(ExportPlanTest, TheSaveDialogFollowsTheFormatAndTheFileIsWritten) {
         EXPECT_EQ(r.Title, "Export Plan");
         EXPECT_EQ(r.Filter, c.filter);
         EXPECT_EQ(r.DefaultExtension, c.extension);
-        EXPECT_EQ(r.InitialFolder, dir.string() + "/");
+        EXPECT_EQ(r.InitialFolder, dir.path.string() + "/");
         EXPECT_EQ(r.ProposedName, std::string("Box Drill.") + c.extension);
         EXPECT_TRUE(r.ConfirmOverwrite);
         EXPECT_EQ(Read(out).rfind(c.start, 0), 0u) << out;
     }
-    EXPECT_TRUE(prompter.messages.empty()); // the plan fits A4 portrait
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_NE(Output("pdftotext '" + (dir.path / "plan.pdf").string() + "' -").find("1:100"),
+              std::string::npos);
 }
 
-TEST_F(ExportPlanTest, TellsWhenThePlanIsCutAndWhenTheFileCannotBeWritten) {
-    prompter.planSheets.push_back(PlanExportData{{50, PlanPaper::A4, false}, PlanFormat::Pdf});
-    prompter.saveFiles.push_back((dir / "big.pdf").string());
-    EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Done);
-    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{{"information", kPlanCut}}));
-    EXPECT_TRUE(fs::exists(dir / "big.pdf"));
+TEST_F(ExportPlanTest, AScaleThatCutsTheStageIsRefusedBeforeTheSaveDialogUnlessWantedCut) {
+    // 1:50 on A4 cuts the 20 m bay. "No": the sheet again, on the largest scale that fits.
+    const std::string refusal = "At 1:50 the whole stage does not fit on A4 landscape. Scales that show the "
+                                "whole stage: 1:200, 1:250, "
+                                "1:500.\n\n" +
+                                std::string(kPlanCutQuestion);
+    prompter.planSheets.push_back(PlanExportData{50, PaperKind::A4, PlanTurn::Landscape, PlanFormat::Pdf});
+    prompter.planSheets.push_back(std::nullopt);
+    prompter.answers.push_back(false);
+    EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{{"yesNo", refusal}}));
+    ASSERT_EQ(prompter.planSheetsShown.size(), 2u);
+    EXPECT_EQ(prompter.planSheetsShown[1].Scale, 200);
+    EXPECT_TRUE(prompter.fileRequests.empty());
 
+    // "Yes": written cut, as asked.
     prompter.messages.clear();
-    const std::string nowhere = (dir / "no-such-folder" / "plan.pdf").string();
+    prompter.planSheets.push_back(PlanExportData{50, PaperKind::A4, PlanTurn::Landscape, PlanFormat::Pdf});
+    prompter.answers.push_back(true);
+    const fs::path cut = dir.path / "cut.pdf";
+    prompter.saveFiles.push_back(cut.string());
+    EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Done);
+    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{{"yesNo", refusal}}));
+    EXPECT_NE(Output("pdftotext '" + cut.string() + "' -").find("1:50"), std::string::npos);
+}
+
+TEST_F(ExportPlanTest, TellsWhenTheFileCannotBeWrittenOrNoStageIsOpen) {
+    const std::string nowhere = (dir.path / "no-such-folder" / "plan.pdf").string();
     prompter.saveFiles.push_back(nowhere);
     EXPECT_EQ(ExportPlan(*f.ws, prompter), FileOutcome::Failed);
     EXPECT_EQ(prompter.messages,

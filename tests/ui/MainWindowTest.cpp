@@ -569,9 +569,9 @@ TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
     ASSERT_EQ(prompter.planSheetsShown.size(), 1u);
     EXPECT_EQ(prompter.fileRequests.back().ProposedName, "Box Drill.pdf");
     std::ifstream in(out, std::ios::binary);
-    std::string head(8, '\0');
-    in.read(head.data(), 8);
-    EXPECT_EQ(head, "%PDF-1.4");
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
     std::remove(out.c_str());
 }
 

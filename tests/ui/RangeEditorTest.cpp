@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -146,13 +147,14 @@ TEST_F(RangeEditorWindow, ARefusedSaveStaysOpenAtTheBoxAndAGoodOneCloses) {
     };
     data.Working[1].BackAngle = 10;
     bool stillOpen = false;
-    QWidget* focused = nullptr;
+    // The name only: the widget goes with the dialog when RunRangeEditor returns.
+    std::optional<QString> focused;
     test::WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TRangeEdit*>(w);
         ASSERT_NE(d, nullptr);
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
         stillOpen = d->isVisible();
-        focused = QApplication::focusWidget();
+        if (const QWidget* f = QApplication::focusWidget()) focused = f->objectName();
         EXPECT_EQ(d->rangeNameCombo->currentText(), "Bay 2");
         Type(d->box(RangeBox::BackAngle), "45");
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
@@ -164,7 +166,7 @@ TEST_F(RangeEditorWindow, ARefusedSaveStaysOpenAtTheBoxAndAGoodOneCloses) {
     EXPECT_EQ(shown.Working[1].BackAngle, 45);
     // Offscreen windows may not take the focus; when they do, it is the box at fault.
     if (focused) {
-        EXPECT_EQ(focused->objectName(), "BackAngleEdit");
+        EXPECT_EQ(*focused, "BackAngleEdit");
     }
 
     test::WhenModal(

@@ -5,8 +5,10 @@
 # usage: StartWithFile.sh PROGRAM DATA WORK
 set -u
 program=$1 data=$2 work=$3
-command -v xdotool >/dev/null || { echo "xdotool missing: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+# Both come with the suite (xdotool is in scripts/lib.sh, the display from xvfb-run): a missing one
+# is a broken set-up, not a reason to pass.
+command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/lib.sh installs it)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display (run the suite under xvfb-run)"; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work/cfg" && cp -r "$data" "$work/data" || exit 1
 cd "$work/data" || exit 1
@@ -33,8 +35,13 @@ wait_for "Open Match" 60 || fail "no stage picker came up"
 picker=$found
 # A file dialog would carry the same title, but Return there opens nothing, so the title check
 # below tells them apart. Return needs the keyboard focus, which no window manager hands out here.
-xdotool windowfocus --sync "$picker" 2>/dev/null || xdotool windowfocus "$picker"
-sleep 0.3
+# Polled, not slept for: the key goes once the picker holds the focus, however loaded the machine.
+for ((i = 0; i < 300; i++)); do
+    xdotool windowfocus "$picker" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$picker" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$picker" ] || fail "the stage picker never took the focus"
 xdotool key --clearmodifiers Return
 wait_for "\*Winter League Round 1 - Mervanto" 30 || fail "the main window's title does not name the match"
 echo "the match opened from the command line: $(xdotool getwindowname "$found")"
