@@ -36,8 +36,10 @@ mervanto-tool booklet |construction profile
 mervanto-tool booklet p|profile
 mervanto-tool booklet profile |folder match.mvm stage.mvs
 mervanto-tool booklet profile --stages 1,2 stage.mvs |booklet.rtf folder match.mvm stage.mvs
-mervanto-tool plan --paper |a3 a4
-mervanto-tool plan --paper=|a3 a4
+mervanto-tool plan --paper |a3 a4 letter
+mervanto-tool plan --paper=|a3 a4 letter
+mervanto-tool plan --scale |fit
+mervanto-tool plan --l|--landscape
 mervanto-tool plan --install-dir folder stage.mvs |folder match.mvm plan.pdf plan.svg stage.mvs
 mervanto-tool plan --stage |
 mervanto-tool --install-dir |folder
