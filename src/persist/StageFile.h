@@ -2,6 +2,7 @@
 // stage block's lines, the ViewPoint and prop lines, multi-line texts, and the line-test reader.
 #pragma once
 
+#include "model/Fields.h"
 #include "model/Kit.h"
 #include "model/Model.h"
 #include "model/PropCatalogue.h"
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -204,6 +206,8 @@ void CountFileLosses(FileReader& r, ReadResult& result);
 
 // Whether some test of the table begins a line of the text.
 bool AnyLineTested(std::string_view text, std::span<const LineTest> tests);
+// Whether some line, trimmed, begins with one of marks.
+bool AnyLineBegins(std::string_view text, std::span<const std::string_view> marks);
 
 // At the end of a stage block: calls MissingRange when no range was found, giving the stage the
 // chosen one or fallbackName and slot 0; a stale selection from the file is dropped. No block:
@@ -233,5 +237,14 @@ std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::
 // A text item as the readers take it: From, without the blanks a cut may leave at its end (the next
 // read of the line would trim them), so what is written is what comes back.
 std::string TextFrom(std::string_view s, std::size_t c, std::size_t max);
+
+// A line of one text field: its row's key, then the text on one line and no longer than the row's
+// length; read back from just after the key, blanks trimmed.
+template <class R> std::string TextLine(const Field<R>& f, const std::type_identity_t<R>& record) {
+    return std::string(f.Key) + OneLine(record.*f.Ref.Text, f.MaxLength);
+}
+template <class R> void ReadTextLine(const Field<R>& f, std::type_identity_t<R>& record, std::string_view s) {
+    record.*f.Ref.Text = TrimBlanks(From(s, f.Key.size() + 1, f.MaxLength));
+}
 
 } // namespace mervanto
