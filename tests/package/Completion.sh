@@ -29,7 +29,9 @@ mervanto-tool |--help --install-dir --version booklet check dump plan render res
 mervanto-tool re|render resave
 mervanto-tool dump |folder match.mvm stage.mvs
 mervanto-tool dump -|--help --install-dir
-mervanto-tool render -|--help --install-dir --print --size --stage --view
+mervanto-tool render -|--camera --help --install-dir --print --size --stage --view
+mervanto-tool render --camera |overview saved
+mervanto-tool render --camera saved |folder match.mvm stage.mvs
 mervanto-tool render --view |3d plan
 mervanto-tool render stage.mvs |folder match.mvm picture.png stage.mvs
 mervanto-tool booklet |construction profile
