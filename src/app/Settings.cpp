@@ -98,6 +98,7 @@ std::string LoadSettings(Settings& s, Match& match, SettingsStore& store, const 
     s.Rules = ReadStageRules(store);
     s.Snap = store.ReadBoolSetting("Snap");
     s.Paper = store.ReadStringSetting("Paper");
+    s.BitmapFallback = store.ReadBoolSetting("BitmapFallback");
     SetDecimalSeparator(SeparatorFor(s.Comma));
     return note;
 }

@@ -456,10 +456,11 @@ void TMervanto::buildMenu() {
             }
     };
     wireTools("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
-    wireTools("Make RTF Profile Book",
-              [this, &ws] { run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile); }); });
+    wireTools("Make RTF Profile Book", [this, &ws] {
+        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile, &store_); });
+    });
     wireTools("Make RTF Construction Book", [this, &ws] {
-        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction); });
+        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction, &store_); });
     });
     // ---- Recent Files: a File submenu in a group of its own after the saves, filled each time the
     // File menu opens; and the title bar, which also follows edits made outside the commands

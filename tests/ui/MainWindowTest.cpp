@@ -451,19 +451,17 @@ TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsP
     std::ifstream in(path);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
-    // Two pictures per ticked stage, each inside its view's client size in its own shape.
+    // Two PNG pictures per ticked stage, drawn for print (larger than the views show them) and
+    // printed in their own proportions.
     const ViewState& v = ws().View;
     ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
-    const std::regex block(R"(\\pict\\dibitmap0\\picw([0-9]+)\\pich([0-9]+))");
+    const std::regex block(R"(\\pngblip\\picw([0-9]+)\\pich([0-9]+)\\picwgoal([0-9]+)\\pichgoal([0-9]+))");
     int pictures = 0;
     for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), block); it != std::sregex_iterator(); ++it) {
-        const int w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
-        const bool plan = pictures % 2 == 0; // the plan comes first
-        EXPECT_LE(w, plan ? v.PlanViewClientWidth : v.RealViewClientWidth) << pictures;
-        EXPECT_LE(h, plan ? v.PlanViewClientHeight : v.RealViewClientHeight) << pictures;
-        EXPECT_TRUE(w >= (plan ? v.PlanViewClientWidth : v.RealViewClientWidth) - 4 ||
-                    h == (plan ? v.PlanViewClientHeight : v.RealViewClientHeight))
-            << "picture " << pictures << " fills its view one way";
+        const double w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
+        const double goalW = std::stoi((*it)[3]), goalH = std::stoi((*it)[4]);
+        EXPECT_GT(std::max(w, h), std::max(v.RealViewClientWidth, v.PlanViewClientHeight)) << pictures;
+        EXPECT_NEAR(goalW / goalH, w / h, 0.01 * w / h) << pictures;
         ++pictures;
     }
     EXPECT_EQ(pictures, 4);
