@@ -36,6 +36,7 @@ mervanto-tool render --view |3d plan
 mervanto-tool render stage.mvs |folder match.mvm picture.png stage.mvs
 mervanto-tool booklet |construction profile
 mervanto-tool booklet p|profile
+mervanto-tool booklet -|--bitmap-fallback --camera --help --install-dir --paper --stages
 mervanto-tool booklet profile |folder match.mvm stage.mvs
 mervanto-tool booklet profile --stages 1,2 stage.mvs |booklet.rtf folder match.mvm stage.mvs
 mervanto-tool plan --paper |a3 a4 letter
