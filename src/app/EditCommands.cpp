@@ -2,11 +2,15 @@
 // panel and asks the open windows to repaint; refusals leave the model as it was.
 #include "app/EditCommands.h"
 
+#include "app/Bounds.h"
 #include "app/GroupSelection.h"
+#include "app/ParameterPanel.h"
 #include "app/Prompter.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
 #include "model/Units.h"
+
+#include <cmath>
 
 namespace mervanto {
 
@@ -100,6 +104,30 @@ void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
     ws.Views->RepaintRealView();
     ShowSelection(ws);
     m.Changed = 1;
+}
+
+// A place more than the bay's reach outside it, or a height no prop has, is a slip: refused with
+// the limits the selection can go to.
+std::string PositionRefusal(const Workspace& ws, PositionBox box, float value) {
+    if (box == PositionBox::Rot) return std::isfinite(value) ? "" : "Rot. must be a number of degrees";
+    const bool imperial = ws.Settings.Imperial;
+    if (box == PositionBox::Y) {
+        if (std::isfinite(value) && std::fabs(value) <= kMaxPropLength) return {};
+        return "Height must be between " + FormatLength(-kMaxPropLength, imperial) + " and " +
+               FormatLength(kMaxPropLength, imperial);
+    }
+    const Stage& st = ws.Match.Current();
+    const Prop& lead = st.Props[st.SelectedProp];
+    const bool across = box == PositionBox::X;
+    const auto held = [&](float v) {
+        float x = across ? v : lead.X, z = across ? lead.Z : v;
+        HoldSelectionNearBay(ws, x, z);
+        return across ? x : z;
+    };
+    if (std::isfinite(value) && held(value) == value) return {};
+    return std::string(across ? "From Left" : "From Back") + " must be between " +
+           FormatLength(held(-1e30f), imperial) + " and " + FormatLength(held(1e30f), imperial) +
+           ", up to 10 m beyond the bay";
 }
 
 } // namespace
@@ -200,6 +228,15 @@ void Paste(Workspace& ws, Prompter& prompter) {
         return;
     }
     Stage& st = m.Current();
+    // The cursor may lie anywhere on the floor's plane, far past the back wall: a paste lands on the
+    // bay, and says so when it was moved there.
+    float x = m.CursorX, z = m.CursorZ;
+    HoldNearBay(CurrentBay(ws), x, z, 0);
+    if (x != m.CursorX || z != m.CursorZ) {
+        m.CursorX = x;
+        m.CursorZ = z;
+        prompter.Warning("The blue cursor is outside the bay: pasted at the nearest point of the bay");
+    }
     ClearSelectedFlags(st);
     Deselect(ws);
     if (ws.ClipboardGroup.size() > 1) {
@@ -230,11 +267,12 @@ void Paste(Workspace& ws, Prompter& prompter) {
     ShowSelection(ws);
 }
 
-void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
+std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text) {
     BoxText(ws.Panel, box) = text;
-    if (!HasSelection(ws) || text.empty()) return;
+    if (!HasSelection(ws) || text.empty()) return {};
     float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
                                           : ParseLength(text, ws.Settings.Imperial);
+    if (const std::string refusal = PositionRefusal(ws, box, value); !refusal.empty()) return refusal;
     // With snap on the typed value goes to the grid (the height is no grid position) or to 15 degrees.
     if (box == PositionBox::X) value = SnapAcross(ws, value);
     if (box == PositionBox::Z) value = SnapDownrange(ws, value);
@@ -250,6 +288,7 @@ void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text
     if (SelectionCount(ws) == 1 || box != PositionBox::Rot) BoxValue(p, box) = value;
     ws.Match.Changed = 1;
     ws.Views->RepaintRealView();
+    return {};
 }
 
 void PositionTyped(Workspace& ws, PositionBox box, const std::string& text) {
@@ -265,7 +304,8 @@ void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box) {
     // Untouched text is no entry (a whole-feet length such as 6' would not even read back).
     if (typed != shown && !TrimBlanks(typed).empty()) {
         try {
-            PositionTextChanged(ws, box, typed);
+            if (const std::string refusal = PositionTextChanged(ws, box, typed); !refusal.empty())
+                prompter.Warning(refusal);
         } catch (const ConversionError& e) {
             prompter.Error(e.what());
         }
@@ -328,6 +368,8 @@ void ToggleHeightTag(Workspace& ws) {
 }
 
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
+    // Every key typed into a box edits the box; the commands are in the Edit menu meanwhile.
+    if (focus == KeyFocus::Text) return false;
     switch (key) {
     case Key::Escape:
         Deselect(ws);
@@ -341,14 +383,13 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         Paste(ws, prompter);
         return true;
     case Key::Delete:
-        if (focus == KeyFocus::Text) return false;
         DeleteSelected(ws);
         return true;
     case Key::Insert:
         Add(ws, prompter);
         return true;
     case Key::Space:
-        if (focus == KeyFocus::Text || !HasSelection(ws)) return false;
+        if (!HasSelection(ws)) return false;
         ToggleHeightTag(ws);
         return true;
     case Key::Left:
@@ -359,6 +400,18 @@ bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus f
         break;
     }
     return false;
+}
+
+void CancelTyping(Workspace& ws) {
+    MainPanel& panel = ws.Panel;
+    if (HasSelection(ws))
+        for (PositionBox box : {PositionBox::X, PositionBox::Z, PositionBox::Y, PositionBox::Rot})
+            WriteBox(ws, box);
+    const Stage& st = ws.Match.Current();
+    panel.StageRoundText = std::to_string(st.RoundCount);
+    if (StageOpen(ws)) panel.StageNameText = st.StageName;
+    SliderValueFocused(ws);
+    ws.Views->RefreshMainWindow();
 }
 
 bool ChooserPicked(Workspace& ws, const std::string& nodeText, bool hasChildren) {

@@ -42,9 +42,10 @@ void Copy(Workspace& ws, Prompter& prompter);
 void Paste(Workspace& ws, Prompter& prompter);
 
 enum class PositionBox { X, Z, Y, Rot };
-// A position box's text written by ShowSelection or a step. Text that does not parse throws
-// ConversionError and leaves the prop as it was.
-void PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text);
+// A position box's text entered. Text that does not parse throws ConversionError and leaves the
+// prop as it was; a place more than 10 m beyond the bay, or a height beyond 100 m, is refused:
+// the message comes back and the prop stays.
+std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::string& text);
 // A keystroke in a position box: the text is held, so "-" and "1." can be typed on the way to a
 // number.
 void PositionTyped(Workspace& ws, PositionBox box, const std::string& text);
@@ -62,11 +63,13 @@ void SetConstructionItem(Workspace& ws, bool construction);
 void ToggleHeightTag(Workspace& ws);
 
 enum class Key { Escape, C, V, Delete, Insert, Space, Left, Right, Other };
-// Where the keyboard focus is: the prop chooser takes no arrow keys; a text box holding text keeps
-// Delete, Space and the arrows for editing its text.
+// Where the keyboard focus is: the prop chooser takes no arrow keys; a text or number box keeps
+// every key for its text.
 enum class KeyFocus { Main, Chooser, Text };
 // The main window's keyboard table. Returns whether the key is consumed (not passed to the control).
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus);
+// Esc in a box: what was typed and not yet entered gives way to the values as they stand.
+void CancelTyping(Workspace& ws);
 
 // A prop chooser node was picked: a type name becomes the combo box's text, a category does nothing.
 // Returns whether the tree closes.

@@ -2,12 +2,15 @@
 // writers from persist, and what the program runs after an open.
 #include "app/FileCommands.h"
 
+#include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Version.h"
+#include "model/Kit.h"
 #include "persist/AtomicFile.h"
 #include "persist/FileText.h"
 
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 namespace mervanto {
@@ -16,7 +19,28 @@ namespace {
 
 constexpr const char* kNoFreeStage =
     "There are no free buffers for a Stage, Click OK to overwrite the current one, or Cancel to do nothing";
-constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
+
+// The same file whatever the path's spelling; a path that does not resolve is compared as it is.
+std::string SameFileKey(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(path, error);
+    return error ? path : p.string();
+}
+
+// The stage in use that was opened from or saved to path, or -1.
+int StageFromFile(const Match& m, const std::string& path) {
+    const std::string key = SameFileKey(path);
+    for (int s = 0; s < kStageSlots; ++s)
+        if (m.Stages[s].InUse && !m.Stages[s].FilePath.empty() && SameFileKey(m.Stages[s].FilePath) == key)
+            return s;
+    return -1;
+}
+
+int StagesInUse(const Match& m) {
+    int n = 0;
+    for (const Stage& st : m.Stages) n += st.InUse ? 1 : 0;
+    return n;
+}
 
 FileHeader HeaderOf(Workspace& ws) {
     ws.HeaderText.clear();
@@ -104,10 +128,15 @@ bool ChooseOrTake(Prompter& prompter, FileDialogRequest& request, const std::str
     return true;
 }
 
+// Writes through the safe save; given a path, without the dialog.
 template <class Write>
-FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, Write write) {
+FileOutcome Save(Workspace& ws, Prompter& prompter, FileDialogRequest& request, Write write,
+                 const std::string& givenPath = {}) {
     request.Save = true;
-    if (!prompter.ChooseFile(request)) return FileOutcome::Cancelled;
+    if (!givenPath.empty())
+        request.ChosenPath = givenPath;
+    else if (!prompter.ChooseFile(request))
+        return FileOutcome::Cancelled;
     const std::string& path = request.ChosenPath;
     const FileHeader header = HeaderOf(ws);
     const WriteResult written = WriteFileSafely(path, [&](std::ostream& out) { write(out, header); });
@@ -183,37 +212,106 @@ std::string ProposedFileName(const std::string& name, const std::string& extensi
     return name.substr(0, dot) + extension;
 }
 
-FileOutcome SaveStage(Workspace& ws, Prompter& prompter) {
+namespace {
+
+FileOutcome WriteStage(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
     // With no stage there is nothing to write but a free slot's leftovers.
     if (!StageOpen(ws)) return FileOutcome::Cancelled;
-    m.Current().View.SelectionActive = 0;
+    Stage& st = m.Current();
+    st.View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
     request.DefaultExtension = "mvs";
     request.InitialFolder = ws.Settings.WorkingDirectory;
-    request.ProposedName = ProposedFileName(m.StageFileName, ".mvs");
+    request.ProposedName = ProposedFileName(st.FilePath.empty() ? m.StageFileName : st.FilePath, ".mvs");
     request.ConfirmOverwrite = true;
-    return Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
-        WriteStageFile(out, ws.HeaderText, header, m.Current(), ws.Ranges, ws.Catalogue);
-    });
+    const bool wholeDocument = ws.MatchPath.empty() && StagesInUse(m) == 1;
+    const FileOutcome outcome = Save(
+        ws, prompter, request,
+        [&](std::ostream& out, const FileHeader& header) {
+            WriteStageFile(out, ws.HeaderText, header, st, ws.Ranges, ws.Catalogue);
+        },
+        givenPath);
+    if (outcome != FileOutcome::Done) return outcome;
+    st.FilePath = request.ChosenPath;
+    // A match that is this one stage is saved whole; with other stages the match is still unsaved.
+    if (wholeDocument) MarkSaved(ws);
+    return outcome;
 }
 
-FileOutcome SaveMatch(Workspace& ws, Prompter& prompter) {
+FileOutcome WriteMatch(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
     m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*";
     request.DefaultExtension = "mvm";
     request.InitialFolder = ws.Settings.WorkingDirectory;
-    request.ProposedName = ProposedFileName(m.MatchFileName, ".mvm");
+    request.ProposedName = ProposedFileName(ws.MatchPath.empty() ? m.MatchFileName : ws.MatchPath, ".mvm");
     request.ConfirmOverwrite = true;
-    // A cancelled save leaves Changed set: the match is still unsaved.
-    const FileOutcome outcome = Save(ws, prompter, request, [&](std::ostream& out, const FileHeader& header) {
-        WriteMatchFile(out, ws.HeaderText, header, m, ws.Ranges, ws.Catalogue);
-    });
-    if (outcome == FileOutcome::Done) m.Changed = 0;
+    // A cancelled save leaves the match unsaved.
+    const FileOutcome outcome = Save(
+        ws, prompter, request,
+        [&](std::ostream& out, const FileHeader& header) {
+            WriteMatchFile(out, ws.HeaderText, header, m, ws.Ranges, ws.Catalogue);
+        },
+        givenPath);
+    if (outcome == FileOutcome::Done) {
+        ws.MatchPath = request.ChosenPath;
+        MarkSaved(ws);
+    }
     return outcome;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+FileOutcome SaveStage(Workspace& ws, Prompter& prompter) {
+    return WriteStage(ws, prompter, {});
+}
+
+FileOutcome SaveMatch(Workspace& ws, Prompter& prompter) {
+    return WriteMatch(ws, prompter, {});
+}
+
+std::string StageDocumentPath(const Workspace& ws) {
+    if (!ws.MatchPath.empty() || StagesInUse(ws.Match) != 1 || !ws.Match.Current().InUse) return {};
+    return ws.Match.Current().FilePath;
+}
+
+FileOutcome SaveDocument(Workspace& ws, Prompter& prompter) {
+    if (!ws.MatchPath.empty()) return WriteMatch(ws, prompter, ws.MatchPath);
+    if (const std::string stagePath = StageDocumentPath(ws); !stagePath.empty())
+        return WriteStage(ws, prompter, stagePath);
+    return SaveDocumentAs(ws, prompter);
+}
+
+FileOutcome SaveDocumentAs(Workspace& ws, Prompter& prompter) {
+    if (!StageDocumentPath(ws).empty()) return WriteStage(ws, prompter, {});
+    return WriteMatch(ws, prompter, {});
+}
+
+bool SaveChangesFirst(Workspace& ws, Prompter& prompter) {
+    if (!HasUnsavedChanges(ws)) return true;
+    const std::string stagePath = StageDocumentPath(ws);
+    const std::string& m = ws.Match.MatchName;
+    const std::string name = !ws.MatchPath.empty()    ? FileNameOf(ws.MatchPath)
+                             : !stagePath.empty()     ? FileNameOf(stagePath)
+                             : !TrimBlanks(m).empty() ? "the match " + m
+                                                      : "the new match";
+    switch (prompter.SaveDiscardCancel("Save changes to " + name + "?")) {
+    case Prompter::SaveAnswer::Save:
+        return SaveDocument(ws, prompter) == FileOutcome::Done;
+    case Prompter::SaveAnswer::Discard:
+        return true;
+    case Prompter::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
@@ -243,6 +341,10 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
         prompter.Warning(*refusal); // before anything changed
         return FileOutcome::Failed;
     }
+    if (const int open = StageFromFile(m, path);
+        open >= 0 && !prompter.OkCancel("The stage file " + path + " is open in the match already, as \"" +
+                                        m.Stages[open].StageName + "\". Add it again?"))
+        return FileOutcome::Cancelled;
     m.CurrentStage = target;
     m.StageFileName = path;
     ResetStageForRead(m, target);
@@ -259,6 +361,9 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
     ReportReadEnd(prompter, read);
     AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
+    m.Stages[target].FilePath = path;
+    // A match that is just this stage is the file as it stands: nothing to save yet.
+    if (ws.MatchPath.empty() && StagesInUse(m) == 1) MarkSaved(ws);
     NoteRecentFile(ws.Recent, path);
     return OutcomeOf(read);
 }
@@ -268,11 +373,9 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
     Deselect(ws);
     bool anyInUse = false;
     for (const Stage& st : m.Stages) anyInUse = anyInUse || st.InUse;
-    if (anyInUse) {
-        if (!prompter.OkCancel(kStagesExist)) return FileOutcome::Cancelled;
-    } else {
-        m.CurrentStage = 0;
-    }
+    // Only unsaved work is asked about: a match as its files hold it is opened over at once.
+    if (!SaveChangesFirst(ws, prompter)) return FileOutcome::Cancelled;
+    if (!anyInUse) m.CurrentStage = 0;
     FileDialogRequest request;
     request.Title = "Open Match";
     request.Filter = "Match Files (*.mvm)|*.mvm";
@@ -301,11 +404,16 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
         return FileOutcome::Failed;
     }
     m.MatchFileName = path;
+    ws.MatchPath.clear();
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(file.Text, ctx, picker);
     ReportReadEnd(prompter, read);
     AfterRead(ws);
-    if (read.End == ReadEnd::Complete) NoteRecentFile(ws.Recent, path);
+    if (read.End == ReadEnd::Complete) {
+        NoteRecentFile(ws.Recent, path);
+        ws.MatchPath = path;
+        MarkSaved(ws);
+    }
     return read.End == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
 }
 

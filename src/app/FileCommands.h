@@ -38,6 +38,18 @@ enum class FileOutcome {
 };
 
 FileOutcome SaveStage(Workspace& ws, Prompter& prompter);
+// File, Save: writes back to the file last opened or saved (the match file, or the stage file of a
+// match that is that one stage); with none, Save As.
+FileOutcome SaveDocument(Workspace& ws, Prompter& prompter);
+// File, Save As: the save dialog of the document's kind, proposing its file.
+FileOutcome SaveDocumentAs(Workspace& ws, Prompter& prompter);
+// Before work would be lost (Exit, Close Match, Open Match, New Match): "Save changes to ...?"
+// with Save, Discard and Cancel. True when the caller may go on: nothing to lose, discarded, or
+// saved.
+bool SaveChangesFirst(Workspace& ws, Prompter& prompter);
+// The stage file that holds the whole document: the one stage's file when the match is that stage
+// alone and no match file was opened or saved; empty otherwise.
+std::string StageDocumentPath(const Workspace& ws);
 // Given a path (the command line, Recent Files), the opens take it in place of the file dialog's
 // answer and ask every other question as they would.
 FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& givenPath = {});

@@ -417,7 +417,11 @@ bool Record(Workspace& ws) {
         }
         h.Sealed = false;
     }
-    if (!ws.Match.Changed) h.SavedSerial = Position(h);
+    if (h.SavePending) h.SavedSerial = Position(h);
+    h.SavePending = false;
+    // The mark says what a close would lose: content since the files were written, never a look
+    // around or a selection.
+    ws.Match.Changed = Position(h) == h.SavedSerial ? 0 : 1;
     return content;
 }
 
@@ -441,6 +445,13 @@ bool Travel(Workspace& ws, std::deque<HistoryStep>& from, std::deque<HistoryStep
     return true;
 }
 
+// The match differs from what the last step left, by an edit not yet recorded.
+bool Unrecorded(const Workspace& ws) {
+    HistoryStep step;
+    Changes changes;
+    return ws.History.Shadow && Diff(ws.Match, *ws.History.Shadow, step, changes);
+}
+
 std::string CaptionOf(const char* verb, const std::deque<HistoryStep>& steps) {
     return steps.empty() ? verb : std::string(verb) + " " + steps.back().Caption;
 }
@@ -450,6 +461,9 @@ std::string CaptionOf(const char* verb, const std::deque<HistoryStep>& steps) {
 void StartHistory(Workspace& ws) {
     History& h = ws.History;
     if (h.Off) return;
+    // Unsaved work stays unsaved across a restart (a stage opened into an edited match); a save
+    // or an open that just replaced the document leaves nothing to lose.
+    const bool unsaved = h.Started && !h.SavePending && (Position(h) != h.SavedSerial || Unrecorded(ws));
     h.Started = true;
     if (h.Shadow)
         *h.Shadow = ws.Match;
@@ -459,8 +473,23 @@ void StartHistory(Workspace& ws) {
     h.Undone.clear();
     h.Bytes = 0;
     h.BaseSerial = h.NextSerial++;
-    h.SavedSerial = ws.Match.Changed ? -1 : h.BaseSerial;
+    h.SavedSerial = unsaved ? -1 : h.BaseSerial;
+    h.SavePending = false;
     h.Sealed = true;
+    ws.Match.Changed = unsaved ? 1 : 0;
+}
+
+void MarkSaved(Workspace& ws) {
+    ws.History.SavePending = true;
+    ws.Match.Changed = 0;
+}
+
+bool HasUnsavedChanges(const Workspace& ws) {
+    const History& h = ws.History;
+    // Nothing is asked where nothing is undone (the headless tool); before any step the flag says.
+    if (h.Off) return false;
+    if (!h.Started) return ws.Match.Changed != 0;
+    return !h.SavePending && (Position(h) != h.SavedSerial || Unrecorded(ws));
 }
 
 bool RecordStep(Workspace& ws) {

@@ -80,10 +80,17 @@ struct History {
     bool Sealed = true;
     int Busy = 0;             // commands running; steps are recorded when the outermost ends
     bool LastChanged = false; // the last record found a change
+    bool SavePending = false; // the files hold the match as the running command leaves it
 };
 
 // A fresh history over the match as it is (start-up, a file opened, a new match).
 void StartHistory(Workspace& ws);
+// The files now hold the match as the running command leaves it (a save, an open, a new or closed
+// match): the changed mark goes once the step is recorded.
+void MarkSaved(Workspace& ws);
+// Whether closing now would lose work: content changed since the last save or open. Walking
+// around and selecting are no change.
+bool HasUnsavedChanges(const Workspace& ws);
 // Records what changed since the last step as one step (selection changes alone are no step).
 // Returns whether a step was recorded or merged.
 bool RecordStep(Workspace& ws);

@@ -1,6 +1,7 @@
 // The parameter panel's handlers. The panel's own writes (limits, slider range and position) never
 // change a parameter; only a user's slider move, a typed length or a preset does.
 #include "app/ParameterPanel.h"
+#include "app/Bounds.h"
 #include "app/GroupSelection.h"
 
 #include "app/Prompter.h"
@@ -161,14 +162,21 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
         prompter.Error(e.what());
         return;
     }
-    // The limits are shown rounded to what the box can show; typing a shown limit takes the limit.
+    // The slider's ends are the slider's: a value beyond them is stored as typed, the slider
+    // standing at its end; only what no prop can have is refused.
+    const ParamBound bound = ParamBounds(t, k);
+    // Limits are shown rounded to what the box can show; typing a shown limit takes the limit.
     const float slack = t.ParamIsLength[k] ? (ws.Settings.Imperial ? 1.27f : 0.5f) : 0.5f;
-    if (value < t.ParamMin[k] - slack || value > t.ParamMax[k] + slack) {
-        prompter.Warning(t.ParamName[k] + " must be between " + FormatParamValue(ws, t, k, t.ParamMin[k]) +
-                         " and " + FormatParamValue(ws, t, k, t.ParamMax[k]));
-        return;
+    if (!WithinBounds(bound, value)) {
+        const bool nearMax = value > bound.Max && value <= bound.Max + slack;
+        const bool nearMin = !bound.AboveMin && value < bound.Min && value >= bound.Min - slack;
+        if (!nearMax && !nearMin) {
+            prompter.Warning(BoundsMessage(ws, t, k));
+            return;
+        }
+        value = HeldToBounds(bound, value);
     }
-    s.prop->P[k] = std::clamp(value, t.ParamMin[k], t.ParamMax[k]);
+    s.prop->P[k] = value;
     ws.Panel.ValueText = FormatParamValue(ws, t, k, s.prop->P[k]);
     PlaceSlider(ws.Panel, s.prop->P[k]);
     MarkSelectedWallStale(ws, *s.prop);

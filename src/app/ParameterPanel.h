@@ -27,9 +27,9 @@ void SliderMoved(Workspace& ws, int position);
 void SliderValueTextChanged(Workspace& ws, const std::string& text);
 // A keystroke in SliderValue: the text is held until the box is left or Enter is pressed.
 void SliderValueTyped(Workspace& ws, const std::string& text);
-// SliderValue left or Enter pressed: a value within [ParamMin, ParamMax] is taken and the slider
-// follows it; text that is no number or a value outside brings a message and the box shows the
-// stored value again. Values read from files are never checked.
+// SliderValue left or Enter pressed: a value within the parameter's bounds (app/Bounds.h) is taken
+// as typed, beyond the slider's ends too, and the slider follows it as far as it goes; text that is
+// no number or a value no prop can have brings a message and the box shows the stored value again.
 void SliderValueEntered(Workspace& ws, Prompter& prompter);
 // Focus entered SliderValue or the slider: both show the stored value again.
 void SliderValueFocused(Workspace& ws);

@@ -104,6 +104,15 @@ std::string DistanceText(const std::string& from, float cm, bool imperial) {
     return from.empty() ? length : from + ": " + length;
 }
 
+std::string DragHintText(const Workspace& ws) {
+    const Stage& st = ws.Match.Current();
+    if (!st.View.SelectionActive || st.SelectedProp < 0 || st.SelectedProp >= kPropSlots) return {};
+    const int count = SelectionCount(ws);
+    const std::string what =
+        count > 1 ? "the " + std::to_string(count) + " selected props" : PropLabel(st.Props[st.SelectedProp]);
+    return "Dragging moves " + what + "; Esc to let go";
+}
+
 std::string EyeDistanceText(const Workspace& ws, int pickedName) {
     const Prop* p = PickedProp(ws, pickedName);
     if (!p) return {};

@@ -69,6 +69,9 @@ std::string PropLabel(const Prop& p);
 // The short form: the label the views write beside a scored prop ("T3"), else the type's short
 // name, or its name when it has none ("Box", "Wall; Simple").
 std::string PropTag(const Prop& p);
+// What a left drag in the 3D view moves while props are selected: "Dragging moves Classic Target
+// T3; Esc to let go"; empty with nothing selected, when a drag walks or flies.
+std::string DragHintText(const Workspace& ws);
 // A distance in the user's units, "7.25 m" or "23'9\"", after "from: " when a name is given.
 std::string DistanceText(const std::string& from, float cm, bool imperial);
 // The 3D view's readout: from the eye to the reference point of the picked prop, empty when the

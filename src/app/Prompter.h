@@ -35,6 +35,11 @@ public:
     virtual bool OkCancel(const std::string& text) = 0;
     // true for Yes.
     virtual bool YesNo(const std::string& text) = 0;
+    // A closing question about unsaved work: Save, Discard or Cancel (also a closed box).
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer SaveDiscardCancel(const std::string& text) {
+        return OkCancel(text) ? SaveAnswer::Discard : SaveAnswer::Cancel;
+    }
 
     // ---- File commands (stage and match files) ----
     // The open or save dialog the request describes; on OK the path is in request.ChosenPath.

@@ -3,7 +3,10 @@
 #include "app/StageCommands.h"
 #include "model/Kit.h"
 
+#include "app/FileCommands.h"
+#include "app/History.h"
 #include "app/Prompter.h"
+#include "app/ViewMotion.h"
 #include "model/Units.h"
 
 #include <algorithm>
@@ -55,17 +58,31 @@ bool SwitchStage(Workspace& ws, const std::string& text) {
     return false;
 }
 
-void RenameStage(Workspace& ws, const std::string& text) {
+int StageNamed(const Workspace& ws, const std::string& name, int except) {
+    for (int s = 0; s < kStageSlots; ++s)
+        if (s != except && ws.Match.Stages[s].InUse && ws.Match.Stages[s].StageName == name) return s;
+    return -1;
+}
+
+void StageNameEntered(Workspace& ws, Prompter& prompter, const std::string& text) {
     Match& m = ws.Match;
     if (!StageOpen(ws)) return;
     Stage& st = m.Current();
-    if (!TrimBlanks(text).empty() && text != st.StageName) {
-        st.StageName = text;
-        m.StageFileName = text;
+    const std::string name = LimitedText(TrimmedCopy(text), kNameLength);
+    ws.Panel.StageNameText = st.StageName;
+    if (name.empty()) {
+        prompter.Warning("A stage needs a name; it keeps \"" + st.StageName + "\"");
+    } else if (const int other = StageNamed(ws, name, m.CurrentStage); other >= 0) {
+        // Another stage's name is a choice of that stage, never a second stage of that name.
+        SwitchToStage(ws, other);
+        return;
+    } else if (name != st.StageName) {
+        st.StageName = name;
+        m.StageFileName = name;
         m.Changed = 1;
+        ws.Panel.StageNameText = name;
         ws.Views->RepaintStageDetails();
     }
-    ws.Panel.StageNameText = st.StageName;
     ws.Views->RefreshMainWindow();
 }
 
@@ -113,8 +130,15 @@ void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choi
         st.RangeIndex = slot;
         ws.Ranges.LinesStale = true;
     }
-    // What is typed is kept only as far as the files carry it back.
-    st.StageName = LimitedText(choice.StageName, kNameLength);
+    // What is typed is kept only as far as the files carry it back; a name another stage has is
+    // not taken, so the stage box always names one stage.
+    const std::string name = LimitedText(choice.StageName, kNameLength);
+    if (!TrimBlanks(name).empty() && StageNamed(ws, TrimmedCopy(name), m.CurrentStage) >= 0)
+        prompter.Warning("Another stage is named \"" + TrimmedCopy(name) + "\"; stage names stay unique");
+    else if (TrimBlanks(name).empty() && !TrimBlanks(st.StageName).empty())
+        prompter.Warning("A stage needs a name; it keeps \"" + st.StageName + "\"");
+    else
+        st.StageName = name;
     m.StageFileName = st.StageName;
     st.StageNumber = LimitedText(choice.StageNumber, kNameLength);
     ws.Panel.StageNameText = st.StageName;
@@ -151,6 +175,8 @@ void NewStage(Workspace& ws, Prompter& prompter) {
             number.empty() ? "Stage " + std::to_string(slot + 1) + " Temp. Name" : "Stage " + number;
     }
     if (TrimBlanks(st.RangeName).empty()) st.RangeName = "Unknown";
+    // Not the cameras the slot's last stage left: the new bay from its front.
+    StandAtTheFront(ws);
     m.StageReady = 1;
     ws.Panel.StageNameText = st.StageName;
     ShowStageDetailsState(ws);
@@ -184,10 +210,9 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
 void NewMatch(Workspace& ws, Prompter& prompter) {
     Deselect(ws);
     Match& m = ws.Match;
-    const bool anyInUse =
-        std::any_of(m.Stages.begin(), m.Stages.end(), [](const Stage& s) { return s.InUse; });
-    if (anyInUse && !prompter.OkCancel("Stages exist, Confirm Clear this Match")) return;
+    if (!SaveChangesFirst(ws, prompter)) return;
     ResetStagesForNewMatch(m, ws.Settings.AuthorsName);
+    ws.MatchPath.clear();
     ReleaseAllWalls(*ws.Caches.Walls);
     MatchNameData name{m.MatchName};
     prompter.EnterMatchName(name); // only OK: the name as typed
@@ -205,15 +230,18 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
     RecountRounds(ws);
     ws.Views->RepaintRealView();
     ws.Views->RepaintPlanView();
+    // An empty match holds nothing to lose.
+    MarkSaved(ws);
 }
 
 void CloseMatch(Workspace& ws, Prompter& prompter) {
     Match& m = ws.Match;
-    if (m.Changed &&
-        !prompter.YesNo(
-            "Changes have been made, Click Yes to Clear this match, else No to return without clearing"))
-        return;
+    if (!SaveChangesFirst(ws, prompter)) return;
     m.Changed = 0;
+    ws.MatchPath.clear();
+    // The match is gone, so no title or save proposes its name any more.
+    m.MatchName.clear();
+    m.MatchFileName.clear();
     ws.Caches.DetailSegments = 8;
     ws.Caches.DetailNear = true;
     ws.View.ShowShots = false;
@@ -233,7 +261,7 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     // The details window would otherwise go on showing the stage just cleared.
     ws.Views->RepaintStageDetails();
     // Nothing is left to lose, so leaving the program afterwards must not ask.
-    m.Changed = 0;
+    MarkSaved(ws);
 }
 
 void RenumberTargets(Workspace& ws) {
@@ -278,8 +306,12 @@ void StageRoundEntered(Workspace& ws, Prompter& prompter) {
     const std::string typed = ws.Panel.StageRoundText;
     if (st.RoundManual && typed != std::to_string(st.RoundCount)) {
         try {
-            st.RoundCount = ParseInteger(typed);
-            ws.Match.Changed = 1;
+            if (const std::int32_t rounds = ParseInteger(typed); rounds < 0) {
+                prompter.Warning("Stage Rnds must be 0 or more");
+            } else {
+                st.RoundCount = rounds;
+                ws.Match.Changed = 1;
+            }
         } catch (const ConversionError& e) {
             prompter.Error(e.what());
         }

@@ -33,9 +33,11 @@ std::vector<int> StageSlots(const Workspace& ws);
 bool SwitchToStage(Workspace& ws, int slot);
 // Makes the first stage in use named text the current stage; false when none is.
 bool SwitchStage(Workspace& ws, const std::string& text);
-// The stage box's text confirmed with Enter: the current stage takes it as its name. An empty text
-// renames nothing and the box shows the name again.
-void RenameStage(Workspace& ws, const std::string& text);
+// The stage box's text confirmed with Enter, trimmed: another stage's name switches to that stage,
+// a name no stage has renames the current one; an empty text is refused and the name shown again.
+void StageNameEntered(Workspace& ws, Prompter& prompter, const std::string& text);
+// The first stage in use named name other than slot except, or -1.
+int StageNamed(const Workspace& ws, const std::string& name, int except = -1);
 
 // "Choose Range" for the current stage: the pending texts start from the stage, the dialog edits them,
 // and OK applies them; Cancel changes nothing. Returns whether OK was pressed.

@@ -1,6 +1,7 @@
 // Camera, cursor and drag maths of the two views, with the clamps that keep every navigation value
 // in range; the windows only feed events in and repaint.
 #include "app/ViewMotion.h"
+#include "app/Bounds.h"
 #include "app/GroupSelection.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
@@ -49,6 +50,9 @@ void DragToCursor(Workspace& ws, Prop& p, const MouseButtons& b) {
         x = SnapAcross(ws, x);
         z = SnapDownrange(ws, z);
     }
+    // A pointer near the horizon would throw the prop hundreds of metres: the drag stops 10 m
+    // beyond the bay, for the whole group.
+    HoldSelectionNearBay(ws, x, z);
     PlaceSelection(ws, x, z); // the others keep their offsets
     const bool imperial = ws.Settings.Imperial;
     ws.Panel.XText = FormatLength(p.X, imperial);
@@ -333,6 +337,25 @@ void FitRealView(Workspace& ws, double aspect) {
         static_cast<float>(kFitMargin * radius / std::sin(std::min(halfV, halfH))), ws.View.ViewDepth);
     RecomputeFlyEye(s);
     ws.View.CurrentEye = s.FlyEye;
+}
+
+void StandAtTheFront(Workspace& ws) {
+    const BayBox bay = CurrentBay(ws);
+    ViewPoint& s = ws.Match.Current().View;
+    const ViewPoint fresh = DefaultViewPoint();
+    const float middle = 0.5f * (bay.MinX + bay.MaxX);
+    s.WalkMode = 1;
+    s.WalkX = middle;
+    s.WalkZ = 300; // scene z: in front of the front edge
+    s.WalkHeading = 0;
+    s.WalkTilt = 0;
+    s.EyeHeight = fresh.EyeHeight;
+    s.FlyAzimuth = 90;
+    s.FlyElevation = fresh.FlyElevation;
+    s.FlyDistance = fresh.FlyDistance;
+    s.FlyTarget = {middle, 0, -0.5f * (bay.MinZ + bay.MaxZ)};
+    RecomputeFlyEye(s);
+    ws.View.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
 }
 
 void WheelZoomPlan(Workspace& ws, bool in, const Vec3* underPointer) {

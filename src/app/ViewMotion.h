@@ -98,6 +98,9 @@ void FitPlan(Workspace& ws, double aspect);
 // "Fit" in the 3D view: the fly camera from the front at 45 degrees over the middle of the bounds,
 // far enough back that they fit the 45 degree lens; the view switches to fly mode.
 void FitRealView(Workspace& ws, double aspect);
+// A new stage's 3D cameras: walking, 3 m in front of the middle of its bay's front edge, looking
+// downrange at standing height; the fly camera over the middle of the bay.
+void StandAtTheFront(Workspace& ws);
 // The mouse wheel, one notch in or out about the point under the pointer (plan coordinates for the
 // plan view, scene coordinates for the 3D view), which stays under the pointer; without one
 // (the pointer off the floor) about the middle of the view.

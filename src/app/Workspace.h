@@ -48,6 +48,7 @@ struct Workspace {
     MainPanel Panel;           // what the main window's boxes show
     std::string HeaderText;    // the header lines of the stage or match file written last
     RecentFiles Recent;        // the files opened or saved last, for the File menu
+    std::string MatchPath;     // the match file opened or saved last; empty when none
     mervanto::History History; // undo and redo of the match's changes
     // A copy of several props, the lead first (app/GroupSelection.h).
     std::vector<Prop> ClipboardGroup;

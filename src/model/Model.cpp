@@ -93,6 +93,7 @@ void ResetStageSlot(Match& m, int s) {
     Stage& st = m.Stages[s];
     st.Index = s;
     st.InUse = 0;
+    st.FilePath.clear();
     st.StageName.clear();
     st.RangeName.clear();
     st.StartPosition.clear();
@@ -131,6 +132,7 @@ void ClearPropsForRead(Stage& st) {
 
 void ResetStageForNewStage(Match& m, int s, const std::string& designer) {
     Stage& st = m.Stages[s];
+    st.FilePath.clear();
     st.StageName.clear();
     // A new stage must not inherit the number of the stage that had the slot before.
     st.StageNumber.clear();
@@ -152,6 +154,7 @@ void ResetStagesForNewMatch(Match& m, const std::string& designer) {
     for (int s = 0; s < kStageSlots; ++s) {
         Stage& st = m.Stages[s];
         st.InUse = 0;
+        st.FilePath.clear();
         st.StageName.clear();
         st.StageNumber.clear();
         st.Instructions.clear();
@@ -167,6 +170,7 @@ void ResetStagesForNewMatch(Match& m, const std::string& designer) {
 
 void ResetStageForRead(Match& m, int s) {
     Stage& st = m.Stages[s];
+    st.FilePath.clear();
     st.StageName.clear();
     st.RangeName.clear();
     ClearPropsForRead(st);
@@ -183,6 +187,7 @@ void ResetStageForRead(Match& m, int s) {
 void ResetStagesForMatchRead(Match& m) {
     for (Stage& st : m.Stages) {
         st.InUse = 0;
+        st.FilePath.clear();
         // Every slot's props are cleared, so no slot may keep a selection.
         st.View.SelectionActive = 0;
         st.StageName.clear();

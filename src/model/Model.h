@@ -98,6 +98,8 @@ ViewPoint DefaultViewPoint();
 struct Stage : StageHeader {
     ViewPoint View;
     std::array<Prop, kPropSlots> Props{};
+    // The stage file this stage was opened from or last saved to; empty when none. Not a file key.
+    std::string FilePath;
 
     // Props below this index may be in use; never beyond the table.
     int PropScanEnd() const;

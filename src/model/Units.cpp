@@ -42,6 +42,12 @@ constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1
 // The numbers the files hold ("-12.50"): a sign or none, then at most 15 digits with at most one
 // separator among or around them, and nothing else. Both the digits and the power of ten are exact
 // doubles, so the one rounding of the division gives what the full conversion gives.
+// Either decimal separator reads, whichever one the user's setting shows: a "2.5" typed with the
+// decimal comma on is 2.5, not an error.
+bool IsSeparator(char c) {
+    return c == '.' || c == ',';
+}
+
 bool ShortDecimal(std::string_view s, double& value) {
     const char* p = s.data();
     const char* const end = p + s.size();
@@ -56,7 +62,7 @@ bool ShortDecimal(std::string_view s, double& value) {
             mantissa = mantissa * 10 + digit;
             ++digits;
             if (decimals >= 0) ++decimals;
-        } else if (*p == g_separator && decimals < 0) {
+        } else if (IsSeparator(*p) && decimals < 0) {
             decimals = 0;
         } else {
             return false;
@@ -161,7 +167,7 @@ double ParseNumber(std::string_view text) {
     for (; i < s.size(); ++i) {
         if (IsDigit(s[i])) {
             digits = true;
-        } else if (s[i] == g_separator && separator == std::string_view::npos) {
+        } else if (IsSeparator(s[i]) && separator == std::string_view::npos) {
             separator = i;
         } else {
             break;
@@ -292,8 +298,12 @@ float ParseLength(std::string_view text, bool imperial) {
         }
         const std::string_view first = pieces.size() > 0 ? pieces[0] : std::string_view{};
         const std::string_view second = pieces.size() > 1 ? pieces[1] : std::string_view{};
+        const std::size_t footAt = s.find(kFootMark);
         if (inch && !foot)
             value = ParseNumber(first) / 12 * kCmPerFoot;
+        else if (foot && TrimBlanks(s.substr(footAt + 1)).empty())
+            // Whole feet, as the formatter shows them (6'), read back.
+            value = ParseNumber(TrimBlanks(s.substr(0, footAt))) * kCmPerFoot;
         else if (foot)
             value = (ParseNumber(first) + ParseNumber(second) / 12) * kCmPerFoot;
         else

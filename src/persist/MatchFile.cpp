@@ -160,8 +160,13 @@ ReadResult ReadMatchFile(std::string_view text, ReadContext& ctx, const StagePic
     return result;
 }
 
+// Lines of a match file's own; see IsStageFileText.
+constexpr std::string_view kMatchMarks[] = {
+    "Mervanto Match file", "Mervanto Stage file", "MatchName:", "MatchDate:", "Assumptions =", "Stage:",
+    "ObjectName=",         "Header Checksum:"};
+
 bool IsMatchFileText(std::string_view text) {
-    return AnyLineTested(text, kMatchTests);
+    return AnyLineBegins(text, kMatchMarks);
 }
 
 std::string MatchPreviewText(const std::filesystem::path& path) {

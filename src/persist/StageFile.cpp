@@ -704,8 +704,25 @@ bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
     return false;
 }
 
+bool AnyLineBegins(std::string_view text, std::span<const std::string_view> marks) {
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const std::string_view s = TrimBlanks(line);
+        for (const std::string_view mark : marks)
+            if (Begins(s, mark)) return true;
+    }
+    return false;
+}
+
+// Only lines no other text file has by chance: a notes file whose first word is the program's
+// name, or that has an "Author" line, is no stage.
+constexpr std::string_view kStageMarks[] = {
+    "Mervanto Stage file", "Mervanto Match file", "Stage:",      "Range:",
+    "ObjectName=",         "ViewPoint,",          "RoundCount,", "Header Checksum:"};
+
 bool IsStageFileText(std::string_view text) {
-    return AnyLineTested(text, kStageTests);
+    return AnyLineBegins(text, kStageMarks);
 }
 
 void FinishStageBlock(FileReader& r, const char* fallbackName) {

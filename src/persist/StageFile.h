@@ -204,6 +204,8 @@ void CountFileLosses(FileReader& r, ReadResult& result);
 
 // Whether some test of the table begins a line of the text.
 bool AnyLineTested(std::string_view text, std::span<const LineTest> tests);
+// Whether some line, trimmed, begins with one of marks.
+bool AnyLineBegins(std::string_view text, std::span<const std::string_view> marks);
 
 // At the end of a stage block: calls MissingRange when no range was found, giving the stage the
 // chosen one or fallbackName and slot 0; a stale selection from the file is dropped. No block:

@@ -37,7 +37,7 @@ TFindProp::TFindProp(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("FindProp");
-    setWindowTitle("FindProp");
+    setWindowTitle("Find or Select Props"); // as the menu names it
     resize(300, 420);
 
     auto* toolbar = new QToolBar(this);

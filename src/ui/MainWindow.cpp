@@ -54,6 +54,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -694,9 +695,13 @@ void TMervanto::buildControls() {
         const int slot = stageName_->itemData(index).toInt();
         run([&] { SwitchToStage(ws, slot); });
     });
-    // Typing and Enter renames the current stage; leaving the box without Enter renames nothing.
-    connect(stageName_->lineEdit(), &QLineEdit::returnPressed, this,
-            [this, &ws] { run([&] { RenameStage(ws, stageName_->currentText().toStdString()); }); });
+    // Enter on another stage's name switches to it, on a new name renames the current stage;
+    // leaving the box without Enter changes nothing.
+    connect(stageName_->lineEdit(), &QLineEdit::returnPressed, this, [this, &ws] {
+        run([&] { StageNameEntered(ws, *prompt_, stageName_->currentText().toStdString()); });
+        const QSignalBlocker block(stageName_);
+        stageName_->setEditText(QString::fromStdString(ws.Panel.StageNameText));
+    });
     connect(stageName_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QSignalBlocker block(stageName_);
         stageName_->setEditText(QString::fromStdString(workspace_->Panel.StageNameText));
@@ -764,10 +769,17 @@ void TMervanto::openChooser() {
     propCombo_->setEnabled(false);
     propView_->move(propCombo_->pos());
     {
+        // The tree opens as it was left, scrolled to the type the chooser shows: picking from one
+        // category again and again takes no unfolding each time.
         const QSignalBlocker block(propView_);
-        propView_->collapseAll();
+        QTreeWidgetItem* shown = nullptr;
+        for (QTreeWidgetItem* item :
+             propView_->findItems(propCombo_->currentText(), Qt::MatchExactly | Qt::MatchRecursive))
+            if (item->childCount() == 0) shown = item;
+        // Nothing current, so picking the same type again is a change the tree reports.
         propView_->setCurrentItem(nullptr);
         propView_->clearSelection();
+        if (shown) propView_->scrollToItem(shown);
     }
     propView_->setEnabled(true);
     propView_->show();
@@ -823,6 +835,13 @@ void TMervanto::RefreshFromPanel() {
     const Workspace& ws = *workspace_;
     const MainPanel& panel = ws.Panel;
     propCombo_->setItemText(0, QString::fromStdString(panel.PropComboText));
+    // A box about to be disabled would hand the focus down the chain to the stage box, text
+    // selected, where the next key would replace the stage's name; the panel takes it instead.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this) {
+        const bool positionBox = positionWidgets_.contains(focus) && !panel.PositionEnabled;
+        const bool sliderBox = (focus == sliderValue_ || focus == slider_) && !panel.SliderEnabled;
+        if (positionBox || sliderBox) leaveBoxes();
+    }
 
     for (QWidget* w : positionWidgets_) w->setEnabled(panel.PositionEnabled);
     SetTextQuietly(selected_[0], panel.XText);
@@ -887,6 +906,15 @@ void TMervanto::RefreshStageDetails() {
 void TMervanto::ShowStageDetails(bool visible) {
     if (visible) instructions_->Refresh();
     instructions_->setVisible(visible);
+    if (visible && instructions_->frameGeometry() == instructions_->geometry()) {
+        // Not framed yet: keep room for the title bar the window manager is about to add, or the
+        // window's bottom ends below a short screen.
+        const QRect area = instructions_->screen()->availableGeometry();
+        const int titleBar = instructions_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int over = instructions_->geometry().bottom() + titleBar - area.bottom();
+        if (over > 0)
+            instructions_->move(instructions_->x(), std::max(area.top(), instructions_->y() - over));
+    }
     stageDetailsButton_->setChecked(visible);
     stageDetailsAction_->setChecked(visible);
 }
@@ -903,15 +931,19 @@ bool TMervanto::HandleKeyPress(QKeyEvent* event, KeyFocus focus) {
 bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (watched == slider_ || watched == stageName_->lineEdit()) break;
-        KeyFocus focus = watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
-        // A box holding text keeps Delete, Space and the arrows for its text.
-        if (const auto* edit = qobject_cast<const QLineEdit*>(watched); edit && !edit->isReadOnly()) {
-            if (!edit->text().isEmpty()) focus = KeyFocus::Text;
-        } else if (watched == stageName_ && !stageName_->currentText().isEmpty()) {
-            focus = KeyFocus::Text;
-        }
+        if (watched == slider_) break;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (isTextBox(watched)) {
+            // The box keeps every key; Esc drops what was typed and leaves the box for the panel,
+            // so the next key reaches no other box.
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) break;
+            run([this] { CancelTyping(*workspace_); });
+            stageName_->setEditText(QString::fromStdString(workspace_->Panel.StageNameText));
+            leaveBoxes();
+            return true;
+        }
+        const KeyFocus focus =
+            watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
         filteredKey_ = {key, key->timestamp(), key->key()};
         if (HandleKeyPress(key, focus)) return true;
         break;
@@ -932,18 +964,30 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool TMervanto::isTextBox(const QObject* object) const {
+    return object == stageName_ || qobject_cast<const QLineEdit*>(object) != nullptr;
+}
+
+void TMervanto::leaveBoxes() {
+    // The panel takes no focus by a click (its buttons would hand it their clicks' focus), but
+    // can be given it: the keys then act on props.
+    centralWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 void TMervanto::keyPressEvent(QKeyEvent* event) {
-    // A key a control left unused comes up here too; the table has seen it already.
+    // A key a control left unused comes up here too; the table has seen it already, and a box's
+    // key is the box's even when it does nothing with it.
     const bool seen = filteredKey_.event == event && filteredKey_.timestamp == event->timestamp() &&
                       filteredKey_.key == event->key();
     filteredKey_ = {};
-    if (!seen && HandleKeyPress(event, KeyFocus::Main)) return;
+    if (!seen && !isTextBox(QApplication::focusWidget()) && HandleKeyPress(event, KeyFocus::Main)) return;
     QMainWindow::keyPressEvent(event);
 }
 
 bool TMervanto::confirmExit() {
-    if (!workspace_->Match.Changed) return true;
-    return prompt_->OkCancel("Changes have been made, Exit ?");
+    bool leave = false;
+    run([this, &leave] { leave = SaveChangesFirst(*workspace_, *prompt_); });
+    return leave;
 }
 
 void TMervanto::writeWindowPlaces() {
@@ -965,15 +1009,13 @@ void TMervanto::exitProgram() {
 
 void TMervanto::closeEvent(QCloseEvent* event) {
     if (!leaving_) {
-        if (workspace_->Match.Changed) {
-            // OK leaves without storing the window places.
-            if (!confirmExit()) {
-                event->ignore();
-                return;
-            }
-        } else {
-            writeWindowPlaces();
+        // Leaving past the question keeps the stored window places, as the close box always has.
+        const bool unsaved = HasUnsavedChanges(*workspace_);
+        if (!confirmExit()) {
+            event->ignore();
+            return;
         }
+        if (!unsaved) writeWindowPlaces();
     }
     event->accept();
     // quit() first asks every shown window to close, and the views refuse (they only close with the

@@ -130,6 +130,10 @@ private:
     // the windows.
     void run(const std::function<void()>& command);
     void exitProgram();
+    // A text or number box: every key typed there is the box's.
+    bool isTextBox(const QObject* object) const;
+    // The focus goes to the panel itself, out of every box.
+    void leaveBoxes();
     bool confirmExit();
     void writeWindowPlaces();
 

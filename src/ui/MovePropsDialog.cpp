@@ -65,6 +65,9 @@ TMoveProps::TMoveProps(QWidget* parent)
         b->setFocusPolicy(Qt::TabFocus);
     }
 
+    // The picture follows the numbers as they are typed; they are taken on Enter.
+    for (QLineEdit* box : {moveRightBox, moveDownrangeBox})
+        connect(box, &QLineEdit::textEdited, this, [this] { previewTyped(); });
     connect(moveRightBox, &QLineEdit::editingFinished, this, [this] { takeOffset(moveRightBox, moveX_); });
     connect(moveDownrangeBox, &QLineEdit::editingFinished, this,
             [this] { takeOffset(moveDownrangeBox, moveZ_); });
@@ -129,6 +132,22 @@ void TMoveProps::repaint() {
         previewPicture->Show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_, moveX_, moveZ_));
     moveRightBox->setText(QString::fromStdString(FormatLength(moveX_, imperial_)));
     moveDownrangeBox->setText(QString::fromStdString(FormatLength(moveZ_, imperial_)));
+}
+
+void TMoveProps::previewTyped() {
+    static const Range kNoRange;
+    if (!stage_) return;
+    // What is typed so far, where it reads; a number on its way ("-", "1.") keeps the last offset.
+    const auto typed = [this](const QLineEdit* box, float offset) {
+        try {
+            return box->text().trimmed().isEmpty() ? offset
+                                                   : ParseLength(box->text().toStdString(), imperial_);
+        } catch (const ConversionError&) {
+            return offset;
+        }
+    };
+    previewPicture->Show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_,
+                                             typed(moveRightBox, moveX_), typed(moveDownrangeBox, moveZ_)));
 }
 
 void TMoveProps::accept() {

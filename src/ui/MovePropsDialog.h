@@ -42,6 +42,7 @@ private:
     // Parses a box the user changed; false, after the error box, when its text is no length.
     bool takeOffset(QLineEdit* box, float& offset);
     void step(float& offset, int direction);
+    void previewTyped();
     void repaint();
 
     const Stage* stage_ = nullptr;

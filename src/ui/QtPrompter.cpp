@@ -57,6 +57,18 @@ bool QtPrompter::YesNo(const std::string& text) {
     return Ask(parent_, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Prompter::SaveAnswer QtPrompter::SaveDiscardCancel(const std::string& text) {
+    switch (Ask(parent_, QMessageBox::Warning, text,
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 bool QtPrompter::ChooseFile(FileDialogRequest& request) {
     return RunFileDialog(parent_, request);
 }

@@ -18,6 +18,7 @@ public:
     void Error(const std::string& text) override;
     bool OkCancel(const std::string& text) override;
     bool YesNo(const std::string& text) override;
+    SaveAnswer SaveDiscardCancel(const std::string& text) override;
 
     bool ChooseFile(FileDialogRequest& request) override;
     bool AssignRange(AssignRangeData& data) override;

@@ -106,6 +106,15 @@ TEST_F(EditCommands, PastedPopperTakesTheNextSteelNumberOfItsNewStageAtTheCursor
     EXPECT_FLOAT_EQ(selected().X, 640);
     EXPECT_FLOAT_EQ(selected().Z, 410);
     EXPECT_EQ(stage().PropCount, 3);
+    prompter.messages.clear();
+    // A cursor past the back of the bay (10 x 20 m) pastes on its back edge, with a word.
+    ws->Match.CursorX = 640;
+    ws->Match.CursorZ = 9000;
+    Paste(*ws, prompter);
+    EXPECT_FLOAT_EQ(selected().X, 640);
+    EXPECT_FLOAT_EQ(selected().Z, 2000);
+    EXPECT_EQ(prompter.messages,
+              warnings("The blue cursor is outside the bay: pasted at the nearest point of the bay"));
 }
 
 TEST_F(EditCommands, CopyAndPasteRefuseWithTheirMessages) {
@@ -169,18 +178,31 @@ TEST_F(EditCommands, DeleteAndInsertKeysActOnPropsAndAreConsumed) {
     EXPECT_EQ(prompter.messages, warnings("Nothing Selected"));
 }
 
-// A text box holding text keeps the editing keys; the table's other keys still act on props.
-TEST_F(EditCommands, EditingKeysInATextBoxLeaveThePropAlone) {
+// A text box keeps every key, empty or not: none of them reaches the props or the clipboard.
+TEST_F(EditCommands, EveryKeyInATextBoxLeavesThePropAlone) {
     add("Classic Target");
     const int tag = selected().To;
-    for (Key key : {Key::Delete, Key::Space, Key::Left, Key::Right})
-        EXPECT_FALSE(HandleKey(*ws, prompter, key, false, KeyFocus::Text));
+    for (Key key : {Key::Delete, Key::Insert, Key::Space, Key::Left, Key::Right, Key::Escape, Key::C, Key::V})
+        for (bool ctrl : {false, true}) EXPECT_FALSE(HandleKey(*ws, prompter, key, ctrl, KeyFocus::Text));
     EXPECT_TRUE(hasSelection());
     EXPECT_EQ(selected().InUse, 1);
     EXPECT_EQ(selected().To, tag);
     EXPECT_FLOAT_EQ(selected().R, 0);
-    EXPECT_TRUE(HandleKey(*ws, prompter, Key::Escape, false, KeyFocus::Text));
-    EXPECT_FALSE(hasSelection());
+    EXPECT_EQ(stage().PropCount, 1);
+    EXPECT_EQ(ws->Match.ClipboardFull, 0);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Esc in a box drops what was typed and not entered; the prop keeps its place.
+TEST_F(EditCommands, CancelTypingShowsTheValuesAgain) {
+    Prop& p = add("Classic Target", 250, 300);
+    PositionTyped(*ws, PositionBox::X, "-9");
+    PositionTyped(*ws, PositionBox::Rot, "4");
+    CancelTyping(*ws);
+    EXPECT_EQ(ws->Panel.XText, "2.50");
+    EXPECT_EQ(ws->Panel.RotText, "0");
+    PositionEntered(*ws, prompter, PositionBox::X);
+    EXPECT_FLOAT_EQ(p.X, 250);
 }
 
 // A position box is checked when it is left or Enter is pressed, so "-" and "1." can be typed on the
@@ -251,7 +273,7 @@ TEST_F(EditCommands, PositionBoxesStoreWhatIsTypedAndKeepTheValueOnBadText) {
     PositionTextChanged(*ws, PositionBox::Rot, "45.5");
     EXPECT_FLOAT_EQ(selected().X, 250);
     EXPECT_FLOAT_EQ(selected().R, 45.5f);
-    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::Z, "1,5"), ConversionError);
+    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::Z, "1;5"), ConversionError);
     EXPECT_FLOAT_EQ(selected().Z, 200);
     PositionTextChanged(*ws, PositionBox::Z, "");
     EXPECT_FLOAT_EQ(selected().Z, 200);
@@ -301,7 +323,8 @@ TEST_F(EditCommands, WholeFeetShowWithoutAnErrorAndKeepTheirValue) {
     EXPECT_EQ(ws->Panel.XText, "6'");
     EXPECT_FLOAT_EQ(selected().X, 182.88f);
     EXPECT_FLOAT_EQ(selected().Z, 190);
-    EXPECT_THROW(PositionTextChanged(*ws, PositionBox::X, "6'"), ConversionError);
+    PositionTextChanged(*ws, PositionBox::X, "6'"); // and read back as shown
+    EXPECT_FLOAT_EQ(selected().X, 183);
 }
 
 TEST_F(EditCommands, ConstAndPropOnlyMarkConstructibleTypes) {
@@ -340,6 +363,61 @@ TEST_F(EditCommands, ChooserTakesTypesNotCategories) {
     EXPECT_EQ(ws->Panel.PropComboText, kChooseProps);
     EXPECT_TRUE(ChooserPicked(*ws, "Table", false));
     EXPECT_EQ(ws->Panel.PropComboText, "Table");
+}
+
+} // namespace
+} // namespace mervanto::test
+
+namespace mervanto::test {
+namespace {
+
+// Numbers no stage can mean are refused with a message and change nothing: a place more than 10 m
+// beyond the bay (10 x 20 m here), a negative round count, an empty name. Either decimal separator
+// reads.
+TEST_F(EditCommands, NumbersNoStageCanMeanAreRefusedWithAMessage) {
+    Prop& p = add("Classic Target", 250, 300);
+    const struct {
+        PositionBox box;
+        const char* typed;
+        bool comma;
+        float x, z; // afterwards
+        const char* warning;
+    } cases[] = {
+        {PositionBox::X, "1e9", false, 250, 300,
+         "From Left must be between -10.00 and 20.00, up to 10 m beyond the bay"},
+        {PositionBox::X, "-10.01", false, 250, 300,
+         "From Left must be between -10.00 and 20.00, up to 10 m beyond the bay"},
+        {PositionBox::X, "-10", false, -1000, 300, ""},
+        {PositionBox::Z, "30.5", false, -1000, 300,
+         "From Back must be between -10.00 and 30.00, up to 10 m beyond the bay"},
+        {PositionBox::Z, "29", false, -1000, 2900, ""},
+        {PositionBox::X, "2.5", true, 250, 2900, ""},
+        {PositionBox::X, "3,5", false, 350, 2900, ""},
+        {PositionBox::Y, "1e9", false, 350, 2900, "Height must be between -100.00 and 100.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DecimalSeparatorScope separator{c.comma ? ',' : '.'};
+        prompter.messages.clear();
+        PositionTyped(*ws, c.box, c.typed);
+        PositionEntered(*ws, prompter, c.box);
+        EXPECT_FLOAT_EQ(p.X, c.x);
+        EXPECT_FLOAT_EQ(p.Z, c.z);
+        EXPECT_EQ(prompter.messages, *c.warning ? warnings(c.warning) : std::vector<Message>{});
+    }
+    prompter.messages.clear();
+    SetRoundManual(*ws, true);
+    stage().RoundCount = 12;
+    StageRoundTextChanged(*ws, "-5");
+    StageRoundEntered(*ws, prompter);
+    EXPECT_EQ(stage().RoundCount, 12);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 12);
+    EXPECT_EQ(prompter.messages, warnings("Stage Rnds must be 0 or more"));
+    prompter.messages.clear();
+    prompter.rangeChoices.push_back({" ", "", "Bay 1"});
+    ChooseRange(*ws, prompter);
+    EXPECT_EQ(stage().StageName, "Stage A");
+    EXPECT_EQ(prompter.messages.back(), (Message{"warning", "A stage needs a name; it keeps \"Stage A\""}));
 }
 
 } // namespace

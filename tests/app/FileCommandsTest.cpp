@@ -78,7 +78,8 @@ TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
     EXPECT_EQ(stage().View.SelectionActive, 0);
 
     const std::string file = saveStage("s.mvs");
-    EXPECT_EQ(ws->Match.Changed, 1);
+    EXPECT_EQ(ws->Match.Changed, 0); // the match is this one stage: all of it is in the file
+    EXPECT_EQ(stage().FilePath, file);
     EXPECT_EQ(ws->Match.StageFileName, "/tmp/old.name/stage.mvm");
     EXPECT_TRUE(
         ReadAll(file).starts_with("Mervanto Stage file written with version " + ProgramVersionText()));
@@ -138,6 +139,7 @@ TEST_F(FileCommandsTest, OpenStageTakesTheNextFreeSlotAndTheFileHeader) {
     ws->Settings.ReadOnly = false;
     ws->Settings.AuthorsName = "Someone else";
     SetDecimalSeparator(',');
+    prompter.answers = {true}; // the stage saved there is open: added again all the same
     ASSERT_EQ(openStage(file), FileOutcome::Done);
     EXPECT_EQ(DecimalSeparator(), ',');
     SetDecimalSeparator('.');
@@ -157,7 +159,10 @@ TEST_F(FileCommandsTest, OpenStageTakesTheNextFreeSlotAndTheFileHeader) {
     EXPECT_EQ(r.Filter, "Stage Files (*.mvs)|*.mvs");
     ASSERT_TRUE(r.Preview);
     EXPECT_TRUE(r.Preview(file).starts_with("Mervanto Stage file"));
-    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages,
+              (std::vector<Message>{
+                  {"okCancel", "The stage file " + file +
+                                   " is open in the match already, as \"Stage A\". Add it again?"}}));
 }
 
 TEST_F(FileCommandsTest, OpenStageWithEverySlotTakenAsksToOverwriteTheCurrentOne) {
@@ -220,9 +225,8 @@ TEST_F(FileCommandsTest, WhatIsNoStageOrMatchFileIsRefusedBeforeAnythingChanges)
         prompter.messages.clear();
         EXPECT_EQ(openMatch(file), FileOutcome::Failed);
         EXPECT_EQ(prompter.messages,
-                  (std::vector<Message>{
-                      {"okCancel", "At least one Stage exists, do you want to overwrite them, or Cancel"},
-                      {"warning", "File [" + file + "] is not a Mervanto match file"}}));
+                  (std::vector<Message>{{"saveDiscardCancel", "Save changes to the match Kept?"},
+                                        {"warning", "File [" + file + "] is not a Mervanto match file"}}));
         EXPECT_TRUE(prompter.pickerShown.empty());
         EXPECT_EQ(ws->Match.CurrentStage, 1);
         EXPECT_EQ(ws->Match.StageFileName, stageFile);
@@ -312,12 +316,14 @@ TEST_F(FileCommandsTest, MatchRoundTripThroughTheCommands) {
     add("Popper Full Size", 300, 900).Ci = 1;
     const std::string file = saveMatch("m.mvm");
 
+    EXPECT_EQ(ws->Match.Changed, 0);
+    EXPECT_EQ(ws->MatchPath, file);
     ws->Match.LocalRules = "forgotten";
+    ws->Match.Changed = 1;
     prompter.messages.clear();
-    const char* question = "At least one Stage exists, do you want to overwrite them, or Cancel";
-    prompter.answers = {false};
+    prompter.saveAnswers = {Prompter::SaveAnswer::Cancel};
     EXPECT_EQ(openMatch(file), FileOutcome::Cancelled);
-    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", question}}));
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"saveDiscardCancel", "Save changes to m.mvm?"}}));
     prompter.pickerAnswers.push_back(std::nullopt);
     EXPECT_EQ(openMatch(file), FileOutcome::Cancelled);
     EXPECT_EQ(ws->Match.LocalRules, "forgotten"); // the picker's Cancel changes nothing
@@ -375,6 +381,65 @@ TEST_F(FileCommandsTest, OpenMatchOfAnUnreadableFileLeavesTheMatchCleared) {
     EXPECT_EQ(prompter.messages.back(), (Message{"warning", "File [" + missing + "] cannot be read"}));
     for (const Stage& st : ws->Match.Stages) EXPECT_EQ(st.InUse, 0);
     EXPECT_EQ(ws->Match.StageReady, 1);
+}
+
+} // namespace
+} // namespace mervanto::test
+
+namespace mervanto::test {
+namespace {
+
+// Save writes back to the file last opened or saved, without a dialog; Save As asks, proposing it.
+// A stage file is the document only while the match is that one stage.
+TEST_F(FileCommandsTest, SaveWritesBackToTheFileLastOpenedOrSaved) {
+    EXPECT_EQ(SaveDocument(*ws, prompter), FileOutcome::Cancelled); // never saved: Save As
+    ASSERT_EQ(prompter.fileRequests.size(), 1u);
+    EXPECT_EQ(prompter.fileRequests[0].DefaultExtension, "mvm");
+    const std::string stageFile = saveStage("one.mvs");
+    stage().Instructions = "edited";
+    EXPECT_EQ(SaveDocument(*ws, prompter), FileOutcome::Done);
+    EXPECT_EQ(prompter.fileRequests.size(), 2u); // written back, no dialog
+    EXPECT_NE(ReadAll(stageFile).find("Instructions: edited"), std::string::npos);
+    EXPECT_EQ(SaveDocumentAs(*ws, prompter), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, stageFile);
+
+    // A second stage makes the document a match: a stage save leaves the match unsaved.
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    ws->Match.Changed = 1;
+    saveStage("two.mvs");
+    EXPECT_EQ(ws->Match.Changed, 1);
+    const std::string matchFile = saveMatch("m.mvm");
+    EXPECT_EQ(ws->Match.Changed, 0);
+    ws->Match.Changed = 1;
+    const std::size_t dialogs = prompter.fileRequests.size();
+    EXPECT_EQ(SaveDocument(*ws, prompter), FileOutcome::Done);
+    EXPECT_EQ(prompter.fileRequests.size(), dialogs);
+    EXPECT_EQ(SaveMatch(*ws, prompter), FileOutcome::Cancelled);
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, matchFile);
+
+    // The closing question saves when asked to, and names the file.
+    ws->Match.Changed = 1;
+    prompter.messages.clear();
+    prompter.saveAnswers = {Prompter::SaveAnswer::Save};
+    EXPECT_TRUE(SaveChangesFirst(*ws, prompter));
+    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"saveDiscardCancel", "Save changes to m.mvm?"}}));
+    EXPECT_EQ(ws->Match.Changed, 0);
+    EXPECT_TRUE(SaveChangesFirst(*ws, prompter)); // nothing to lose: no question
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A stage file open in the match already is added again only when the user says so.
+TEST_F(FileCommandsTest, OpeningAnOpenStageFileAgainAsks) {
+    const std::string file = saveStage("s.mvs");
+    prompter.answers = {false};
+    EXPECT_EQ(openStage(file), FileOutcome::Cancelled);
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 0);
+    EXPECT_EQ(ws->Match.MatchRoundCount, 2);
+    prompter.answers = {true};
+    EXPECT_EQ(openStage(dir.string() + "/./s.mvs"), FileOutcome::Done); // the same file spelled otherwise
+    EXPECT_EQ(ws->Match.Stages[1].InUse, 1);
+    EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
 } // namespace

@@ -58,7 +58,9 @@ TEST_F(GivenFilesTest, AGivenFileAsksAndSaysWhatTheDialogsPickWould) {
         std::function<void(Workspace&, FakePrompter&)> prepare;
         const char* firstMessage; // the kind of the first box either way shows
     } cases[] = {
-        {"stage into a free slot", [this] { return stageFile; }, nullptr, ""},
+        {"stage into a free slot", [this] { return stageFile; },
+         [](Workspace& w, FakePrompter&) { w.Match.Stages[0].FilePath.clear(); }, ""},
+        {"stage open already", [this] { return stageFile; }, nullptr, "okCancel"},
         {"stage with a range the library lacks", [this] { return strayRangeFile; }, nullptr, "information"},
         {"stage with every slot taken", [this] { return stageFile; },
          [](Workspace& w, FakePrompter&) {
@@ -71,9 +73,9 @@ TEST_F(GivenFilesTest, AGivenFileAsksAndSaysWhatTheDialogsPickWould) {
              p.answers = {false};
          },
          "okCancel"},
-        {"match over stages in use", [this] { return matchFile; }, nullptr, "okCancel"},
+        {"match over unsaved stages", [this] { return matchFile; }, nullptr, "saveDiscardCancel"},
         {"match, picker cancelled", [this] { return matchFile; },
-         [](Workspace&, FakePrompter& p) { p.pickerAnswers.push_back(std::nullopt); }, "okCancel"},
+         [](Workspace&, FakePrompter& p) { p.pickerAnswers.push_back(std::nullopt); }, "saveDiscardCancel"},
         {"missing stage file", [this] { return path("gone.mvs"); }, nullptr, "warning"},
         {"match file named as a stage",
          [this] {

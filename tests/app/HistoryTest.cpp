@@ -370,22 +370,37 @@ TEST_F(HistoryTest, AnEditTypedBackToItsStartIsNoStep) {
 }
 
 TEST_F(HistoryTest, ChangedFollowsTheSavedState) {
-    // A save clears Changed; the history marks that state.
-    ws->Match.Changed = 0;
+    // A save marks the state the files hold; the mark follows undo and redo to and from it.
+    MarkSaved(*ws);
     RecordStep(*ws);
+    EXPECT_EQ(ws->Match.Changed, 0);
+    EXPECT_FALSE(HasUnsavedChanges(*ws));
     command([&] { HeightStep(*ws, true); });
     EXPECT_EQ(ws->Match.Changed, 1);
+    EXPECT_TRUE(HasUnsavedChanges(*ws));
     UndoStep(*ws);
     EXPECT_EQ(ws->Match.Changed, 0);
     RedoStep(*ws);
     EXPECT_EQ(ws->Match.Changed, 1);
     // Saved after the step: undoing away from it marks the match changed, redoing clears it.
-    ws->Match.Changed = 0;
+    MarkSaved(*ws);
     RecordStep(*ws);
     UndoStep(*ws);
     EXPECT_EQ(ws->Match.Changed, 1);
     RedoStep(*ws);
     EXPECT_EQ(ws->Match.Changed, 0);
+    // Selecting, deselecting and walking about lose nothing.
+    command([&] {
+        Deselect(*ws);
+        stage().View.WalkX += 500;
+        ws->Match.Changed = 1;
+    });
+    EXPECT_EQ(ws->Match.Changed, 0);
+    // An edit not yet recorded (a details box) counts before its step.
+    stage().Instructions = "typed";
+    EXPECT_TRUE(HasUnsavedChanges(*ws));
+    RecordStep(*ws);
+    UndoStep(*ws);
     // Once a new step replaces the saved branch, no position is saved any more.
     UndoStep(*ws);
     command([&] { RotateStep(*ws, true); });

@@ -87,7 +87,7 @@ TEST_F(OptionsTest, ARefusedSaveChangesNothing) {
     };
     const Case cases[] = {{false, "1", true},      {false, "100", true},  {false, "0", false},
                           {false, "100.5", false}, {false, "abc", false}, {false, "", false},
-                          {true, "45,5", true},    {true, "45.5", false}};
+                          {true, "45,5", true},    {true, "45.5", true},  {true, "4,5.5", false}};
     for (const Case& c : cases) {
         OptionsData d;
         d.Separator = SeparatorFor(c.comma);
@@ -182,6 +182,27 @@ TEST_F(OptionsTest, TheRulesTabShowsStoresAndChecksTheStageLimits) {
     EXPECT_EQ(CheckOptions(shown), "") << "a blank box keeps the distance";
     shown.Rules.LongCourseRounds = 0;
     EXPECT_EQ(CheckOptions(shown), "Every round limit of the Rules must be at least 1");
+}
+
+// Feet and back to metres with the comma: the tab opened in feet shows a whole-feet distance,
+// which reads back and saves.
+TEST_F(OptionsTest, AUnitsRoundTripSavesEachTime) {
+    ws->Settings.Imperial = false;
+    OptionsData d = LoadOptions(*ws);
+    d.Imperial = true;
+    ASSERT_EQ(CheckOptions(d), "");
+    ApplyOptions(*ws, store, prompter, d);
+    d = LoadOptions(*ws);
+    EXPECT_EQ(d.SteelDistance, "23'");
+    d.Imperial = false;
+    d.Comma = true;
+    EXPECT_EQ(CheckOptions(d), "");
+    ApplyOptions(*ws, store, prompter, d);
+    EXPECT_FLOAT_EQ(ws->Settings.Rules.SteelDistance, 701);
+    d = LoadOptions(*ws);
+    EXPECT_EQ(d.SteelDistance, "7,01");
+    EXPECT_EQ(CheckOptions(d), "");
+    SetDecimalSeparator('.');
 }
 
 } // namespace

@@ -84,8 +84,8 @@ TEST_F(ParameterPanel, SliderAndTypedLengthsStoreTheValue) {
     EXPECT_EQ(ws->Panel.SliderPosition, 450);
 }
 
-// Typed values outside the parameter's limits, or no number at all, are refused with a message that
-// names the limits; the value, the slider and the box stay together.
+// Typed values no prop can have, or no number at all, are refused with a message that names the
+// bounds; the value, the slider and the box stay together.
 TEST_F(ParameterPanel, TypedValuesOutsideTheLimitsAreRefused) {
     struct Case {
         const char* type;
@@ -94,8 +94,10 @@ TEST_F(ParameterPanel, TypedValuesOutsideTheLimitsAreRefused) {
         Message message;
     };
     const Case cases[] = {
-        {"Wall; Simple", 73, 154, "-1", {"warning", "Wall Width must be between 0.50 and 5.00"}},
-        {"Wall; Simple", 73, 154, "5.2", {"warning", "Wall Width must be between 0.50 and 5.00"}},
+        {"Wall; Simple", 73, 154, "-1", {"warning", "Wall Width must be above 0 and at most 100.00"}},
+        {"Wall; Simple", 73, 154, "0", {"warning", "Wall Width must be above 0 and at most 100.00"}},
+        {"Wall; Simple", 73, 154, "100.1", {"warning", "Wall Width must be above 0 and at most 100.00"}},
+        {"Wall; Simple", 73, 154, "1e9", {"warning", "Wall Width must be above 0 and at most 100.00"}},
         {"Wall; Simple", 73, 154, "abc", {"error", "'abc' is not a valid floating point value"}},
         {"Classic Target", 107, 48, "99999", {"warning", "Pitch must be between -90.00 and 90.00"}},
     };
@@ -120,6 +122,33 @@ TEST_F(ParameterPanel, TypedValuesOutsideTheLimitsAreRefused) {
     SliderValueTyped(*ws, "0.5");
     SliderValueEntered(*ws, prompter);
     EXPECT_FLOAT_EQ(wall.P[0], 50);
+}
+
+// The slider's ends are the slider's: a length typed beyond them is stored as typed, the slider at
+// its end; a wall wider than 5 m and a fault line longer than 10 m can be made.
+TEST_F(ParameterPanel, TypedLengthsBeyondTheSliderAreStored) {
+    const struct {
+        const char* type;
+        int x, y;
+        const char* typed;
+        float stored;
+        int slider;
+    } cases[] = {
+        {"Wall; Simple", 73, 154, "5.2", 520, 500},
+        {"Wall; Simple", 73, 154, "100", 10000, 500},
+        {"Wall; Simple", 73, 154, "0.2", 20, 50},
+        {"Fault Line", 112, 99, "25", 2500, 1000},
+    };
+    for (const auto& c : cases) {
+        Prop& p = add(c.type);
+        CartoonDoubleClick(*ws, c.x, c.y);
+        prompter.messages.clear();
+        SliderValueTyped(*ws, c.typed);
+        SliderValueEntered(*ws, prompter);
+        EXPECT_TRUE(prompter.messages.empty()) << c.typed;
+        EXPECT_FLOAT_EQ(p.P[ws->Match.CurrentParam], c.stored) << c.typed;
+        EXPECT_EQ(ws->Panel.SliderPosition, c.slider) << c.typed;
+    }
 }
 
 // Values read from files are never checked: showing one leaves it as it was.

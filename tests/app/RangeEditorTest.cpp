@@ -53,7 +53,8 @@ TEST_F(RangeEditorTest, BoxesShowAndReadTheUsersUnitsAndSeparator) {
     const Case cases[] = {
         {false, false, 1234.6f, "12.35", "12.35", 1235},
         {false, true, 1234.6f, "12,35", "12,35", 1235},
-        {false, true, 1234.6f, "12,35", "12.35", NAN}, // the other separator is not a number
+        {false, true, 1234.6f, "12,35", "12.35", 1235}, // the other separator reads too
+        {false, true, 1234.6f, "12,35", "12.3.5", NAN},
         {true, false, 182.88f, "6'", "6'3\"", 191},
         {true, false, 0, "", "", 0}, // zero shows empty, and empty text changes nothing
         {true, true, 15.24f, "6\"", "0,5", 15},

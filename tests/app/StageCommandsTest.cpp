@@ -19,6 +19,23 @@ TEST_F(StageCommands, NewStageTakesTheChosenNameNumberAndRange) {
     EXPECT_EQ(ws->Match.StageReady, 1);
 }
 
+// A new stage is seen from the middle of its bay's front, looking downrange, whatever the slot's
+// last stage left.
+TEST_F(StageCommands, NewStageStandsAtTheFrontOfItsBay) {
+    ClearStage(*ws, prompter);
+    stage().View.WalkX = -700;
+    stage().View.WalkHeading = 90;
+    stage().View.WalkMode = 0;
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    const ViewPoint& v = stage().View;
+    EXPECT_EQ(v.WalkMode, 1);
+    EXPECT_FLOAT_EQ(v.WalkX, 500); // the middle of a 10 m front
+    EXPECT_GT(v.WalkZ, 0);         // in front of it
+    EXPECT_FLOAT_EQ(v.WalkHeading, 0);
+    EXPECT_FLOAT_EQ(v.FlyTarget[0], 500);
+}
+
 TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {
     struct Case {
         RangeChoice choice;
@@ -139,8 +156,9 @@ TEST_F(StageCommands, RenumberBandsAreTenCentimetresNotOneMetre) {
 
 // Two stages may share a name: the stage box works by line, each line naming one slot.
 TEST_F(StageCommands, SwitchingBySlotReachesTheSecondOfTwoNamesakes) {
-    prompter.rangeChoices.push_back({"Stage A", "2", "Bay 2"});
+    prompter.rangeChoices.push_back({"Stage B", "2", "Bay 2"});
     NewStage(*ws, prompter);
+    stage().StageName = "Stage A"; // as two files of one name read into the match
     EXPECT_EQ(StageNames(*ws), (std::vector<std::string>{"Stage A", "Stage A"}));
     EXPECT_EQ(StageSlots(*ws), (std::vector<int>{0, 1}));
     EXPECT_TRUE(SwitchToStage(*ws, 0));
@@ -153,19 +171,41 @@ TEST_F(StageCommands, SwitchingBySlotReachesTheSecondOfTwoNamesakes) {
     EXPECT_EQ(ws->Match.CurrentStage, 1);
 }
 
-// Typing in the stage box and pressing Enter renames the current stage, as one change.
-TEST_F(StageCommands, EnterInTheStageBoxRenamesTheCurrentStage) {
+// Enter in the stage box: another stage's name switches to it, a new name renames the current one,
+// trimmed; an empty name is refused with a word; names stay unique.
+TEST_F(StageCommands, EnterInTheStageBoxSwitchesOrRenames) {
+    prompter.rangeChoices.push_back({"Car Park", "2", "Bay 2"});
+    NewStage(*ws, prompter);
+    ASSERT_EQ(ws->Match.CurrentStage, 1);
     ws->Match.Changed = 0;
-    RenameStage(*ws, "Box Drill");
-    EXPECT_EQ(stage().StageName, "Box Drill");
+    struct Case {
+        std::string typed;
+        int current;
+        std::vector<std::string> names;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"Stage A", 0, {"Stage A", "Car Park"}, false},
+        {"  Car Park ", 1, {"Stage A", "Car Park"}, false},
+        {" Box Drill ", 1, {"Stage A", "Box Drill"}, false},
+        {"  ", 1, {"Stage A", "Box Drill"}, true},
+        {"Box Drill", 1, {"Stage A", "Box Drill"}, false},
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        StageNameEntered(*ws, prompter, c.typed);
+        EXPECT_EQ(ws->Match.CurrentStage, c.current) << c.typed;
+        EXPECT_EQ(StageNames(*ws), c.names) << c.typed;
+        EXPECT_EQ(ws->Panel.StageNameText, stage().StageName) << c.typed;
+        EXPECT_EQ(!prompter.messages.empty(), c.warned) << c.typed;
+    }
     EXPECT_EQ(ws->Match.StageFileName, "Box Drill");
-    EXPECT_EQ(ws->Panel.StageNameText, "Box Drill");
-    EXPECT_EQ(ws->Match.Changed, 1);
-    RenameStage(*ws, "  ");
+    // "Choose Range" keeps the names unique too.
+    prompter.rangeChoices.push_back({"Stage A", "", "Bay 1"});
+    ChooseRange(*ws, prompter);
     EXPECT_EQ(stage().StageName, "Box Drill");
-    EXPECT_EQ(ws->Panel.StageNameText, "Box Drill");
     CloseMatch(*ws, prompter);
-    RenameStage(*ws, "Ghost");
+    StageNameEntered(*ws, prompter, "Ghost");
     EXPECT_EQ(stage().StageName, "");
 }
 
@@ -286,15 +326,16 @@ TEST_F(StageCommands, NewMatchAsksWhenStagesExistAndTakesTheName) {
     ws->Match.Assumptions[0] = "kept";
     add("Classic Target");
     Copy(*ws, prompter);
-    prompter.answers.push_back(false);
+    prompter.saveAnswers.push_back(Prompter::SaveAnswer::Cancel);
     NewMatch(*ws, prompter);
     EXPECT_EQ(stage().InUse, 1);
 
     prompter.matchNames.push_back("Autumn Cup");
     NewMatch(*ws, prompter);
-    EXPECT_EQ(prompter.messages, (std::vector<Message>{{"okCancel", "Stages exist, Confirm Clear this Match"},
-                                                       {"okCancel", "Stages exist, Confirm Clear this Match"},
-                                                       {"enterMatchName", ""}}));
+    EXPECT_EQ(prompter.messages,
+              (std::vector<Message>{{"saveDiscardCancel", "Save changes to the new match?"},
+                                    {"saveDiscardCancel", "Save changes to the new match?"},
+                                    {"enterMatchName", ""}}));
     const Match& m = ws->Match;
     EXPECT_EQ(m.MatchName, "Autumn Cup");
     EXPECT_EQ(m.MatchFileName, "Autumn Cup");
@@ -315,14 +356,15 @@ TEST_F(StageCommands, CloseMatchAsksAboutChangesAndLeavesNothingToSave) {
     add("Classic Target");
     Copy(*ws, prompter);
     ws->Match.Assumptions[3] = "a";
-    prompter.answers.push_back(false);
+    ws->Match.MatchName = "Autumn Cup";
+    prompter.saveAnswers.push_back(Prompter::SaveAnswer::Cancel);
     CloseMatch(*ws, prompter);
     EXPECT_EQ(stage().InUse, 1);
     CloseMatch(*ws, prompter);
     const Match& m = ws->Match;
     EXPECT_EQ(prompter.messages.size(), 2u);
-    EXPECT_EQ(prompter.messages[0].text,
-              "Changes have been made, Click Yes to Clear this match, else No to return without clearing");
+    EXPECT_EQ(prompter.messages[0].text, "Save changes to the match Autumn Cup?");
+    EXPECT_EQ(m.MatchName, ""); // no title names a closed match
     EXPECT_EQ(m.Changed, 0);
     EXPECT_EQ(m.StageReady, 0);
     EXPECT_EQ(m.ClipboardFull, 0);

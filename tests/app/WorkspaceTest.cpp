@@ -16,7 +16,7 @@ std::string Folder(const fs::path& p) {
     return p.string() + "/";
 }
 
-TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderAndEndsChanged) {
+TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderWithNothingToSave) {
     auto ws = Workspace::Create();
     ws->Match.Stages[4].InUse = 1;
     ws->Match.StageReady = 1;
@@ -25,7 +25,7 @@ TEST(ResetWorkspace, LoadsTheSampleLibraryFromTheInstallFolderAndEndsChanged) {
     EXPECT_EQ(ws->Ranges.RangeCount, 3);
     EXPECT_EQ(ws->Ranges.Main[0].Name, "Bay 1");
     EXPECT_FLOAT_EQ(ws->View.ViewDepth, 12500); // 1.25 x the 10000 floor
-    EXPECT_EQ(ws->Match.Changed, 1);            // the closing Deselect marks it
+    EXPECT_EQ(ws->Match.Changed, 0);            // an empty match: nothing to lose
     EXPECT_EQ(ws->Match.StageReady, 0);
     EXPECT_EQ(ws->Match.Stages[4].InUse, 0);
     EXPECT_EQ(ws->Catalogue.Count, 46);

@@ -41,8 +41,8 @@ TEST_F(Units, FormatsFeetAndInches) {
 
 TEST_F(Units, ParsesFeetAndInches) {
     const std::pair<const char*, float> cases[] = {
-        {"6\"", 15}, {"5'6\"", 168}, {"5'6", 168},        {"5", 152},
-        {"0.5", 15}, {"5'0\"", 152}, {" 6 ' 3 \" ", 191},
+        {"6\"", 15},     {"5'6\"", 168}, {"5'6", 168},   {"5", 152},          {"5'", 152},
+        {" 23 ' ", 701}, {"0.5", 15},    {"5'0\"", 152}, {" 6 ' 3 \" ", 191},
     };
     for (const auto& [text, cm] : cases) EXPECT_EQ(ParseLength(text, true), cm) << text;
 }
@@ -62,7 +62,7 @@ TEST_F(Units, RejectsWhatIsNotANumberWithThePlatformMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"5'", true, "'' is not a valid floating point value"},
+        {"'6", true, "'' is not a valid floating point value"},
         {"abc", false, "'abc' is not a valid floating point value"},
         {"-", false, "'-' is not a valid floating point value"},
         {"", false, "'' is not a valid floating point value"},
@@ -80,11 +80,15 @@ TEST_F(Units, RejectsWhatIsNotANumberWithThePlatformMessage) {
     }
 }
 
-TEST_F(Units, TheOtherSeparatorIsNotANumber) {
+// The other separator reads as well, whichever the setting shows; two of them do not.
+TEST_F(Units, EitherSeparatorReads) {
     SetDecimalSeparator(',');
-    EXPECT_THROW(ParseNumber("1.50"), ConversionError);
+    EXPECT_DOUBLE_EQ(ParseNumber("1.50"), 1.5);
+    EXPECT_EQ(ParseLength("2.5", false), 250);
+    EXPECT_THROW(ParseNumber("1,2.5"), ConversionError);
     SetDecimalSeparator('.');
-    EXPECT_THROW(ParseNumber("1,50"), ConversionError);
+    EXPECT_DOUBLE_EQ(ParseNumber("1,50"), 1.5);
+    EXPECT_EQ(ParseLength("2,5", false), 250);
 }
 
 TEST_F(Units, ShowingAndReadingBackRoundsToTheUnit) {

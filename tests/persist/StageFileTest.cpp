@@ -345,8 +345,9 @@ TEST_F(StageFileTest, OnlyFilesWithSomeLineOfAStageFileAreStageFiles) {
     EXPECT_TRUE(IsStageFileText(writeStage(0)));
     EXPECT_TRUE(IsStageFileText("\n\n  ObjectName=Fault Line,X=1,\n"));
     EXPECT_TRUE(IsStageFileText("junk\rStage: CR only\r"));
-    for (const std::string& text : {""s, "\0\0\0\0"s, "\x89PNG\r\n\x1a\n"s, "{\"stages\": []}\n"s,
-                                    "MatchName: a match line\n"s, std::string(70000, 'x')})
+    for (const std::string& text :
+         {""s, "\0\0\0\0"s, "\x89PNG\r\n\x1a\n"s, "{\"stages\": []}\n"s, "MatchName: a match line\n"s,
+          std::string(70000, 'x'), "# Mervanto\n\nMervanto is a design tool.\nAuthor: someone\nHeader\n"s})
         EXPECT_FALSE(IsStageFileText(text)) << text.substr(0, 20);
 }
 

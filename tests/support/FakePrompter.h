@@ -44,6 +44,15 @@ public:
     void Error(const std::string& t) override { messages.push_back({"error", t}); }
     bool OkCancel(const std::string& t) override { return ask("okCancel", t); }
     bool YesNo(const std::string& t) override { return ask("yesNo", t); }
+    // Closing questions: answers in order; an empty queue means Discard.
+    std::deque<SaveAnswer> saveAnswers;
+    SaveAnswer SaveDiscardCancel(const std::string& t) override {
+        messages.push_back({"saveDiscardCancel", t});
+        if (saveAnswers.empty()) return SaveAnswer::Discard;
+        const SaveAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
 
     // File commands: answers in order; an empty queue means Cancel.
     std::deque<std::optional<std::string>> saveFiles;

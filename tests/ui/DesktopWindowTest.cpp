@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = MERVANTO_DATA_DIR;
-constexpr const char* kStagesExist = "At least one Stage exists, do you want to overwrite them, or Cancel";
 
 class DesktopWindowTest : public ::testing::Test {
 protected:
@@ -71,7 +70,6 @@ TEST_F(DesktopWindowTest, GivenFilesOpenInOrderWithTheMenusQuestionsAndNoDialog)
     EXPECT_TRUE(prompter.fileRequests.empty());
     EXPECT_EQ(prompter.messages,
               (std::vector<test::Message>{
-                  {"okCancel", kStagesExist},
                   {"warning", "File [" + path("notes.txt") + "] is not a Mervanto stage or match file"}}));
     ASSERT_EQ(prompter.pickerShown.size(), 1u);
     EXPECT_EQ(ws().Match.MatchName, "Winter League Round 1");
@@ -131,23 +129,32 @@ TEST_F(DesktopWindowTest, RecentFilesListsOpensAndSavesAndDropsAFileThatIsGone) 
 }
 
 TEST_F(DesktopWindowTest, TitleShowsTheMatchNameAndAStarWhileUnsaved) {
-    EXPECT_EQ(window->windowTitle(), "*Mervanto"); // start-up's Deselect marks the workspace changed
+    EXPECT_EQ(window->windowTitle(), "Mervanto"); // nothing to lose at start-up
     window->openFiles({kData + "/WinterLeague.mvm"});
-    EXPECT_EQ(window->windowTitle(), "*Winter League Round 1 - Mervanto");
-    prompter.saveFiles.push_back(path("m.mvm"));
-    fileItem("Save Match")->trigger();
+    EXPECT_EQ(window->windowTitle(), "Winter League Round 1 - Mervanto"); // as the file holds it
+    // Looking around and selecting lose nothing.
+    ws().Match.Current().Props[0].Selected = 1;
+    ws().Match.Current().View.SelectionActive = 1;
+    ws().Match.Current().SelectedProp = 0;
+    fileItem("Save Match"); // the menu is there
+    settle();
     EXPECT_EQ(window->windowTitle(), "Winter League Round 1 - Mervanto");
 
     // An edit in Stage Details goes past the main window's refresh; the title still follows it.
     window->ShowStageDetails(true);
     window->stageDetails()->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start seated");
-    ASSERT_EQ(ws().Match.Changed, 1);
     settle();
     EXPECT_EQ(window->windowTitle(), "*Winter League Round 1 - Mervanto");
-
-    // Close Match keeps the match's name, as the status bar does; nothing is left unsaved.
-    fileItem("Close Match")->trigger();
+    prompter.saveFiles.push_back(path("m.mvm"));
+    fileItem("Save Match")->trigger();
     EXPECT_EQ(window->windowTitle(), "Winter League Round 1 - Mervanto");
+
+    // Close Match forgets the match, its name too; nothing is left unsaved.
+    window->stageDetails()->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start standing");
+    settle();
+    fileItem("Close Match")->trigger();
+    EXPECT_EQ(prompter.messages.back(), (test::Message{"saveDiscardCancel", "Save changes to m.mvm?"}));
+    EXPECT_EQ(window->windowTitle(), "Mervanto");
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "ui/StageDetailsWindow.h"
 // Match Details, Re-Order Stages, Find Props, Move Props:
 #include "ModalHelper.h"
+#include "app/GroupSelection.h"
 #include "model/Units.h"
 #include "support/FakePrompter.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtPrompter.h"
 #include "ui/StageDetailsWindow.h"
+#include "ui/views/GlCanvas.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include <QTextBrowser>
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,9 +37,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstdio>
 #include <fstream>
 
@@ -118,11 +123,77 @@ TEST_F(MainWindowTest, PositionBoxKeepsItsEditingKeysAndChecksOnEnter) {
     EXPECT_FLOAT_EQ(p.X, -250);
     EXPECT_EQ(x->text(), "-2.50");
 
-    // With the box emptied, the keys act on the prop again.
+    // Emptied (as a prop at From Left 0 may show), the box keeps Delete all the same.
     x->clear();
     QTest::keyClick(x, Qt::Key_Delete);
-    EXPECT_EQ(p.InUse, 0);
-    EXPECT_FALSE(x->isEnabled());
+    EXPECT_EQ(p.InUse, 1);
+}
+
+// Every key typed into a box is the box's: none reaches the props, the clipboard or the history.
+// Esc drops the typing and leaves the box for the panel, where the keys act on props again.
+TEST_F(MainWindowTest, KeysInABoxAreTheBoxsAndEscLeavesIt) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Prop& p = stageWithTarget();
+    auto* x = control<QLineEdit>("SelectedX");
+    auto* stageBox = control<QComboBox>("StageNameEdit");
+    const int tag = p.To;
+    x->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x->hasFocus(); }));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // the box's text afterwards, from "1.23" with the cursor at its end
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, "1.23"}, {Qt::Key_Backspace, Qt::NoModifier, "1.2"},
+        {Qt::Key_Insert, Qt::NoModifier, "1.23"}, {Qt::Key_Space, Qt::NoModifier, "1.23 "},
+        {Qt::Key_Left, Qt::NoModifier, "1.23"},   {Qt::Key_Right, Qt::NoModifier, "1.23"},
+        {Qt::Key_C, Qt::ControlModifier, "1.23"}, {Qt::Key_V, Qt::ControlModifier, "1.231.23"},
+        {Qt::Key_A, Qt::ControlModifier, "1.23"}, {Qt::Key_Z, Qt::ControlModifier, "1.23"},
+        {Qt::Key_Y, Qt::ControlModifier, "1.23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        x->setText("1.23");
+        x->end(false);
+        QApplication::clipboard()->setText("1.23");
+        QTest::keyClick(x, c.key, c.modifiers);
+        EXPECT_EQ(x->text(), c.text);
+        EXPECT_EQ(p.InUse, 1);
+        EXPECT_FLOAT_EQ(p.R, 0);
+        EXPECT_EQ(p.To, tag);
+        EXPECT_EQ(ws().Match.Current().PropCount, 1);
+        EXPECT_EQ(ws().Match.ClipboardFull, 0);
+        EXPECT_EQ(ws().Match.Current().View.SelectionActive, 1);
+    }
+    // Ctrl+Z and Ctrl+Y take back and bring back the typing.
+    x->setText("1.23");
+    x->end(false);
+    QTest::keyClicks(x, "9");
+    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(x->text(), "1.23");
+    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(x->text(), "1.239");
+
+    // Esc: the typing goes, and the focus with it, into no other box.
+    QTest::keyClick(x, Qt::Key_Escape);
+    EXPECT_EQ(x->text(), "1.23");
+    EXPECT_FLOAT_EQ(p.X, 123.456f);
+    EXPECT_EQ(ws().Match.Current().View.SelectionActive, 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(focus)) << focus->objectName().toStdString();
+    // At the panel Esc deselects; the focus stays out of the boxes, the stage keeps its name.
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_EQ(ws().Match.Current().View.SelectionActive, 0);
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(focus)) << focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTest::keyClicks(focus, "x");
+    EXPECT_EQ(stageBox->currentText(), "Stage A");
+    EXPECT_EQ(ws().Match.Current().StageName, "Stage A");
 }
 
 // Adding disables the position boxes for a moment; the box being typed in keeps the focus rather
@@ -198,6 +269,12 @@ TEST_F(MainWindowTest, ChooserPicksTypesNotCategories) {
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentText(), walls->child(0)->text(0));
     EXPECT_EQ(ws().Panel.PropComboText, walls->child(0)->text(0).toStdString());
+    // Opened again, the tree is as it was left, the walls open; the same type can be picked again.
+    walls->setExpanded(true);
+    combo->showPopup();
+    EXPECT_TRUE(walls->isExpanded());
+    tree->setCurrentItem(walls->child(0));
+    EXPECT_FALSE(tree->isVisible());
 }
 
 TEST_F(MainWindowTest, DeselectDisablesAndEmptiesThePanel) {
@@ -244,17 +321,25 @@ TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
 }
 
 TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
-    ASSERT_EQ(ws().Match.Changed, 1); // start-up ends with a Deselect
-    prompter.answers = {false};
+    EXPECT_EQ(ws().Match.Changed, 0); // nothing to lose at start-up
+    stageWithTarget();
+    prompter.saveAnswers = {Prompter::SaveAnswer::Cancel};
     QCloseEvent refused;
     QCoreApplication::sendEvent(window.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
-    prompter.answers = {true};
+    EXPECT_EQ(prompter.messages.back(),
+              (test::Message{"saveDiscardCancel", "Save changes to the new match?"}));
+    // Save with the dialog cancelled saves nothing and stays.
+    prompter.saveAnswers = {Prompter::SaveAnswer::Save};
+    QCloseEvent unsaved;
+    QCoreApplication::sendEvent(window.get(), &unsaved);
+    EXPECT_FALSE(unsaved.isAccepted());
+    EXPECT_TRUE(prompter.fileRequests.back().Save);
+    prompter.saveAnswers = {Prompter::SaveAnswer::Discard};
     QCloseEvent accepted;
     QCoreApplication::sendEvent(window.get(), &accepted);
     EXPECT_TRUE(accepted.isAccepted());
     EXPECT_EQ(store.Values.count("MervantoTop"), 0u);
-    EXPECT_EQ(prompter.messages.back(), (test::Message{"okCancel", "Changes have been made, Exit ?"}));
 }
 
 // The views stay open beside the main window and refuse to be closed on their own; leaving must
@@ -442,6 +527,18 @@ TEST_F(MainWindowTest, StageBoxEditsItsTextAndEnterRenamesTheStage) {
     control<QLineEdit>("SelectedX")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
     EXPECT_EQ(ws().Match.Current().StageName, "Box Drill");
+    EXPECT_EQ(box->currentText(), "Box Drill");
+
+    // Another stage's name and Enter switch to that stage; no second stage takes the name.
+    prompter.rangeChoices.push_back({"Car Park", "2", "Bay 1"});
+    menuItem("New Stage")->trigger();
+    box->setFocus();
+    focus = QApplication::focusWidget();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(focus, "Box Drill");
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(ws().Match.CurrentStage, 0);
+    EXPECT_EQ(ws().Match.Stages[1].StageName, "Car Park");
     EXPECT_EQ(box->currentText(), "Box Drill");
 }
 
@@ -633,7 +730,7 @@ TEST_F(MainWindowTest, StoredPlacesAndDialogsAreKeptOnTheScreen) {
 namespace mervanto {
 namespace {
 
-TEST_F(MainWindowTest, UndoKeysInAPositionBoxTakeBackTheCommands) {
+TEST_F(MainWindowTest, UndoKeysOutsideTheBoxesTakeBackTheCommands) {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -657,18 +754,22 @@ TEST_F(MainWindowTest, UndoKeysInAPositionBoxTakeBackTheCommands) {
     ASSERT_EQ(p.InUse, 0);
     EXPECT_EQ(undo->text(), "Undo Delete");
 
-    // The box is disabled with the selection gone; the keys go where the focus went.
+    // The box is disabled with the selection gone; the keys go where the focus went, out of the
+    // boxes, where Ctrl+Z is the menu's.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(p.InUse, 1);
     EXPECT_EQ(ws().Match.Current().View.SelectionActive, 1);
     EXPECT_TRUE(x->isEnabled());
     EXPECT_EQ(redo->text(), "Redo Delete");
-    // The typed position is one step, whatever the keys typed.
+    // In a box Ctrl+Z is the box's: the typed position stays until the menu takes it back.
+    x->setFocus();
     QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(p.X, 250);
+    undo->trigger();
     EXPECT_FLOAT_EQ(p.X, 123.456f);
     EXPECT_EQ(x->text(), "1.23");
-    QTest::keyClick(x, Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    redo->trigger();
+    redo->trigger();
     EXPECT_EQ(p.InUse, 0);
     EXPECT_FALSE(redo->isEnabled());
 
@@ -738,6 +839,64 @@ TEST_F(MainWindowTest, SelectAllMirrorAndOneUndoForTheGroup) {
     QTest::keyClick(chooser, Qt::Key_Escape);
     EXPECT_EQ(st.View.SelectionActive, 0);
     EXPECT_EQ(count->text(), "");
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// A drag in the 3D view is a step the Edit menu offers at once, for a group as for one prop.
+TEST_F(MainWindowTest, AGroupDragInThe3DViewCanBeUndoneFromTheMenu) {
+    window->ShowAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    stageWithTarget();
+    ws().Match.CursorX = 400;
+    control<QPushButton>("PopperFull")->click();
+    menuItem("Select All")->trigger();
+    ASSERT_EQ(SelectionCount(ws()), 2);
+    auto* undo = control<QAction>("UndoAction");
+    const float x0 = ws().Match.Current().Props[0].X;
+    QWindow* surface = window->realView()->canvas()->surface();
+    for (int i = 0; i < 50 && !window->realView()->hasContext(); ++i) QTest::qWait(20);
+    window->realView()->FormPaint();
+    const QPoint middle(surface->width() / 2, surface->height() / 2);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(0, 80));
+    for (int dy : {70, 60, 50}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(middle + QPoint(30, dy)),
+                         surface->mapToGlobal(QPointF(middle + QPoint(30, dy))), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(30, 50));
+    ASSERT_NE(ws().Match.Current().Props[0].X, x0) << "the drag moved the group";
+    QTest::qWait(50);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo Move Props");
+    undo->trigger();
+    EXPECT_FLOAT_EQ(ws().Match.Current().Props[0].X, x0);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// Stage Details shown near the bottom of the screen keeps room for its title bar, so its bottom
+// stays on the screen once the window manager frames it.
+TEST_F(MainWindowTest, StageDetailsOpensWholeOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TInstructions* details = window->stageDetails();
+    details->move(area.left() + 100, area.bottom() - details->height());
+    window->ShowStageDetails(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    const int titleBar = details->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_LE(details->geometry().bottom(), area.bottom());
+    EXPECT_GE(details->geometry().top() - titleBar, area.top());
+    EXPECT_LE(details->frameGeometry().top() + titleBar + details->height() - 1, area.bottom());
+    window->ShowStageDetails(false);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ TEST(FindPropWindow, DoubleClickOnAPropOrItsLinesSelectsItAndTheCheckShowsTheFou
     window.load(data);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.windowTitle(), "FindProp");
+    EXPECT_EQ(window.windowTitle(), "Find or Select Props");
     QTreeWidget* tree = window.stageTree;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* stage = tree->topLevelItem(0);
@@ -174,8 +174,10 @@ TEST_F(MovePropsDialog, SpinsStepAMetreAndTypedOffsetsCountOnEnterOnly) {
     EXPECT_EQ(Shown().UpFrom.X, left + 36); // 2000 cm over 240 pixels
 
     dialog.moveDownrangeBox->clear();
+    const int front = Shown().AcrossFrom.Y;
     QTest::keyClicks(dialog.moveDownrangeBox, "-1.5");
     EXPECT_EQ(dialog.moveZ(), 0); // still typing
+    EXPECT_EQ(Shown().AcrossFrom.Y, front + 18) << "the picture follows the typing";
     QTest::keyClick(dialog.moveDownrangeBox, Qt::Key_Return);
     EXPECT_FLOAT_EQ(dialog.moveZ(), -150);
     EXPECT_EQ(dialog.moveDownrangeBox->text(), "-1.50");

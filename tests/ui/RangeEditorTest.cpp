@@ -92,14 +92,17 @@ TEST_F(RangeEditorWindow, TypedBoxesUseTheUsersSeparatorAndComplainOnlyWhenLeft)
     EXPECT_EQ(Text(RangeBox::FrontWidth), "12,35");
     QLineEdit* width = dialog.box(RangeBox::BackWidth);
     width->selectAll();
-    QTest::keyClicks(width, "12.5");
+    QTest::keyClicks(width, "12.5.");
     EXPECT_TRUE(prompter.messages.empty()) << "no complaint while typing";
     EXPECT_EQ(dialog.data().Working[0].BackWidth, 1000) << "nothing read while typing";
     QTest::keyClick(width, Qt::Key_Return);
     EXPECT_EQ(prompter.messages,
-              (std::vector<test::Message>{{"error", "'12.5' is not a valid floating point value"}}));
+              (std::vector<test::Message>{{"error", "'12.5.' is not a valid floating point value"}}));
     EXPECT_EQ(dialog.data().Working[0].BackWidth, 1000);
     EXPECT_EQ(width->text(), "10,00");
+    // The other separator reads as well.
+    Type(width, "12.5");
+    EXPECT_EQ(dialog.data().Working[0].BackWidth, 1250);
 }
 
 TEST_F(RangeEditorWindow, TheNameIsTakenWhenTheUserIsDoneAndTheButtonsActOnIt) {

@@ -43,6 +43,6 @@ for ((i = 0; i < 300; i++)); do
 done
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$picker" ] || fail "the stage picker never took the focus"
 xdotool key --clearmodifiers Return
-wait_for "\*Winter League Round 1 - Mervanto" 30 || fail "the main window's title does not name the match"
+wait_for "Winter League Round 1 - Mervanto" 30 || fail "the main window's title does not name the match"
 echo "the match opened from the command line: $(xdotool getwindowname "$found")"
 exit 0

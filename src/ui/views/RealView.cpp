@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QScopedValueRollback>
 #include <QToolBar>
+#include <QWindow>
 
 namespace mervanto {
 
@@ -215,6 +216,21 @@ void TRealView::canvasInit() {
 
 void TRealView::beforePaint() {
     SetLighting(ws_.Match.Current().View.Lighting != 0);
+    syncDragHint();
+}
+
+void TRealView::syncDragHint() {
+    const std::string hint = DragHintText(ws_);
+    if (QWindow* surface = canvas_->surface()) {
+        if (hint.empty())
+            surface->unsetCursor();
+        else
+            surface->setCursor(Qt::SizeAllCursor);
+    }
+    // A distance readout keeps the line until the pointer moves on.
+    if (!hintShown_ && !statusText().isEmpty()) return;
+    setStatusText(hint);
+    hintShown_ = true;
 }
 
 GlViewWindow::Lens TRealView::lens() const {
@@ -246,17 +262,22 @@ void TRealView::canvasMove(QMouseEvent* event) {
         ws_.Match.CursorZ = -ground.z;
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
+    // The pointer moved off whatever the readout named.
+    hintShown_ = true;
     FormPaint();
 }
 
 void TRealView::canvasLeave() {
     // Off the picture there is no prop under the pointer.
     restTimer_.stop();
-    setStatusText({});
+    hintShown_ = true;
+    syncDragHint();
 }
 
 void TRealView::showDistance() {
-    setStatusText(EyeDistanceText(ws_, PickName(mouse_)));
+    const std::string distance = EyeDistanceText(ws_, PickName(mouse_));
+    hintShown_ = distance.empty();
+    setStatusText(distance.empty() ? DragHintText(ws_) : distance);
 }
 
 bool TRealView::floorUnderMouse(Vec3& point) const {

@@ -53,6 +53,10 @@ private:
     void lightingToContext();
     // The status line's distance to the prop under the pointer, once the pointer rests.
     void showDistance();
+    // While props are selected a left drag moves them: the move pointer over the picture, and the
+    // status line says so whenever it shows no distance.
+    void syncDragHint();
+    bool hintShown_ = false;
 
     QTimer restTimer_;
 

@@ -479,6 +479,43 @@ TEST_F(ViewsGlTest, TheRealViewsStatusLineGivesTheDistanceToThePropUnderTheResti
     EXPECT_EQ(real->statusText(), QString());
 }
 
+// While a prop is selected a left drag moves it, and the view says so: the move pointer and the
+// status line. Dragged toward the horizon it stops 10 m beyond the bay (10 x 20 m), not 29 m.
+TEST_F(ViewsGlTest, ALeftDragMovesTheSelectedPropVisiblyAndNoFurtherThanTenMetresBeyondTheBay) {
+    Workspace& ws = *fixture->ws;
+    QWindow* surface = real->canvas()->surface();
+    EXPECT_NE(surface->cursor().shape(), Qt::SizeAllCursor);
+    FlyAtPopper();
+    real->DoubleClickAt(Centre(real->canvas()));
+    ASSERT_EQ(fixture->stage().SelectedProp, popper);
+    real->FormPaint();
+    EXPECT_EQ(surface->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_TRUE(real->statusText().startsWith("Dragging moves Popper Full Size P")) << real->statusText().toStdString();
+    EXPECT_TRUE(real->statusText().endsWith("; Esc to let go"));
+
+    vp().WalkMode = 1; // standing at the front, looking level downrange
+    real->FormPaint();
+    GlCanvas* canvas = real->canvas();
+    const QPoint middle = Middle(canvas);
+    const auto dragTo = [canvas](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(canvas, &move);
+    };
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(0, 60));
+    for (int dy : {40, 20, 5, 1}) dragTo(middle + QPoint(0, dy));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(0, 1));
+    EXPECT_GT(ws.Match.CursorZ, 3000) << "the pointer reached far past the bay";
+    EXPECT_FLOAT_EQ(prop(popper).Z, 3000);
+    EXPECT_EQ(vp().WalkX, DefaultViewPoint().WalkX) << "the walker stayed";
+    ws.View.CursorTracking = true;
+
+    Deselect(ws);
+    real->FormPaint();
+    EXPECT_NE(surface->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(real->statusText(), QString());
+}
+
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAloneAndReportsARate) {
     const auto before = real->paintCount(), plans = plan->paintCount();
     fixture->ws->Match.CursorX += 10; // even with a change the plan waits for the next real paint

@@ -1,0 +1,46 @@
+// How far a prop may stand from its bay and how large its parameters may be: the limits the boxes,
+// the drags and the readers all hold values to.
+#pragma once
+
+#include "app/Workspace.h"
+
+#include <optional>
+#include <string>
+
+namespace mervanto {
+
+// A prop may stand at most this far outside its bay's edges (cm): room to park props beside the
+// bay, and no further, so a slip of the mouse or a typing error cannot throw one kilometres off.
+inline constexpr float kBayReach = 1000;
+// No length a prop can have is longer (cm).
+inline constexpr float kMaxPropLength = 10000;
+
+// The bay's extent on the floor: across from its left edge, downrange from its front.
+struct BayBox {
+    float MinX = 0, MaxX = 0, MinZ = 0, MaxZ = 0;
+};
+// The current stage's bay; a stage with no library range gets a box around the origin.
+BayBox CurrentBay(const Workspace& ws);
+BayBox BayOf(const Range& range);
+
+// The nearest point to (x, z) within reach of the bay, or inside it with reach 0.
+void HoldNearBay(const BayBox& bay, float& x, float& z, float reach = kBayReach);
+// The lead's place for the selection moved with its lead to (x, z), held so that every selected
+// prop stays within reach of the current bay.
+void HoldSelectionNearBay(const Workspace& ws, float& x, float& z);
+
+// The values a parameter can take: lengths above 0 (from 0 where the catalogue allows 0) up to
+// kMaxPropLength, counts, angles and tilts within the catalogue's own limits.
+struct ParamBound {
+    float Min = 0;
+    float Max = 0;
+    bool AboveMin = false; // Min itself is not allowed (a length of 0)
+};
+ParamBound ParamBounds(const PropType& type, int k);
+bool WithinBounds(const ParamBound& bound, float value);
+// The nearest allowed value.
+float HeldToBounds(const ParamBound& bound, float value);
+// "Wall Width must be above 0 and at most 100.00"; the limits shown as the panel shows values.
+std::string BoundsMessage(const Workspace& ws, const PropType& type, int k);
+
+} // namespace mervanto
