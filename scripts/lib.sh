@@ -7,10 +7,12 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 # fonts-liberation2: the booklets name Arial and Times New Roman; without fonts of the same widths
 # LibreOffice lays their tables out with wider faces and headings wrap. The plans are drawn with
 # cairo in Liberation Sans; their tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
+# Liberation Sans is also the pictures' own font, read with FreeType (libfreetype-dev, libfontconfig-dev).
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
+    libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales xdotool
     libreoffice-writer-nogui fonts-liberation2 poppler-utils

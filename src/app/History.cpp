@@ -5,6 +5,7 @@
 #include "app/EditCommands.h"
 #include "app/ParameterPanel.h"
 #include "app/Workspace.h"
+#include "model/Fields.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,100 +15,72 @@ namespace mervanto {
 
 namespace {
 
-// What changed in a prop, in a stage header and in the match, as bits of a step's key.
-enum PropField : std::uint32_t {
-    kPropInUse = 1u << 0,
-    kPropPosition = 1u << 1, // X, Z
-    kPropHeight = 1u << 2,
-    kPropTurn = 1u << 3,
-    kPropParams = 1u << 4,
-    kPropTag = 1u << 5, // Tx, Ty
-    kPropTagShown = 1u << 6,
-    kPropItem = 1u << 7, // Ci
-    kPropNumber = 1u << 8,
-    kPropKind = 1u << 9, // names, type, flags
-    kPropSelected = 1u << 10,
-};
-enum HeaderField : std::uint32_t {
-    kStageInUse = 1u << 0,
-    kStageName = 1u << 1, // name and number
-    kStageRange = 1u << 2,
-    kStageDetails = 1u << 3, // texts, course and scoring
-    kStageRounds = 1u << 4,  // manual round count
-    kStageCounts = 1u << 5,  // props and target numbers handed out, computed rounds
-    kStageSlot = 1u << 6,
-    kStageSelection = 1u << 7,
-};
+// What changed in a prop, in a stage header and in the match, as bits of a step's key: one bit per
+// kind of change the field rows name.
+constexpr std::uint32_t Bit(Undo change) {
+    return 1u << static_cast<unsigned>(change);
+}
+constexpr std::uint32_t kPropInUse = Bit(Undo::InUse);
+constexpr std::uint32_t kPropPosition = Bit(Undo::Position);
+constexpr std::uint32_t kPropHeight = Bit(Undo::Height);
+constexpr std::uint32_t kPropTurn = Bit(Undo::Turn);
+constexpr std::uint32_t kPropParams = Bit(Undo::Params);
+constexpr std::uint32_t kPropTag = Bit(Undo::Tag);
+constexpr std::uint32_t kPropTagShown = Bit(Undo::TagShown);
+constexpr std::uint32_t kPropItem = Bit(Undo::Item);
+constexpr std::uint32_t kPropNumber = Bit(Undo::Number);
+constexpr std::uint32_t kPropSelected = Bit(Undo::Selection);
+constexpr std::uint32_t kStageInUse = Bit(Undo::InUse);
+constexpr std::uint32_t kStageName = Bit(Undo::Name);
+constexpr std::uint32_t kStageRange = Bit(Undo::Range);
+constexpr std::uint32_t kStageDetails = Bit(Undo::Details);
+constexpr std::uint32_t kStageRounds = Bit(Undo::Rounds);
+constexpr std::uint32_t kStageCounts = Bit(Undo::Counts);
+constexpr std::uint32_t kStageSelection = Bit(Undo::Selection);
 constexpr std::uint32_t kHeaderSlot = 0xFFFF;
 constexpr std::uint32_t kMatchStage = 0xFF;
 
-bool Same(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-// Every field of Prop but the cache handle WallSlot, which undo drops anyway.
-std::uint32_t PropDifference(const Prop& a, const Prop& b) {
+// The kinds of change between two records, over every row that undo records; each row's test is
+// compiled for its member, as the diff runs over every prop slot of the match.
+template <const auto& Fields, class R> std::uint32_t Difference(const R& a, const R& b) {
     std::uint32_t d = 0;
-    if (a.InUse != b.InUse) d |= kPropInUse;
-    if (a.Selected != b.Selected) d |= kPropSelected;
-    if (!Same(a.X, b.X) || !Same(a.Z, b.Z)) d |= kPropPosition;
-    if (!Same(a.Y, b.Y)) d |= kPropHeight;
-    if (!Same(a.R, b.R)) d |= kPropTurn;
-    for (int k = 0; k < kParamSlots; ++k)
-        if (!Same(a.P[k], b.P[k])) {
-            d |= kPropParams;
-            break;
+    ForEachField<Fields>([&](auto i) {
+        constexpr const auto& f = Fields[i];
+        if constexpr (f.Change != Undo::No) {
+            constexpr std::uint32_t bit = Bit(f.Change);
+            if (!(d & bit) && !SameField(a, b, f.Ref)) d |= bit;
         }
-    if (!Same(a.Tx, b.Tx) || !Same(a.Ty, b.Ty)) d |= kPropTag;
-    if (a.To != b.To) d |= kPropTagShown;
-    if (a.Ci != b.Ci) d |= kPropItem;
-    if (a.On != b.On) d |= kPropNumber;
-    if (a.ObjectName != b.ObjectName || a.ObjectShortName != b.ObjectShortName || a.Scored != b.Scored ||
-        a.GroundLabel != b.GroundLabel || a.TypeIndex != b.TypeIndex || a.Number != b.Number ||
-        a.StageIndex != b.StageIndex)
-        d |= kPropKind;
+        return false;
+    });
     return d;
 }
 
-// Every field of StageHeader.
+std::uint32_t PropDifference(const Prop& a, const Prop& b) {
+    return Difference<kPropFields>(a, b);
+}
+
 std::uint32_t HeaderDifference(const StageHeader& a, const StageHeader& b) {
-    std::uint32_t d = 0;
-    if (a.InUse != b.InUse) d |= kStageInUse;
-    if (a.StageName != b.StageName || a.StageNumber != b.StageNumber) d |= kStageName;
-    if (a.RangeName != b.RangeName || a.RangeIndex != b.RangeIndex) d |= kStageRange;
-    if (a.Instructions != b.Instructions || a.StartPosition != b.StartPosition ||
-        a.DesignersName != b.DesignersName || a.CourseType != b.CourseType || a.ScoringType != b.ScoringType)
-        d |= kStageDetails;
-    if (a.RoundManual != b.RoundManual || (a.RoundManual && a.RoundCount != b.RoundCount)) d |= kStageRounds;
-    if (a.PropCount != b.PropCount || a.PaperCount != b.PaperCount || a.SteelCount != b.SteelCount ||
-        a.RoundCount != b.RoundCount)
-        d |= kStageCounts;
-    if (a.Index != b.Index) d |= kStageSlot;
-    if (a.SelectedProp != b.SelectedProp) d |= kStageSelection;
+    std::uint32_t d = Difference<kStageFields, StageHeader>(a, b);
+    // A typed round count is the user's; a computed one is a count like the others.
+    if (a.RoundManual && a.RoundCount != b.RoundCount) d |= kStageRounds;
     return d;
 }
 
-// The header and the selection flag kept in the stage's ViewPoint.
+// The header and what undo keeps of the stage's ViewPoint (its selection flag).
 std::uint32_t StageDifference(const Stage& a, const Stage& b) {
-    return HeaderDifference(a, b) | (a.View.SelectionActive != b.View.SelectionActive ? kStageSelection : 0u);
+    return HeaderDifference(a, b) | Difference<kViewFields>(a.View, b.View);
 }
 
-bool SameTexts(const Match& a, const Match& b) {
-    return a.MatchName == b.MatchName && a.MatchCompiler == b.MatchCompiler && a.MatchDate == b.MatchDate &&
-           a.MatchVenue == b.MatchVenue && a.LocalRules == b.LocalRules && a.Assumptions == b.Assumptions;
+bool SameTexts(const MatchTexts& a, const MatchTexts& b) {
+    return Difference<kMatchFields, MatchTexts>(a, b) == 0;
 }
 
 void SwapTexts(Match& m, MatchTexts& t) {
-    std::swap(m.MatchName, t.MatchName);
-    std::swap(m.MatchCompiler, t.MatchCompiler);
-    std::swap(m.MatchDate, t.MatchDate);
-    std::swap(m.MatchVenue, t.MatchVenue);
-    std::swap(m.LocalRules, t.LocalRules);
-    std::swap(m.Assumptions, t.Assumptions);
+    std::swap(static_cast<MatchTexts&>(m), t);
 }
 
 MatchTexts TextsOf(const Match& m) {
-    return {m.MatchName, m.MatchCompiler, m.MatchDate, m.MatchVenue, m.LocalRules, m.Assumptions};
+    return m;
 }
 
 // Heap bytes behind a string; short ones live inside it.
@@ -115,25 +88,25 @@ std::size_t TextBytes(const std::string& s) {
     return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
 }
 
-std::size_t HeaderBytes(const StageHeader& h) {
-    return TextBytes(h.StageName) + TextBytes(h.StageNumber) + TextBytes(h.RangeName) +
-           TextBytes(h.Instructions) + TextBytes(h.StartPosition) + TextBytes(h.DesignersName);
+// The heap bytes of a record's texts.
+template <class R, std::size_t N> std::size_t TextBytes(const R& r, const std::array<Field<R>, N>& fields) {
+    std::size_t bytes = 0;
+    for (const Field<R>& f : fields) {
+        if (f.Ref.Kind == FieldKind::Text) bytes += TextBytes(r.*f.Ref.Text);
+        if (f.Ref.Kind == FieldKind::TextList)
+            for (const std::string& t : r.*f.Ref.TextList) bytes += TextBytes(t);
+    }
+    return bytes;
 }
 
 std::size_t StepBytes(const HistoryStep& step) {
     std::size_t bytes =
         sizeof(HistoryStep) + TextBytes(step.Caption) + step.Key.capacity() * sizeof(std::uint64_t);
-    if (step.HasTexts) {
-        const MatchTexts& t = step.Texts;
-        bytes += TextBytes(t.MatchName) + TextBytes(t.MatchCompiler) + TextBytes(t.MatchDate) +
-                 TextBytes(t.MatchVenue) + TextBytes(t.LocalRules);
-        for (const std::string& a : t.Assumptions) bytes += TextBytes(a);
-    }
+    if (step.HasTexts) bytes += TextBytes(step.Texts, kMatchFields);
     bytes += step.Stages.capacity() * sizeof(StageChange);
     for (const StageChange& c : step.Stages) {
-        bytes += HeaderBytes(c.Header) + c.Props.capacity() * sizeof(PropChange);
-        for (const PropChange& p : c.Props)
-            bytes += TextBytes(p.Value.ObjectName) + TextBytes(p.Value.ObjectShortName);
+        bytes += TextBytes(c.Header, kStageFields) + c.Props.capacity() * sizeof(PropChange);
+        for (const PropChange& p : c.Props) bytes += TextBytes(p.Value, kPropFields);
     }
     return bytes;
 }
@@ -291,13 +264,7 @@ void Follow(Match& shadow, const Match& live, const HistoryStep& step) {
 // True when the step's copies equal the live match: a merged edit that came back to its start.
 bool Undoes(const HistoryStep& step, const Match& m) {
     if (step.StageReady != m.StageReady) return false;
-    if (step.HasTexts) {
-        const MatchTexts t = TextsOf(m);
-        if (t.MatchName != step.Texts.MatchName || t.MatchCompiler != step.Texts.MatchCompiler ||
-            t.MatchDate != step.Texts.MatchDate || t.MatchVenue != step.Texts.MatchVenue ||
-            t.LocalRules != step.Texts.LocalRules || t.Assumptions != step.Texts.Assumptions)
-            return false;
-    }
+    if (step.HasTexts && !SameTexts(m, step.Texts)) return false;
     for (const StageChange& c : step.Stages) {
         const Stage& st = m.Stages[c.Stage];
         if (HeaderDifference(st, c.Header) & ~kStageSelection) return false;

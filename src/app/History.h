@@ -21,16 +21,6 @@ struct Workspace;
 inline constexpr int kHistorySteps = 256;
 inline constexpr std::size_t kHistoryBytes = std::size_t{32} << 20;
 
-// The match's own texts ("Match Details").
-struct MatchTexts {
-    std::string MatchName;
-    std::string MatchCompiler;
-    std::string MatchDate;
-    std::string MatchVenue;
-    std::string LocalRules;
-    std::array<std::string, kAssumptionLines> Assumptions{};
-};
-
 struct PropChange {
     int Slot = 0;
     Prop Value;

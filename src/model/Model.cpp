@@ -10,10 +10,6 @@
 
 namespace mervanto {
 
-const std::array<const char*, kCourseTypes> kCourseTypeNames{"Long Course", "Medium Course", "Short Shoot",
-                                                             "Standard"};
-const std::array<const char*, kScoringTypes> kScoringTypeNames{"Comstock", "Virginia Count", "Fixed Time"};
-
 void RecomputeFlyEye(ViewPoint& vp) {
     const double a = Radians<double>(vp.FlyAzimuth);
     const double e = Radians<double>(vp.FlyElevation);

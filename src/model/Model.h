@@ -41,8 +41,10 @@ enum CourseType : std::int32_t { LongCourse = 0, MediumCourse = 1, ShortShoot = 
 enum ScoringType : std::int32_t { Comstock = 0, VirginiaCount = 1, FixedTime = 2 };
 inline constexpr int kCourseTypes = 4;
 inline constexpr int kScoringTypes = 3;
-extern const std::array<const char*, kCourseTypes> kCourseTypeNames;
-extern const std::array<const char*, kScoringTypes> kScoringTypeNames;
+inline constexpr std::array<const char*, kCourseTypes> kCourseTypeNames{"Long Course", "Medium Course",
+                                                                        "Short Shoot", "Standard"};
+inline constexpr std::array<const char*, kScoringTypes> kScoringTypeNames{"Comstock", "Virginia Count",
+                                                                          "Fixed Time"};
 
 struct StageHeader {
     std::string StageName;
@@ -111,13 +113,19 @@ struct MoveEntry {
     std::uint8_t Valid = 0;
 };
 
-struct Match {
+// The match's own texts ("Match Details"); undo keeps them together.
+struct MatchTexts {
     std::string MatchName;
     std::string MatchCompiler;
     std::string MatchDate;
     std::string MatchVenue;
     std::string LocalRules;
     std::array<std::string, kAssumptionLines> Assumptions{};
+
+    bool operator==(const MatchTexts&) const = default;
+};
+
+struct Match : MatchTexts {
     std::array<std::string, kAssumptionLines> DefaultAssumptions{};
     std::array<Stage, kStageSlots> Stages{};
     std::int32_t CurrentStage = 0;

@@ -14,6 +14,23 @@ namespace {
 
 constexpr const char* kMatchVersionLine = "Mervanto Match file written with version ";
 
+constexpr const MatchField& kNameRow = FieldNamed(kMatchFields, "MatchName");
+constexpr const MatchField& kCompilerRow = FieldNamed(kMatchFields, "MatchCompiler");
+constexpr const MatchField& kDateRow = FieldNamed(kMatchFields, "MatchDate");
+constexpr const MatchField& kVenueRow = FieldNamed(kMatchFields, "MatchVenue");
+constexpr const MatchField& kAssumptionsRow = FieldNamed(kMatchFields, "Assumptions");
+
+// The match's texts as the header carries them, in the rows' order.
+void WriteMatchLines(HeaderWriter& w, const MatchTexts& texts) {
+    for (const MatchField& f : kMatchFields) {
+        if (f.Where != Stored::MatchLine) continue;
+        if (f.Key == kLocalRulesItem.line)
+            WriteTextItem(w, kLocalRulesItem, texts.*f.Ref.Text, false);
+        else
+            w.WriteHeaderLine(TextLine(f, texts));
+    }
+}
+
 void LocalRules(FileReader& r, std::string_view s) {
     r.ctx.Match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
     r.localRulesExtended = false;
@@ -29,7 +46,8 @@ void LocalRulesExtension(FileReader& r, std::string_view s) {
 
 void Assumption(FileReader& r, std::string_view s) {
     if (r.nextAssumption >= kAssumptionLines) return;
-    r.ctx.Match.Assumptions[r.nextAssumption++] = TrimBlanks(From(s, 15, kAssumptionLength));
+    (r.ctx.Match.*kAssumptionsRow.Ref.TextList)[r.nextAssumption++] =
+        TrimBlanks(From(s, kAssumptionsRow.Key.size() + 1, kAssumptionsRow.MaxLength));
 }
 
 void StageLine(FileReader& r, std::string_view s) {
@@ -70,21 +88,14 @@ constexpr LineTest kMatchTests[] = {
     {"Assumption", false, Assumption},
     {"Club", false,
      [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = TextFrom(s, 7, kNameLength); }},
-    {"MatchDate:", false,
-     [](FileReader& r, std::string_view s) {
-         r.ctx.Match.MatchDate = TrimBlanks(From(s, 12, kLongLineLength));
-     }},
+    {"MatchDate:", false, [](FileReader& r, std::string_view s) { ReadTextLine(kDateRow, r.ctx.Match, s); }},
     {"MatchCompiler:", false,
-     [](FileReader& r, std::string_view s) {
-         r.ctx.Match.MatchCompiler = TrimBlanks(From(s, 16, kLongLineLength));
-     }},
+     [](FileReader& r, std::string_view s) { ReadTextLine(kCompilerRow, r.ctx.Match, s); }},
     {"MatchVenue:", false,
-     [](FileReader& r, std::string_view s) {
-         r.ctx.Match.MatchVenue = TrimBlanks(From(s, 13, kLongLineLength));
-     }},
+     [](FileReader& r, std::string_view s) { ReadTextLine(kVenueRow, r.ctx.Match, s); }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.Match.MatchName = TextFrom(s, 12, kNameLength);
+         r.ctx.Match.MatchName = TextFrom(s, kNameRow.Key.size() + 1, kNameRow.MaxLength);
          r.ctx.Match.MatchFileName = r.ctx.Match.MatchName;
      }},
     {"Header", false, lines::HeaderCheck},
@@ -111,16 +122,13 @@ void WriteMatchFile(std::ostream& out, std::string& headerText, const FileHeader
     w.WriteHeaderLine(kMatchVersionLine + OneLine(header.ProgramVersion));
     w.WriteHeaderLine(header.ReadOnly ? "File is read-only" : "File is read-write");
     w.WriteHeaderLine("Compiler: " + OneLine(match.MatchCompiler, kLongLineLength));
-    w.WriteHeaderLine("MatchName: " + OneLine(match.MatchName, kNameLength));
-    w.WriteHeaderLine("MatchCompiler: " + OneLine(match.MatchCompiler, kLongLineLength));
-    w.WriteHeaderLine("MatchDate: " + OneLine(match.MatchDate, kLongLineLength));
-    w.WriteHeaderLine("MatchVenue: " + OneLine(match.MatchVenue, kLongLineLength));
-    WriteTextItem(w, kLocalRulesItem, match.LocalRules, false);
+    WriteMatchLines(w, match);
     w.WriteHeaderLine("File written " + OneLine(header.WrittenAt));
     w.WriteHeaderLine("Header Checksum: " + ChecksumText(HeaderChecksum(w.HeaderText())));
-    for (const std::string& a : match.Assumptions) {
-        const std::string line = OneLine(TrimBlanks(a), kAssumptionLength);
-        if (!TrimBlanks(line).empty()) w.WriteHeaderLine("Assumptions = " + std::string(TrimBlanks(line)));
+    for (const std::string& a : match.*kAssumptionsRow.Ref.TextList) {
+        const std::string line = OneLine(TrimBlanks(a), kAssumptionsRow.MaxLength);
+        if (!TrimBlanks(line).empty())
+            w.WriteHeaderLine(std::string(kAssumptionsRow.Key) + std::string(TrimBlanks(line)));
     }
     for (const Stage& st : match.Stages)
         if (st.InUse) WriteStageBlock(w, st, ranges, catalogue, BlockForm::MatchFile);

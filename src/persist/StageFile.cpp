@@ -3,6 +3,7 @@
 #include "persist/StageFile.h"
 #include "model/Kit.h"
 
+#include "model/Fields.h"
 #include "model/Units.h"
 #include "persist/FileText.h"
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <istream>
@@ -23,6 +25,13 @@
 namespace mervanto {
 
 namespace {
+
+constexpr const StageField& kStageNameRow = FieldNamed(kStageFields, "StageName");
+constexpr const StageField& kRangeNameRow = FieldNamed(kStageFields, "RangeName");
+constexpr const StageField& kCourseRow = FieldNamed(kStageFields, "CourseType");
+constexpr const StageField& kScoringRow = FieldNamed(kStageFields, "ScoringType");
+constexpr const StageField& kDesignersRow = FieldNamed(kStageFields, "DesignersName");
+constexpr const StageField& kRoundsRow = FieldNamed(kStageFields, "RoundCount");
 
 constexpr const char* kStageVersionLine = "Mervanto Stage file written with version ";
 constexpr const char* kReadOnlyLine = "File is read-only";
@@ -109,37 +118,66 @@ std::string_view TextViewFrom(std::string_view s, std::size_t c, std::size_t max
 
 // ---- ViewPoint line ----
 
-constexpr int kViewFloats = 17; // P00..P16
-constexpr int kViewInts = 2;    // P17, P18
-constexpr int kViewFlags = 7;   // P19..P25
-constexpr int kViewItems = kViewFloats + kViewInts + kViewFlags;
-
-struct ViewFields {
-    std::array<float*, kViewFloats> floats;
-    std::array<std::int32_t*, kViewInts> ints;
-    std::array<std::uint8_t*, kViewFlags> flags;
+// Which row and which of its values each "Pnn" key of the line holds.
+struct ViewSlot {
+    int row = -1;
+    int element = 0;
 };
 
-ViewFields FieldsOf(ViewPoint& v) {
-    return {{&v.FlyAzimuth, &v.FlyElevation, &v.FlyDistance, &v.FlyTarget[0], &v.FlyTarget[1],
-             &v.FlyTarget[2], &v.FlyEye[0], &v.FlyEye[1], &v.FlyEye[2], &v.WalkX, &v.WalkZ, &v.WalkHeading,
-             &v.EyeHeight, &v.WalkTilt, &v.PlanCentreX, &v.PlanCentreY, &v.PlanHeight},
-            {&v.RulerOriginX, &v.RulerOriginY},
-            {&v.Lighting, &v.RulerDrag, &v.RulerOn, &v.SelectionActive, &v.WalkMode, &v.WireFrame,
-             &v.RulerFromCursor}};
+constexpr int KeyNumber(std::string_view key) {
+    return (key[1] - '0') * 10 + (key[2] - '0');
 }
 
-std::string ViewPointLine(const ViewPoint& view) {
-    ViewPoint v = view;
-    // A file never carries a selection: its prop slots are renumbered when it is read.
-    v.SelectionActive = 0;
-    const ViewFields f = FieldsOf(v);
+constexpr std::array<ViewSlot, kParamSlots> kViewSlots = [] {
+    std::array<ViewSlot, kParamSlots> slots{};
+    for (std::size_t i = 0; i < kViewFields.size(); ++i) {
+        const ViewField& f = kViewFields[i];
+        const int n = f.Ref.Kind == FieldKind::Triple ? 3 : 1;
+        for (int e = 0; e < n; ++e)
+            slots[static_cast<std::size_t>(KeyNumber(f.Key) + e)] = {static_cast<int>(i), e};
+    }
+    return slots;
+}();
+
+// The line's keys run from P00 without a gap.
+constexpr int kViewItems = [] {
+    int n = 0;
+    while (n < kParamSlots && kViewSlots[static_cast<std::size_t>(n)].row >= 0) ++n;
+    for (int k = n; k < kParamSlots; ++k)
+        if (kViewSlots[static_cast<std::size_t>(k)].row >= 0) throw "a gap in the ViewPoint keys";
+    return n;
+}();
+static_assert(kViewItems == 26);
+
+std::string ViewPointLine(const ViewPoint& v) {
     std::string line = "ViewPoint";
-    int k = 0;
-    const auto item = [&](const std::string& value) { line += ",P" + TwoDigits(k++) + "=" + value; };
-    for (float* p : f.floats) item(Float(*p));
-    for (std::int32_t* p : f.ints) item(std::to_string(*p));
-    for (std::uint8_t* p : f.flags) item(Flag(*p));
+    for (int k = 0; k < kViewItems; ++k) {
+        const ViewSlot slot = kViewSlots[static_cast<std::size_t>(k)];
+        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.row)];
+        line += ",P";
+        line += TwoDigits(k);
+        line += '=';
+        if (f.Where == Stored::ViewItemOff) {
+            line += '0';
+            continue;
+        }
+        switch (f.Ref.Kind) {
+        case FieldKind::Float:
+            AppendFloat(line, v.*f.Ref.Float);
+            break;
+        case FieldKind::Triple:
+            AppendFloat(line, (v.*f.Ref.Triple)[static_cast<std::size_t>(slot.element)]);
+            break;
+        case FieldKind::Int:
+            AppendInteger(line, v.*f.Ref.Int);
+            break;
+        case FieldKind::Flag:
+            line += Flag(v.*f.Ref.Flag);
+            break;
+        default:
+            break;
+        }
+    }
     return line;
 }
 
@@ -153,86 +191,134 @@ int ParamCountOf(const Prop& p, const PropCatalogue& catalogue) {
     return std::clamp<int>(catalogue.Types[type].ParamCount, 0, kParamSlots);
 }
 
+// The line begins with the first item row's key; the reader takes it as the prop's type name.
+constexpr std::size_t kPropNameRow = [] {
+    for (std::size_t i = 0; i < kPropFields.size(); ++i)
+        if (kPropFields[i].Where == Stored::PropItem) return i;
+    throw "no prop item";
+}();
+static_assert(kPropFields[kPropNameRow].Key == "ObjectName" &&
+              kPropFields[kPropNameRow].Ref.Kind == FieldKind::Text);
+
 // Appends the prop's line to line: a match has thousands, so the caller keeps one buffer for all.
 void AppendPropLine(std::string& line, const Prop& p, const PropCatalogue& catalogue) {
-    const auto key = [&line](std::string_view k) -> std::string& { return line.append(k) += '='; };
-    const auto text = [&](std::string_view k, const std::string& v) {
-        AppendOneLine(key(k), v, kShortNameLength) += ',';
-    };
-    const auto number = [&](std::string_view k, float v) {
-        AppendFloat(key(k), v);
-        line += ',';
-    };
-    const auto integer = [&](std::string_view k, std::int32_t v) {
-        AppendInteger(key(k), v);
-        line += ',';
-    };
-    text("ObjectName", p.ObjectName);
-    text("ObjectShortName", p.ObjectShortName);
-    number("X", p.X);
-    number("Y", p.Y);
-    number("Z", p.Z);
-    number("R", p.R);
-    number("Tx", p.Tx);
-    number("Ty", p.Ty);
-    integer("To", p.To ? 1 : 0);
-    integer("On", p.On);
-    integer("Ci", p.Ci ? 1 : 0); // both forms keep the construction mark, or a saved stage counts it again
-    const int params = ParamCountOf(p, catalogue);
-    char param[] = "P00";
-    for (int k = 0; k < params; ++k) {
-        param[1] = static_cast<char>('0' + k / 10);
-        param[2] = static_cast<char>('0' + k % 10);
-        number(param, p.P[k]);
-    }
+    ForEachField<kPropFields>([&](auto i) {
+        constexpr const PropField& f = kPropFields[i];
+        if constexpr (f.Where != Stored::PropItem) {
+            return false;
+        } else if constexpr (f.Ref.Kind == FieldKind::Params) {
+            const int params = ParamCountOf(p, catalogue);
+            char key[] = {f.Key.front(), '0', '0', '='};
+            static_assert(f.Key.size() == 1);
+            for (int k = 0; k < params; ++k) {
+                key[1] = static_cast<char>('0' + k / 10);
+                key[2] = static_cast<char>('0' + k % 10);
+                line.append(key, sizeof key);
+                AppendFloat(line, (p.*f.Ref.Params)[static_cast<std::size_t>(k)]);
+                line += ',';
+            }
+            return false;
+        } else {
+            line.append(f.Key) += '=';
+            if constexpr (f.Ref.Kind == FieldKind::Text) {
+                AppendOneLine(line, p.*f.Ref.Text, f.MaxLength);
+            } else if constexpr (f.Ref.Kind == FieldKind::Float) {
+                AppendFloat(line, p.*f.Ref.Float);
+            } else if constexpr (f.Ref.Kind == FieldKind::Int) {
+                AppendInteger(line, p.*f.Ref.Int);
+            } else if constexpr (f.Ref.Kind == FieldKind::Flag) {
+                // 0 or 1: both forms keep the mark, or a saved stage counts it again
+                AppendInteger(line, p.*f.Ref.Flag ? 1 : 0);
+            } else {
+                static_assert(f.Ref.Kind == FieldKind::Float, "no prop item of this kind");
+            }
+            line += ',';
+            return false;
+        }
+    });
 }
 
-// Sets the prop from one item after the name. The key's first bytes say which item it is (no two
-// keys share them) and the value starts one byte after the key, whatever that byte is: "X=1.5",
-// "Tx=0.00", "P03=2.5". A file has thousands of these, hence the switch.
-void ApplyPropItem(Prop& p, std::string_view f) {
-    if (f.empty()) return;
-    const auto value = [f](std::size_t column) { return From(f, column, kValueMax); };
-    const char second = f.size() > 1 ? f[1] : '\0';
-    switch (f[0]) {
-    case 'X':
-        p.X = FileFloat(value(3));
-        break;
-    case 'Y':
-        p.Y = FileFloat(value(3));
-        break;
-    case 'Z':
-        p.Z = FileFloat(value(3));
-        break;
-    case 'R':
-        p.R = FileFloat(value(3));
-        break;
-    case 'T':
-        if (second == 'x')
-            p.Tx = FileFloat(value(4));
-        else if (second == 'y')
-            p.Ty = FileFloat(value(4));
-        else if (second == 'o')
-            p.To = LowBitOrZero(value(4));
-        break;
-    case 'C':
-        if (second == 'i') p.Ci = LowBitOrZero(value(4));
-        break;
-    case 'O':
-        if (second == 'n')
-            p.On = FileTruncated(value(4));
-        else if (f.starts_with("ObjectShortName"))
-            p.ObjectShortName = TextViewFrom(f, 17, kShortNameLength);
-        break;
-    case 'P': {
+// No item key begins another, so an item is one row's at most, whatever the rows' order.
+constexpr bool ItemKeysApart() {
+    for (std::size_t i = 0; i < kPropFields.size(); ++i)
+        for (std::size_t j = 0; j < kPropFields.size(); ++j)
+            if (i != j && kPropFields[i].Where == Stored::PropItem &&
+                kPropFields[j].Where == Stored::PropItem &&
+                kPropFields[j].Key.starts_with(kPropFields[i].Key))
+                return false;
+    return true;
+}
+static_assert(ItemKeysApart());
+
+// One row's item test: sets the prop when the item begins with the row's key. The value starts one
+// byte after the key, whatever that byte is: "X=1.5", "Tx=0.00", "P03=2.5".
+template <std::size_t I> bool ReadPropItem(Prop& p, std::string_view item) {
+    constexpr const PropField& f = kPropFields[I];
+    // The first byte has chosen the row; the rest is compared at a length known here, which the
+    // compiler does without a call.
+    constexpr std::size_t rest = f.Key.size() - 1;
+    if (item.size() <= rest) return false;
+    if constexpr (rest > 0)
+        if (std::memcmp(item.data() + 1, f.Key.data() + 1, rest) != 0) return false;
+    constexpr std::size_t column = f.Key.size() + 2;
+    if constexpr (f.Ref.Kind == FieldKind::Float) {
+        p.*f.Ref.Float = FileFloat(From(item, column, kValueMax));
+    } else if constexpr (f.Ref.Kind == FieldKind::Int) {
+        p.*f.Ref.Int = FileTruncated(From(item, column, kValueMax));
+    } else if constexpr (f.Ref.Kind == FieldKind::Flag) {
+        p.*f.Ref.Flag = LowBitOrZero(From(item, column, kValueMax));
+    } else if constexpr (f.Ref.Kind == FieldKind::Text) {
+        p.*f.Ref.Text = TextViewFrom(item, column, f.MaxLength);
+    } else if constexpr (f.Ref.Kind == FieldKind::Params) {
         // A bad value is the error a line reports, before a bad key.
-        const float v = FileFloat(value(5));
-        p.P[ParamKey(f)] = v;
-        break;
+        const float v = FileFloat(From(item, column + 2, kValueMax));
+        (p.*f.Ref.Params)[static_cast<std::size_t>(ParamKey(item))] = v;
+    } else {
+        static_assert(f.Ref.Kind == FieldKind::Float, "no prop item of this kind");
     }
-    default:
-        break;
+    return true;
+}
+
+constexpr bool IsItemRow(std::size_t i) {
+    return kPropFields[i].Where == Stored::PropItem && i != kPropNameRow;
+}
+
+// The first bytes of the item keys, each once; the name row is read apart.
+struct FirstBytes {
+    std::array<char, kPropFields.size()> bytes{};
+    std::size_t count = 0;
+};
+constexpr FirstBytes kItemFirstBytes = [] {
+    FirstBytes first;
+    for (std::size_t i = 0; i < kPropFields.size(); ++i) {
+        if (!IsItemRow(i)) continue;
+        const char b = kPropFields[i].Key.front();
+        if (std::find(first.bytes.begin(), first.bytes.begin() + first.count, b) ==
+            first.bytes.begin() + first.count)
+            first.bytes[first.count++] = b;
     }
+    return first;
+}();
+
+// The rows whose keys begin with byte B, in the rows' order, until one takes the item.
+template <char B> bool ReadItemOf(Prop& p, std::string_view item) {
+    return ForEachField<kPropFields>([&](auto i) {
+        if constexpr (IsItemRow(i) && kPropFields[i].Key.front() == B)
+            return ReadPropItem<i>(p, item);
+        else
+            return false;
+    });
+}
+
+// A file has thousands of items: the first byte picks the rows as a switch would, and each row's
+// test is compiled with its key and member fixed.
+void ApplyPropItem(Prop& p, std::string_view item) {
+    if (item.empty()) return;
+    const char first = item.front();
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        ((first == kItemFirstBytes.bytes[K] && (ReadItemOf<kItemFirstBytes.bytes[K]>(p, item), true)) || ...);
+    }
+    (std::make_index_sequence<kItemFirstBytes.count>{});
 }
 
 // ---- texts ----
@@ -279,7 +365,7 @@ constexpr LineTest kStageTests[] = {
     {"Stage:", true,
      [](FileReader& r, std::string_view s) {
          SplitFields(s, r.fields);
-         r.stage->StageName = TextFrom(r.fields[0], 8, kNameLength);
+         r.stage->StageName = TextFrom(r.fields[0], kStageNameRow.Key.size() + 1, kStageNameRow.MaxLength);
          r.stage->StageNumber = TextFrom(r.fields[1], 8, kNameLength);
          r.Step(ReadStep::StageNamed);
      }},
@@ -418,20 +504,29 @@ void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& tex
     }
 }
 
+namespace {
+
+template <std::size_t N>
+std::string ChoiceLine(const StageField& f, const StageHeader& h, const std::array<const char*, N>& names) {
+    return std::string(f.Key) + NameOf(names, h.*f.Ref.Int);
+}
+
+} // namespace
+
+// The lines in their order; each takes its key and length from its field's row.
 void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ranges,
                      const PropCatalogue& catalogue, BlockForm form) {
     const bool trim = form == BlockForm::StageFile;
     const Range& range = RangeAt(ranges, stage.RangeIndex);
-    w.WriteHeaderLine("Stage: " + OneLine(stage.StageName, kNameLength) +
-                      ",Number=" + OneLine(stage.StageNumber, kNameLength));
-    w.WriteHeaderLine("Range: " + OneLine(stage.RangeName, kNameLength) +
-                      ",Width=" + Float(range.FrontWidth) + ",Length=" + Float(range.BackLeftY));
+    w.WriteHeaderLine(TextLine(kStageNameRow, stage) + ",Number=" + OneLine(stage.StageNumber, kNameLength));
+    w.WriteHeaderLine(TextLine(kRangeNameRow, stage) + ",Width=" + Float(range.FrontWidth) +
+                      ",Length=" + Float(range.BackLeftY));
     WriteTextItem(w, kInstructionsItem, stage.Instructions, trim);
     WriteTextItem(w, kStartPositionItem, stage.StartPosition, trim);
-    w.WriteHeaderLine("Course Type: " + NameOf(kCourseTypeNames, stage.CourseType));
-    w.WriteHeaderLine("Scoring Type: " + NameOf(kScoringTypeNames, stage.ScoringType));
-    w.WriteHeaderLine("Designers Name: " + OneLine(stage.DesignersName, kLongLineLength));
-    w.WriteHeaderLine(std::string("RoundCount,") + (stage.RoundManual ? "Manual" : "Auto") + "," +
+    w.WriteHeaderLine(ChoiceLine(kCourseRow, stage, kCourseTypeNames));
+    w.WriteHeaderLine(ChoiceLine(kScoringRow, stage, kScoringTypeNames));
+    w.WriteHeaderLine(TextLine(kDesignersRow, stage));
+    w.WriteHeaderLine(std::string(kRoundsRow.Key) + (stage.RoundManual ? "Manual" : "Auto") + "," +
                       std::to_string(stage.RoundCount));
     w.WriteHeaderLine(ViewPointLine(stage.View));
     std::string line;
@@ -494,24 +589,24 @@ void StartPositionExtension(FileReader& r, std::string_view s) {
 void ScoringType(FileReader& r, std::string_view s) {
     std::array<std::pair<const char*, int>, kScoringTypes> names{};
     for (int k = 0; k < kScoringTypes; ++k) names[k] = {kScoringTypeNames[k], k};
-    r.stage->ScoringType = MatchName(s, 15, names);
+    r.stage->ScoringType = MatchName(s, kScoringRow.Key.size() + 1, names);
 }
 
 void CourseType(FileReader& r, std::string_view s) {
     std::array<std::pair<const char*, int>, kOlderCourseNames.size() + kCourseTypes> names{};
     std::copy(kOlderCourseNames.begin(), kOlderCourseNames.end(), names.begin());
     for (int k = 0; k < kCourseTypes; ++k) names[kOlderCourseNames.size() + k] = {kCourseTypeNames[k], k};
-    r.stage->CourseType = MatchName(s, 14, names);
+    r.stage->CourseType = MatchName(s, kCourseRow.Key.size() + 1, names);
 }
 
 void DesignersName(FileReader& r, std::string_view s) {
-    r.stage->DesignersName = TrimBlanks(From(s, 17, kLongLineLength));
+    ReadTextLine(kDesignersRow, *r.stage, s);
 }
 
 void RangeName(FileReader& r, std::string_view s) {
     SplitFields(s, r.fields);
     Stage& st = *r.stage;
-    st.RangeName = TextFrom(r.fields[0], 8, kNameLength);
+    st.RangeName = TextFrom(r.fields[0], kRangeNameRow.Key.size() + 1, kRangeNameRow.MaxLength);
     // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
     r.rangeFound = false;
     const RangeLibrary& lib = r.ctx.Ranges;
@@ -537,22 +632,36 @@ void RoundCount(FileReader& r, std::string_view s) {
 
 void ViewPointItems(FileReader& r, std::string_view s) {
     const int count = SplitFields(s, r.fields);
-    const ViewFields f = FieldsOf(r.stage->View);
+    ViewPoint& v = r.stage->View;
     for (int i = 1; i < count; ++i) {
         const std::string_view field = r.fields[i];
         if (!field.starts_with('P')) continue;
         const int k = ParamKey(field);
+        if (k >= kViewItems) continue;
         const std::string_view value = From(field, 5, kValueMax);
-        if (k < kViewFloats)
-            *f.floats[k] = FileFloat(value);
-        else if (k < kViewFloats + kViewInts)
-            *f.ints[k - kViewFloats] = IntegerOrZero(value);
-        else if (k < kViewItems)
-            *f.flags[k - kViewFloats - kViewInts] = LowBitOrZero(value);
+        const ViewSlot slot = kViewSlots[static_cast<std::size_t>(k)];
+        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.row)];
+        switch (f.Ref.Kind) {
+        case FieldKind::Float:
+            v.*f.Ref.Float = FileFloat(value);
+            break;
+        case FieldKind::Triple:
+            (v.*f.Ref.Triple)[static_cast<std::size_t>(slot.element)] = FileFloat(value);
+            break;
+        case FieldKind::Int:
+            v.*f.Ref.Int = IntegerOrZero(value);
+            break;
+        case FieldKind::Flag:
+            v.*f.Ref.Flag = LowBitOrZero(value);
+            break;
+        default:
+            break;
+        }
     }
     // A file never carries a selection (writers put 0): its prop slots are renumbered as it is read,
     // and a read that stops early must not leave one pointing nowhere.
-    r.stage->View.SelectionActive = 0;
+    for (const ViewField& f : kViewFields)
+        if (f.Where == Stored::ViewItemOff) v.*f.Ref.Flag = 0;
 }
 
 namespace {

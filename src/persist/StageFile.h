@@ -2,6 +2,7 @@
 // stage block's lines, the ViewPoint and prop lines, multi-line texts, and the line-test reader.
 #pragma once
 
+#include "model/Fields.h"
 #include "model/Kit.h"
 #include "model/Model.h"
 #include "model/PropCatalogue.h"
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -235,5 +237,14 @@ std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::
 // A text item as the readers take it: From, without the blanks a cut may leave at its end (the next
 // read of the line would trim them), so what is written is what comes back.
 std::string TextFrom(std::string_view s, std::size_t c, std::size_t max);
+
+// A line of one text field: its row's key, then the text on one line and no longer than the row's
+// length; read back from just after the key, blanks trimmed.
+template <class R> std::string TextLine(const Field<R>& f, const std::type_identity_t<R>& record) {
+    return std::string(f.Key) + OneLine(record.*f.Ref.Text, f.MaxLength);
+}
+template <class R> void ReadTextLine(const Field<R>& f, std::type_identity_t<R>& record, std::string_view s) {
+    record.*f.Ref.Text = TrimBlanks(From(s, f.Key.size() + 1, f.MaxLength));
+}
 
 } // namespace mervanto

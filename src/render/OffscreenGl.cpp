@@ -2,6 +2,8 @@
 // surface, and a framebuffer object with colour and depth renderbuffers to draw into.
 #include "render/OffscreenGl.h"
 
+#include "render/OpenGlBackend.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -151,17 +153,7 @@ void OffscreenGl::DoneCurrent() {
 }
 
 Picture OffscreenGl::ReadPicture() const {
-    Picture picture;
-    picture.Width = width_;
-    picture.Height = height_;
-    picture.Format = PixelFormat::Bgr24;
-    picture.Rows = RowOrder::BottomUp;
-    picture.Pixels.resize(std::size_t(width_) * height_ * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, width_, height_, GL_BGR, GL_UNSIGNED_BYTE, picture.Pixels.data());
-    return picture;
+    return ReadFramebuffer(width_, height_);
 }
 
 } // namespace mervanto

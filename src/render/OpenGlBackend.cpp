@@ -3,6 +3,7 @@
 #include "render/OpenGlBackend.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <deque>
@@ -173,6 +174,10 @@ void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out,
 
 } // namespace
 
+unsigned BuildViewGlyphLists() {
+    return BuildGlyphLists(ViewGlyphs());
+}
+
 unsigned BuildGlyphLists(const GlyphSet& glyphs) {
     const GLuint base = glGenLists(kGlyphCount);
     if (base == 0) return 0;
@@ -296,6 +301,20 @@ Vec3 UnProject(const SavedView& view, double x, double y, double depth) {
 
 void FinishFrame() {
     glFinish();
+}
+
+Picture ReadFramebuffer(int width, int height) {
+    Picture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Format = PixelFormat::Bgr24;
+    picture.Rows = RowOrder::BottomUp;
+    picture.Pixels.resize(std::size_t(width) * height * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, picture.Pixels.data());
+    return picture;
 }
 
 std::string GlInfo(int which) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "model/Kit.h"
+#include "render/Bitmap.h"
 #include "render/Gl.h"
+#include "render/Glyphs.h"
 
 #include <array>
 #include <cstdint>
@@ -66,19 +68,14 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
 // The name of the nearest hit record; -1 when there is none or hitCount is negative.
 int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount);
 
-// One character's outline in glyph units (about one unit high), with its advance.
-struct GlyphOutline {
-    std::vector<std::vector<std::array<double, 2>>> Contours;
-    double Advance = 0;
-};
-inline constexpr int kGlyphCount = 128;
-using GlyphSet = std::array<GlyphOutline, kGlyphCount>;
-
 // Compiles 128 lists of filled glyphs into the current context, each ending with a translate by
 // its advance so that a text is one CallLists. The glyphs are plain triangles (Mesa's selection
 // mode crashed on the tessellator's fans and strips) drawn with face culling off, since the plan's
 // range outline leaves culling on. Returns the base list, 0 when none could be made.
 unsigned BuildGlyphLists(const GlyphSet& glyphs);
+// The lists of the view font (ViewGlyphs) in the current context: what both views and the
+// offscreen pictures write their texts with.
+unsigned BuildViewGlyphLists();
 
 // ---- The fixed-function state around a view's drawing, shared by the view windows and the
 // offscreen pictures ----
@@ -106,6 +103,10 @@ SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
+
+// The bound framebuffer object's colour, width x height from its corner, as bottom-up BGR rows
+// once every drawing command has finished.
+Picture ReadFramebuffer(int width, int height);
 
 // The driver's vendor, renderer or version text (0, 1, 2) of the current context.
 std::string GlInfo(int which);

@@ -249,7 +249,7 @@ void DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
 void DrawRange3D(RenderContext& ctx, const Range& range) {
     Gl& gl = ctx.gl;
     const Match& m = ctx.scene.Match;
-    if (!ctx.options().ShootMode) {
+    if (!ctx.options().ShootMode && ctx.options().Cursor) {
         ctx.options().CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
         gl.Begin(Prim::Lines);
         gl.Vertex3f(m.CursorX - 25, kCursorHeight, -m.CursorZ);

@@ -28,6 +28,7 @@ struct DisplayOptions {
     double PrinterDarken = 1;   // colour factor of 3D print pictures
     bool ShootMode = false;     // the shots shown and the blue cursor hidden
     bool CursorTracking = true; // the cursor's colour: tracking or frozen
+    bool Cursor = true;         // the blue cursor drawn (printed pictures leave it out)
 };
 
 // What one picture draws, all of it read-only: the match (its current stage, the cursor), the
@@ -142,6 +143,7 @@ public:
     void DrawPlanObjects(Gl& gl, const Scene& scene, SceneCaches& caches) const;
 
     const DrawTable& Routines() const { return routines_; }
+    const PropCatalogue& Catalogue() const { return catalogue_; }
 
 private:
     void DrawProps(RenderContext& ctx, bool plan) const;

@@ -2,8 +2,10 @@
 // shared by the view windows and the offscreen pictures so both show a stage the same way.
 #include "render/ViewFrames.h"
 
+#include "render/Glyphs.h"
 #include "render/OpenGlBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mervanto {
@@ -68,6 +70,50 @@ void DrawPlanMarks(Gl& gl, const Scene& scene) {
         gl.Vertex2f(mx + 50 * std::sin(Radians(c + side)), my + 50 * std::cos(Radians(c + side)));
     }
     gl.End();
+}
+
+namespace {
+
+void PlanText(Gl& gl, std::string_view text, float x, float y, float size, float degrees, unsigned fontBase) {
+    gl.PushMatrix();
+    gl.ListBase(fontBase);
+    gl.Translatef(x, y, 0);
+    if (degrees != 0) gl.Rotatef(degrees, 0, 0, 1);
+    gl.Scalef(size, size, 0);
+    gl.CallLists(text);
+    gl.PopMatrix();
+}
+
+} // namespace
+
+void DrawPlanPrintMarks(Gl& gl, const PlanExtents& drawn, const PlanExtents& shown, float frontWidth,
+                        unsigned fontBase) {
+    gl.LoadName(-1);
+    gl.Color3f(0, 0, 0);
+    // The margin is what the picture shows beyond the drawing; the marks stay inside it.
+    const float margin =
+        std::min({drawn.MinX - shown.MinX, shown.MaxX - drawn.MaxX, drawn.MinY - shown.MinY});
+    const float size = std::min(0.4f * margin, std::max(shown.Width(), shown.Height()) / 55);
+    static constexpr std::string_view kFront = "Front edge", kDownrange = "Downrange";
+
+    const float frontMid = 0.5f * (std::max(0.0f, drawn.MinX) + std::min(frontWidth, drawn.MaxX));
+    const float below = std::min(0.0f, drawn.MinY) - 0.5f * margin - 0.5f * size;
+    PlanText(gl, kFront, frontMid - 0.5f * float(TextAdvance(kFront)) * size, below, size, 0, fontBase);
+
+    const float x = shown.MaxX - 0.3f * margin, length = 6 * size;
+    const float y0 = drawn.MinY, y1 = y0 + length, head = 0.6f * size;
+    gl.Begin(Prim::Lines);
+    gl.Vertex2f(x, y0);
+    gl.Vertex2f(x, y1);
+    gl.End();
+    gl.Disable(Cap::CullFace);
+    gl.Begin(Prim::Triangles);
+    gl.Vertex2f(x - 0.5f * head, y1 - head);
+    gl.Vertex2f(x + 0.5f * head, y1 - head);
+    gl.Vertex2f(x, y1 + 0.2f * head);
+    gl.End();
+    // Read from below, as a label along the arrow.
+    PlanText(gl, kDownrange, x - 0.3f * size, y0, size, 90, fontBase);
 }
 
 void DrawPlanToolMarks(Gl& gl, const PlanToolMarks& marks, const ViewPoint& view, unsigned fontBase) {

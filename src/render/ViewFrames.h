@@ -4,6 +4,7 @@
 
 #include "model/Model.h"
 #include "render/Gl.h"
+#include "render/PictureFit.h"
 #include "render/SceneRenderer.h"
 
 #include <string>
@@ -27,6 +28,12 @@ void BeginPlanFrame(Gl& gl, const ViewPoint& view);
 // The plan's own marks over the renderer's objects: the blue cursor (hidden in shoot mode) and the
 // 3D camera's marker with its field of view.
 void DrawPlanMarks(Gl& gl, const Scene& scene);
+
+// A printed plan's orientation, in black in the margin: "Front edge" under the bay's front edge
+// (from x 0 to frontWidth), and an arrow pointing downrange with its word beside it at the right.
+// drawn is what the stage draws, shown what the picture shows.
+void DrawPlanPrintMarks(Gl& gl, const PlanExtents& drawn, const PlanExtents& shown, float frontWidth,
+                        unsigned fontBase);
 
 // The plan view's tool marks, drawn over everything else in plan coordinates: the rubber band's
 // outline, dashed, and the measure's line with its readout beside it.

@@ -5,8 +5,32 @@
 #include "app/ViewScene.h"
 #include "render/OffscreenGl.h"
 #include "render/ViewFrames.h"
+#include "reports/PrintPictures.h"
 
 namespace mervanto {
+
+namespace {
+
+// The caches name the glyph lists of the view windows' contexts; while an offscreen picture is
+// drawn they name this source's own, and the windows' again afterwards.
+class OwnGlyphs {
+public:
+    OwnGlyphs(SceneCaches& caches, PictureKind kind, unsigned base)
+        : slot_(kind == PictureKind::RealView ? caches.RealFontListBase : caches.PlanFontListBase),
+          kept_(slot_) {
+        slot_ = base;
+    }
+    ~OwnGlyphs() { slot_ = kept_; }
+    OwnGlyphs(const OwnGlyphs&) = delete;
+    OwnGlyphs& operator=(const OwnGlyphs&) = delete;
+    unsigned Base() const { return slot_; }
+
+private:
+    unsigned& slot_;
+    unsigned kept_;
+};
+
+} // namespace
 
 PictureSize DefaultPictureSize(PictureKind kind) {
     if (kind == PictureKind::RealView) return {kRealViewDefaultWidth, kRealViewDefaultHeight};
@@ -18,9 +42,37 @@ OffscreenPictures::OffscreenPictures(Workspace& ws) : ws_(ws), renderer_(ws.Cata
 OffscreenPictures::~OffscreenPictures() = default;
 
 Picture OffscreenPictures::Take(int stageSlot, PictureKind kind, const PictureRequest& request) {
-    PictureSize size = DefaultPictureSize(kind);
-    if (request.MaxWidth > 0 && request.MaxHeight > 0) size = {request.MaxWidth, request.MaxHeight};
-    return Draw(stageSlot, kind, size, true);
+    return Framed(stageSlot, kind, request, true, DefaultPictureSize(kind));
+}
+
+bool OffscreenPictures::makeCurrent(int stageSlot) {
+    error_.clear();
+    if (stageSlot < 0 || stageSlot >= kStageSlots) {
+        error_ = "no stage slot " + std::to_string(stageSlot);
+        return false;
+    }
+    if (ws_.Match.CurrentStage != stageSlot) {
+        ws_.Match.CurrentStage = stageSlot;
+        ws_.Ranges.LinesStale = true; // the picture shows the stage on its own range
+    }
+    return true;
+}
+
+Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const PictureRequest& request, bool print,
+                                  PictureSize viewSize) {
+    if (!makeCurrent(stageSlot)) return {};
+    PrintLayout layout = LayOutPicture(ws_, renderer_, kind, request, {viewSize.Width, viewSize.Height});
+    layout.Print = print;
+    OffscreenGl* context = contextFor(kind, {layout.Size.Width, layout.Size.Height});
+    if (!context) {
+        if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
+        return {};
+    }
+    const OwnGlyphs glyphs(ws_.Caches, kind, kind == PictureKind::RealView ? realLists_ : planLists_);
+    DrawPrintPicture(ws_, renderer_, gl_, layout, glyphs.Base());
+    Picture picture = context->ReadPicture();
+    context->DoneCurrent();
+    return picture;
 }
 
 OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
@@ -29,30 +81,23 @@ OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
     if (context) return context->MakeCurrent(size.Width, size.Height) ? context.get() : nullptr;
     context = OffscreenGl::Create(size.Width, size.Height, error_);
     if (!context) return nullptr;
-    // What each view sets up once when its context is made; no glyph lists (see the class).
-    (real ? ws_.Caches.RealFontListBase : ws_.Caches.PlanFontListBase) = 0;
+    // What each view sets up once when its context is made: the same glyphs as the views'.
+    (real ? realLists_ : planLists_) = BuildViewGlyphLists();
     InitViewState(real);
     return context.get();
 }
 
 Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode) {
-    error_.clear();
-    if (stageSlot < 0 || stageSlot >= kStageSlots) {
-        error_ = "no stage slot " + std::to_string(stageSlot);
-        return {};
-    }
+    if (!makeCurrent(stageSlot)) return {};
     OffscreenGl* context = contextFor(kind, size);
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
         return {};
     }
-    if (ws_.Match.CurrentStage != stageSlot) {
-        ws_.Match.CurrentStage = stageSlot;
-        ws_.Ranges.LinesStale = true; // the picture shows the stage on its own range
-    }
     const bool real = kind == PictureKind::RealView;
     bool& printSwitch = real ? ws_.Caches.RealPrintMode : ws_.Caches.PlanPrintMode;
     printSwitch = printMode;
+    const OwnGlyphs glyphs(ws_.Caches, kind, real ? realLists_ : planLists_);
     real ? drawReal() : drawPlan();
     Picture picture = context->ReadPicture();
     context->DoneCurrent();

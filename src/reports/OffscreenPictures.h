@@ -20,25 +20,30 @@ struct PictureSize {
 // The views' client sizes at their default window places.
 PictureSize DefaultPictureSize(PictureKind kind);
 
-// Draws into one offscreen context per view kind, as the program's two views each have their own.
-// Texts are drawn without glyphs: the glyph outlines come from the window layer's fonts, so labels,
-// height tags and ruler numbers are left out of these pictures.
+// Draws into one offscreen context per view kind, as the program's two views each have their own,
+// each with the views' glyph lists, so labels, height tags and ruler numbers show as in the views.
 class OffscreenPictures : public PictureSource {
 public:
     explicit OffscreenPictures(Workspace& ws);
     ~OffscreenPictures() override;
 
-    // The booklets' picture: the view's default client size, in print mode.
+    // The booklets' picture, framed as in the program, the views' default sizes standing in for
+    // the windows'.
     using PictureSource::Take;
     Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) override;
+    // The same framing in print colours or the screen's; a saved 3D camera is framed in viewSize.
+    Picture Framed(int stageSlot, PictureKind kind, const PictureRequest& request, bool print,
+                   PictureSize viewSize);
     // Stage slot stageSlot (made current, its range redrawn when that changed the stage) as the
-    // view shows it at that size; an empty picture with the reason in Error() when GL fails.
+    // view shows it with its stored camera at that size; an empty picture with the reason in
+    // Error() when GL fails.
     Picture Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode);
 
     const std::string& Error() const { return error_; }
 
 private:
     OffscreenGl* contextFor(PictureKind kind, PictureSize size);
+    bool makeCurrent(int stageSlot);
     void drawReal();
     void drawPlan();
 
@@ -46,6 +51,7 @@ private:
     SceneRenderer renderer_;
     OpenGlBackend gl_;
     std::unique_ptr<OffscreenGl> real_, plan_;
+    unsigned realLists_ = 0, planLists_ = 0; // the glyph lists in each context
     std::string error_;
 };
 

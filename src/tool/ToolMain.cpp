@@ -3,6 +3,7 @@
 #include "app/FileCommands.h"
 #include "app/StageChecks.h"
 #include "app/Version.h"
+#include "model/Fields.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
 #include "persist/FileText.h"
@@ -74,25 +75,47 @@ Json Vec3(const std::array<float, 3>& v) {
     return Json::array({D(v[0]), D(v[1]), D(v[2])});
 }
 
+// A row's value as the dump shows it: numbers as numbers, floats as doubles, triples as arrays.
+template <class R> Json FieldJson(const R& record, const MemberRef<R>& ref) {
+    switch (ref.Kind) {
+    case FieldKind::Float:
+        return D(record.*ref.Float);
+    case FieldKind::Int:
+        return record.*ref.Int;
+    case FieldKind::Flag:
+        return record.*ref.Flag;
+    case FieldKind::Text:
+        return record.*ref.Text;
+    case FieldKind::TextList:
+        return record.*ref.TextList;
+    case FieldKind::Triple:
+        return Vec3(record.*ref.Triple);
+    case FieldKind::Params:
+        break;
+    }
+    return nullptr;
+}
+
+template <class R, std::size_t N>
+void AddFields(Json& json, const R& record, const std::array<Field<R>, N>& fields) {
+    for (const Field<R>& f : fields)
+        if (f.Dumped) json[std::string(f.Member)] = FieldJson(record, f.Ref);
+}
+
 Json MatchJson(const Workspace& ws) {
     const Match& m = ws.Match;
-    Json assumptions = Json::array();
-    for (const auto& a : m.Assumptions) assumptions.push_back(a);
-    return {{"MatchName", m.MatchName},
-            {"MatchCompiler", m.MatchCompiler},
-            {"MatchDate", m.MatchDate},
-            {"MatchVenue", m.MatchVenue},
-            {"LocalRules", m.LocalRules},
-            {"Assumptions", assumptions},
-            {"CurrentStage", m.CurrentStage},
-            {"StageReady", m.StageReady},
-            {"Changed", m.Changed},
-            {"MatchFileName", m.MatchFileName},
-            {"StageFileName", m.StageFileName},
-            {"MatchRoundCount", m.MatchRoundCount},
-            {"AuthorsName", ws.Settings.AuthorsName},
-            {"AuthorsClub", ws.Settings.AuthorsClub},
-            {"ReadOnly", ws.Settings.ReadOnly}};
+    Json json = Json::object();
+    AddFields<MatchTexts>(json, m, kMatchFields);
+    json.update({{"CurrentStage", m.CurrentStage},
+                 {"StageReady", m.StageReady},
+                 {"Changed", m.Changed},
+                 {"MatchFileName", m.MatchFileName},
+                 {"StageFileName", m.StageFileName},
+                 {"MatchRoundCount", m.MatchRoundCount},
+                 {"AuthorsName", ws.Settings.AuthorsName},
+                 {"AuthorsClub", ws.Settings.AuthorsClub},
+                 {"ReadOnly", ws.Settings.ReadOnly}});
+    return json;
 }
 
 Json RangeJson(const Range& r) {
@@ -118,28 +141,9 @@ Json RangeJson(const Range& r) {
 }
 
 Json ViewPointJson(const ViewPoint& v) {
-    return {{"FlyAzimuth", D(v.FlyAzimuth)},
-            {"FlyElevation", D(v.FlyElevation)},
-            {"FlyDistance", D(v.FlyDistance)},
-            {"FlyTarget", Vec3(v.FlyTarget)},
-            {"FlyEye", Vec3(v.FlyEye)},
-            {"WalkX", D(v.WalkX)},
-            {"WalkZ", D(v.WalkZ)},
-            {"WalkHeading", D(v.WalkHeading)},
-            {"EyeHeight", D(v.EyeHeight)},
-            {"WalkTilt", D(v.WalkTilt)},
-            {"Lighting", v.Lighting},
-            {"PlanCentreX", D(v.PlanCentreX)},
-            {"PlanCentreY", D(v.PlanCentreY)},
-            {"PlanHeight", D(v.PlanHeight)},
-            {"RulerOriginX", v.RulerOriginX},
-            {"RulerOriginY", v.RulerOriginY},
-            {"RulerDrag", v.RulerDrag},
-            {"RulerOn", v.RulerOn},
-            {"SelectionActive", v.SelectionActive},
-            {"WalkMode", v.WalkMode},
-            {"WireFrame", v.WireFrame},
-            {"RulerFromCursor", v.RulerFromCursor}};
+    Json json = Json::object();
+    AddFields(json, v, kViewFields);
+    return json;
 }
 
 // Writes JSON exactly as Json::dump(2) with replaced invalid UTF-8 would, but a value at a time: a
@@ -313,29 +317,41 @@ private:
     bool keyed_ = false;
 };
 
+// The rows of a record the dump shows, as members of the open object; a Params row shows as
+// many values as the prop's type has. Compiled per row: a match dumps thousands of props.
+template <const auto& Fields, class R> void WriteFields(JsonStream& j, const R& record, int params = 0) {
+    ForEachField<Fields>([&](auto i) {
+        constexpr const auto& f = Fields[i];
+        if constexpr (!f.Dumped) {
+            return false;
+        } else if constexpr (f.Ref.Kind == FieldKind::Float) {
+            j.Member(f.Member, D(record.*f.Ref.Float));
+        } else if constexpr (f.Ref.Kind == FieldKind::Int) {
+            j.Member(f.Member, record.*f.Ref.Int);
+        } else if constexpr (f.Ref.Kind == FieldKind::Flag) {
+            j.Member(f.Member, record.*f.Ref.Flag);
+        } else if constexpr (f.Ref.Kind == FieldKind::Text) {
+            j.Member(f.Member, record.*f.Ref.Text);
+        } else if constexpr (f.Ref.Kind == FieldKind::Params) {
+            j.Key(f.Member);
+            j.BeginArray();
+            for (int k = 0; k < params && k < kParamSlots; ++k)
+                j.Number(D((record.*f.Ref.Params)[static_cast<std::size_t>(k)]));
+            j.EndArray();
+        } else {
+            j.Key(f.Member);
+            j.Value(FieldJson(record, f.Ref));
+        }
+        return false;
+    });
+}
+
 void WriteProp(JsonStream& j, const Workspace& ws, const Prop& p, int slot) {
     const PropCatalogue& c = ws.Catalogue;
     const int params = p.TypeIndex >= 0 && p.TypeIndex < c.Count ? c.Types[p.TypeIndex].ParamCount : 0;
     j.BeginObject();
     j.Member("slot", slot);
-    j.Member("Number", p.Number);
-    j.Member("ObjectName", p.ObjectName);
-    j.Member("ObjectShortName", p.ObjectShortName);
-    j.Member("TypeIndex", p.TypeIndex);
-    j.Member("Scored", p.Scored);
-    j.Member("X", D(p.X));
-    j.Member("Y", D(p.Y));
-    j.Member("Z", D(p.Z));
-    j.Member("R", D(p.R));
-    j.Member("Tx", D(p.Tx));
-    j.Member("Ty", D(p.Ty));
-    j.Member("To", p.To);
-    j.Member("On", p.On);
-    j.Member("Ci", p.Ci);
-    j.Key("P");
-    j.BeginArray();
-    for (int k = 0; k < params && k < kParamSlots; ++k) j.Number(D(p.P[k]));
-    j.EndArray();
+    WriteFields<kPropFields>(j, p, params);
     j.EndObject();
 }
 
@@ -343,23 +359,7 @@ void WriteStage(JsonStream& j, const Workspace& ws, const Stage& st, int slot) {
     j.BeginObject();
     j.Member("slot", slot);
     j.Member("stage", slot + 1); // the number people see
-    j.Member("StageName", st.StageName);
-    j.Member("StageNumber", st.StageNumber);
-    j.Member("PropCount", st.PropCount);
-    j.Member("PaperCount", st.PaperCount);
-    j.Member("SteelCount", st.SteelCount);
-    j.Member("RangeName", st.RangeName);
-    j.Member("RangeIndex", st.RangeIndex);
-    j.Member("InUse", st.InUse);
-    j.Member("RoundCount", st.RoundCount);
-    j.Member("RoundManual", st.RoundManual);
-    j.Member("Instructions", st.Instructions);
-    j.Member("StartPosition", st.StartPosition);
-    j.Member("CourseType", st.CourseType);
-    j.Member("DesignersName", st.DesignersName);
-    j.Member("ScoringType", st.ScoringType);
-    j.Member("SelectedProp", st.SelectedProp);
-    j.Member("Index", st.Index);
+    WriteFields<kStageFields, StageHeader>(j, st);
     j.Key("ViewPoint");
     j.Value(ViewPointJson(st.View));
     j.Key("props");
@@ -717,6 +717,9 @@ int RenderCommand(const Arguments& a) {
     const std::string view = a.Value("--view", "3d");
     if (view != "3d" && view != "plan") BadUsage("--view takes 3d or plan, not '" + view + "'");
     const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
     PictureSize size = DefaultPictureSize(kind);
     if (a.Has("--size")) {
         const std::string text = a.Value("--size");
@@ -738,7 +741,11 @@ int RenderCommand(const Arguments& a) {
             if (StageInUse(ws, s)) stage = s;
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
-    const Picture picture = pictures.Draw(*stage, kind, size, a.Has("--print"));
+    // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
+    // the saved one; the saved camera's picture is the view at exactly the size given.
+    const PictureRequest request{size.Width, size.Height,
+                                 camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview};
+    const Picture picture = pictures.Framed(*stage, kind, request, a.Has("--print"), size);
     if (picture.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
     bool encoded = false;
     const WriteResult written =
@@ -907,9 +914,10 @@ const std::vector<Command>& Commands() {
          CheckCommand},
         {"render",
          "FILE OUT.png",
-         "A picture of one stage as the 3D or plan view shows it, drawn with no display.",
+         "A picture of one stage as the booklets take it (the plan fitted), drawn with no display.",
          {{"--view", "3d|plan", "the view to draw (3d)"},
-          {"--size", "WxH", "the picture's size in pixels (the view's own)"},
+          {"--camera", "overview|saved", "every target in view, or the stage's own (overview)"},
+          {"--size", "WxH", "the largest picture, in its own shape (the view's own)"},
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
          RenderCommand},

@@ -94,18 +94,59 @@ TEST_F(OffscreenPicturesTest, PictureOfAnotherStageShowsItOnItsOwnRange) {
     EXPECT_FALSE(pictures.Error().empty());
 }
 
-TEST_F(OffscreenPicturesTest, BookletPicturesHaveTheViewsDefaultSizes) {
+TEST_F(OffscreenPicturesTest, BookletPicturesTakeTheirOwnShapeInsideTheRequest) {
+    // No request: inside the views' default sizes; the 3D picture has the 3D view's shape.
     const Picture real = pictures.Take(0, PictureKind::RealView);
     const Picture plan = pictures.Take(0, PictureKind::PlanView);
     EXPECT_EQ((std::array<int, 2>{real.Width, real.Height}),
               (std::array<int, 2>{kRealViewDefaultWidth, kRealViewDefaultHeight}));
-    EXPECT_EQ((std::array<int, 2>{plan.Width, plan.Height}),
-              (std::array<int, 2>{kPlanViewDefaultWidth, kPlanViewDefaultHeight}));
+    // The 10 x 20 m bay with a 1 m margin round it, as wide as the plan view.
+    EXPECT_EQ(plan.Width, kPlanViewDefaultWidth);
+    EXPECT_NEAR(double(plan.Width) / plan.Height, 1200.0 / 2200, 0.01);
+    // Print sizes at 150 dpi and more.
+    for (const PictureCamera camera : {PictureCamera::Overview, PictureCamera::Saved}) {
+        const Picture big = pictures.Take(0, PictureKind::RealView, {1600, 2400, camera});
+        ASSERT_FALSE(big.Empty()) << pictures.Error();
+        EXPECT_EQ((std::array<int, 2>{big.Width, big.Height}), (std::array<int, 2>{1600, 1066}));
+    }
+    const Picture tall = pictures.Take(0, PictureKind::PlanView, {1600, 2400});
+    EXPECT_EQ(tall.Height, 2400);
+    EXPECT_NEAR(tall.Width, 2400 * 1200 / 2200, 2);
     std::ostringstream out;
     WriteConstructionBooklet(out, *f.ws, BookletStages(f.ws->Match), pictures);
-    const std::string rtf = out.str();
-    EXPECT_NE(rtf.find("\\picw540\\pich361"), std::string::npos);
-    EXPECT_NE(rtf.find("\\picw228\\pich577"), std::string::npos);
+    EXPECT_NE(out.str().find("\\picw540\\pich361"), std::string::npos);
+}
+
+TEST_F(OffscreenPicturesTest, PrintPicturesIgnoreTheStoredCamerasAndTheSelection) {
+    const int target = f.Add("Classic Target", 300, 1500);
+    f.Add("Wall; Simple", 300, 1200);
+    const auto takeBoth = [this](PictureCamera camera) {
+        return std::array<Picture, 2>{pictures.Take(0, PictureKind::RealView, {300, 200, camera}),
+                                      pictures.Take(0, PictureKind::PlanView, {300, 300, camera})};
+    };
+    const std::array<Picture, 2> plain = takeBoth(PictureCamera::Overview);
+    ASSERT_FALSE(plain[0].Empty()) << pictures.Error();
+
+    // Another stored camera everywhere (the plan looking at empty ground), and a selected prop.
+    FlyAtPopper();
+    vp().PlanCentreX = 8000;
+    vp().PlanHeight = 150;
+    f.Select(target);
+    const ViewPoint stored = vp();
+    const std::array<Picture, 2> moved = takeBoth(PictureCamera::Overview);
+    EXPECT_EQ(moved[0].Pixels, plain[0].Pixels) << "the overview";
+    EXPECT_EQ(moved[1].Pixels, plain[1].Pixels) << "the plan";
+    EXPECT_TRUE(f.stage().Props[target].Selected) << "the selection is the stage's again";
+    EXPECT_TRUE(vp().SelectionActive);
+    EXPECT_EQ(vp().PlanCentreX, stored.PlanCentreX);
+
+    // The saved camera is the stage's own, the plan stays fitted; the selection still prints plain.
+    const std::array<Picture, 2> saved = takeBoth(PictureCamera::Saved);
+    EXPECT_NE(saved[0].Pixels, plain[0].Pixels);
+    EXPECT_EQ(saved[1].Pixels, plain[1].Pixels);
+    f.stage().Props[target].Selected = 0;
+    vp().SelectionActive = 0;
+    EXPECT_EQ(takeBoth(PictureCamera::Saved)[0].Pixels, saved[0].Pixels);
 }
 
 } // namespace

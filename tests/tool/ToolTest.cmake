@@ -172,8 +172,9 @@ elseif(CASE STREQUAL "stock")
     run_tool(2 out stock)
     run_tool(2 out stock notes.txt)
 elseif(CASE STREQUAL "render")
-    # Pictures with no X display (the suite takes DISPLAY away): the views' default sizes, a
-    # given size, either view, print mode; bad options and missing stages are usage errors.
+    # Pictures with no X display (the suite takes DISPLAY away): inside the views' default sizes or
+    # a given one in the picture's own shape (the saved camera's at exactly that size), either view,
+    # print mode; bad options and missing stages are usage errors.
     function(expect_png file width height)
         file(READ "${file}" head LIMIT 24 HEX)
         string(SUBSTRING "${head}" 0 16 signature)
@@ -190,11 +191,18 @@ elseif(CASE STREQUAL "render")
     endif()
     run_tool(0 out render --install-dir "${DATA}" "${DATA}/WinterLeague.mvm" "${WORK}/real.png")
     expect_png("${WORK}/real.png" 542 361)
+    # Box Drill's 10 x 20 m bay with a 1 m margin round it.
     run_tool(0 out render --view plan --install-dir "${DATA}" --print "${DATA}/BoxDrill.mvs" "${WORK}/plan.png")
-    expect_png("${WORK}/plan.png" 228 577)
+    expect_png("${WORK}/plan.png" 228 418)
+    run_tool(0 out render --view plan --install-dir "${DATA}" --size 1600x2400 --camera saved "${DATA}/BoxDrill.mvs"
+             "${WORK}/tall.png")
+    expect_png("${WORK}/tall.png" 1309 2400)
     run_tool(0 out render --install-dir "${DATA}" --stage 3 --size 301x207 "${DATA}/WinterLeague.mvm"
              "${WORK}/small.png")
-    expect_png("${WORK}/small.png" 301 207)
+    expect_png("${WORK}/small.png" 301 200)
+    run_tool(0 out render --install-dir "${DATA}" --stage 3 --size 301x207 --camera saved "${DATA}/WinterLeague.mvm"
+             "${WORK}/saved.png")
+    expect_png("${WORK}/saved.png" 301 207)
     # The 3D print picture differs from the screen picture of the same stage.
     run_tool(0 out render --install-dir "${DATA}" --print "${DATA}/WinterLeague.mvm" "${WORK}/print.png")
     file(SHA1 "${WORK}/real.png" shown)
@@ -210,6 +218,7 @@ elseif(CASE STREQUAL "render")
     run_tool(2 out render --stage one "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render "${DATA}/BoxDrill.mvs" "${WORK}/x.bmp")
     run_tool(2 out render --flat "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
+    run_tool(2 out render --camera walk "${DATA}/BoxDrill.mvs" "${WORK}/x.png")
     run_tool(2 out render "${WORK}/missing.mvs" "${WORK}/x.png")
     if(EXISTS "${WORK}/none.png" OR EXISTS "${WORK}/x.png")
         message(FATAL_ERROR "a picture was written after a refusal")
@@ -254,7 +263,7 @@ elseif(CASE STREQUAL "booklet")
     file(READ "${WORK}/construction.rtf" rtf)
     count_matches("${rtf}" "Stage Stock List for Stage \\\\b [^\\]*Car Park" 1)
     count_matches("${rtf}" "Stage Stock List for Stage" 1)
-    count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw228\\\\pich577" 1)
+    count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw228\\\\pich358" 1)
     count_matches("${rtf}" "{\\\\pict\\\\dibitmap0\\\\picw540\\\\pich361" 1)
 
     run_tool(2 out booklet)
@@ -425,7 +434,7 @@ elseif(CASE STREQUAL "booklet_pdf")
         endif()
     endfunction()
     expect_images("${WORK}/profile.pdf" "540x361;540x361;540x361")
-    expect_images("${WORK}/construction.pdf" "228x577;540x361;228x577;540x361;228x577;540x361")
+    expect_images("${WORK}/construction.pdf" "228x418;540x361;184x577;540x361;228x358;540x361")
     execute_process(COMMAND ${PDFTOTEXT} "${WORK}/construction.pdf" - OUTPUT_VARIABLE pdf)
     foreach(piece "Master Stock List" "Stage Stock List for Stage 1, Box {Drill} \\ Café" "Plan View of Stage 3, Car Park"
                   "3D View of Stage 2, Narrow Alley")

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -450,20 +451,22 @@ TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsP
     std::ifstream in(path);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
-    // Two pictures per ticked stage, each at its view's client size cut to a multiple of 4.
-    auto count = [&rtf](const std::string& piece) {
-        int n = 0;
-        for (auto at = rtf.find(piece); at != std::string::npos; at = rtf.find(piece, at + 1)) ++n;
-        return n;
-    };
+    // Two pictures per ticked stage, each inside its view's client size in its own shape.
     const ViewState& v = ws().View;
     ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.RealViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.RealViewClientHeight) + "\\"),
-              2);
-    EXPECT_EQ(count("{\\pict\\dibitmap0\\picw" + std::to_string(v.PlanViewClientWidth / 4 * 4) + "\\pich" +
-                    std::to_string(v.PlanViewClientHeight) + "\\"),
-              2);
+    const std::regex block(R"(\\pict\\dibitmap0\\picw([0-9]+)\\pich([0-9]+))");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), block); it != std::sregex_iterator(); ++it) {
+        const int w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
+        const bool plan = pictures % 2 == 0; // the plan comes first
+        EXPECT_LE(w, plan ? v.PlanViewClientWidth : v.RealViewClientWidth) << pictures;
+        EXPECT_LE(h, plan ? v.PlanViewClientHeight : v.RealViewClientHeight) << pictures;
+        EXPECT_TRUE(w >= (plan ? v.PlanViewClientWidth : v.RealViewClientWidth) - 4 ||
+                    h == (plan ? v.PlanViewClientHeight : v.RealViewClientHeight))
+            << "picture " << pictures << " fills its view one way";
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 4);
     EXPECT_EQ(ws().Match.CurrentStage, 1) << "the stage current before the booklet";
     EXPECT_FALSE(ws().Caches.RealPrintMode || ws().Caches.PlanPrintMode);
 }

@@ -7,11 +7,13 @@
 #include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/Snap.h"
+#include "reports/PrintPictures.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QOpenGLFramebufferObject>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -230,21 +232,32 @@ QImage GlViewWindow::PrintModeImage() {
     return image;
 }
 
-Picture GlViewWindow::TakePicture(int stageSlot) {
+Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) {
+    if (!contextReady_) return {};
     if (ws_.Match.CurrentStage != stageSlot) {
         ws_.Match.CurrentStage = stageSlot;
         ws_.Ranges.LinesStale = true;
     }
-    const QImage image = PrintModeImage().convertToFormat(QImage::Format_BGR888);
+    const double ratio = canvas_->devicePixelRatioF();
+    const PixelSize viewSize{int(canvas_->width() * ratio), int(canvas_->height() * ratio)};
+    const bool plan = isPlanView();
+    const PrintLayout layout = LayOutPicture(
+        ws_, renderer_, plan ? PictureKind::PlanView : PictureKind::RealView, request, viewSize);
     Picture picture;
-    if (image.isNull()) return picture;
-    picture.Width = image.width();
-    picture.Height = image.height();
-    picture.Rows = RowOrder::TopDown;
-    const int rowBytes = picture.Width * 3;
-    picture.Pixels.resize(std::size_t(rowBytes) * picture.Height);
-    for (int y = 0; y < picture.Height; ++y)
-        std::copy_n(image.constScanLine(y), rowBytes, picture.Pixels.data() + std::size_t(y) * rowBytes);
+    canvas_->makeCurrent();
+    {
+        QOpenGLFramebufferObject target(layout.Size.Width, layout.Size.Height,
+                                        QOpenGLFramebufferObject::Depth);
+        if (target.isValid() && target.bind()) {
+            DrawPrintPicture(ws_, renderer_, gl_, layout,
+                             plan ? ws_.Caches.PlanFontListBase : ws_.Caches.RealFontListBase);
+            picture = ReadFramebuffer(layout.Size.Width, layout.Size.Height);
+            target.release();
+        }
+    }
+    canvas_->doneCurrent();
+    recordClientSize();
+    FormPaint(); // the view shows its own camera again
     return picture;
 }
 

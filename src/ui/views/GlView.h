@@ -9,6 +9,7 @@
 #include "render/OpenGlBackend.h"
 #include "render/SceneRenderer.h"
 #include "render/ViewFrames.h"
+#include "reports/PictureSource.h"
 #include "ui/views/GlCanvas.h"
 
 #include <QAction>
@@ -39,9 +40,11 @@ public:
     void CopyToClipboard();
     // The view drawn in print mode, its width cut down to a multiple of 4, for copies and booklets.
     QImage PrintModeImage();
-    // The print-mode image of a stage slot, made current first (its range redrawn when that changed
-    // the stage), as a booklet's picture; empty when the view has no context.
-    Picture TakePicture(int stageSlot);
+    // A booklet's picture of a stage slot, made current first (its range redrawn when that changed
+    // the stage): framed for print as the offscreen pictures are, drawn in this view's context into
+    // a framebuffer of the picture's size; empty when the view has no context or the driver cannot
+    // make a framebuffer that large.
+    Picture TakePicture(int stageSlot, const PictureRequest& request);
     // Pick name under a framebuffer pixel (y down) by a selection-mode pass; -1 for none.
     int PickName(QPoint pixel);
     // The double click's action at a framebuffer pixel.

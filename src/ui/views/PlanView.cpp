@@ -9,7 +9,6 @@
 #include "app/ViewScene.h"
 #include "model/Kit.h"
 #include "render/HashingGl.h"
-#include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
 #include <QToolBar>
@@ -154,7 +153,7 @@ void TPlanView::drawToolMarks(Gl& gl) {
         marks.LineX1 = measure_.End.X;
         marks.LineY1 = measure_.End.Z;
         marks.Text = MeasureMark(ws_, measure_);
-        marks.TextEms = ViewTextAdvance(marks.Text);
+        marks.TextEms = TextAdvance(marks.Text);
     }
     DrawPlanToolMarks(gl, marks, ws_.Match.Current().View, ws_.Caches.PlanFontListBase);
 }

@@ -8,7 +8,6 @@
 #include "app/Settings.h"
 #include "app/ViewScene.h"
 #include "model/Kit.h"
-#include "ui/views/GlyphLists.h"
 
 #include <QActionGroup>
 #include <QScopedValueRollback>

@@ -54,8 +54,9 @@ void ViewWindows::ShowBusy(bool busy) {
     busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
 }
 
-Picture ViewWindows::Take(int stageSlot, PictureKind kind, const PictureRequest&) {
-    return kind == PictureKind::RealView ? real_.TakePicture(stageSlot) : plan_.TakePicture(stageSlot);
+Picture ViewWindows::Take(int stageSlot, PictureKind kind, const PictureRequest& request) {
+    return kind == PictureKind::RealView ? real_.TakePicture(stageSlot, request)
+                                         : plan_.TakePicture(stageSlot, request);
 }
 
 } // namespace mervanto

@@ -11,7 +11,6 @@
 #include "reports/OffscreenPictures.h"
 #include "support/FakePrompter.h"
 #include "ui/views/GlCanvas.h"
-#include "ui/views/GlyphLists.h"
 #include "ui/views/PlanView.h"
 #include "ui/views/RealView.h"
 #include "ui/views/ViewWindows.h"
@@ -170,12 +169,43 @@ TEST_F(ViewsGlTest, OffscreenPicturesShowWhatThePrintModeViewsShow) {
     ASSERT_FALSE(realPicture.Empty()) << pictures.Error();
     ASSERT_FALSE(planPicture.Empty()) << pictures.Error();
     ASSERT_NE(realImage.pixelColor(Centre(real->canvas())), QColor(255, 255, 255)) << "the popper";
-    // Only the texts differ: the views draw them with glyphs, the offscreen pictures without.
+    // The same drawing with the same glyphs; a line's end may land on the next pixel.
     EXPECT_LT(DifferingShare(realImage, realPicture), 0.01);
     EXPECT_LT(DifferingShare(planImage, planPicture), 0.01);
     // The windows' own glyph lists are theirs again for the paints that follow.
-    fixture->ws->Caches.RealFontListBase = realFontLists;
-    fixture->ws->Caches.PlanFontListBase = planFontLists;
+    EXPECT_EQ(fixture->ws->Caches.RealFontListBase, realFontLists);
+    EXPECT_EQ(fixture->ws->Caches.PlanFontListBase, planFontLists);
+}
+
+// The booklets' pictures from the views are the tool's: the same framing at the size asked for,
+// print sizes included, and the views paint their own cameras again afterwards.
+TEST_F(ViewsGlTest, ViewPicturesAreTheOffscreenPicturesAtTheRequestedSize) {
+    fixture->Add("Wall; Two Ports", 500, 800);
+    fixture->Select(target);
+    const PictureRequest request{1600, 2400, PictureCamera::Overview};
+    const Picture realTaken = views->Take(0, PictureKind::RealView, request);
+    const Picture planTaken = views->Take(0, PictureKind::PlanView, request);
+    ASSERT_FALSE(realTaken.Empty());
+    ASSERT_FALSE(planTaken.Empty());
+    EXPECT_EQ((std::array<int, 2>{realTaken.Width, realTaken.Height}), (std::array<int, 2>{1600, 1066}));
+    EXPECT_EQ(planTaken.Height, 2400);
+    EXPECT_TRUE(prop(target).Selected);
+    real->canvas()->doneCurrent();
+    plan->canvas()->doneCurrent();
+    OffscreenPictures pictures(*fixture->ws);
+    for (const auto& [kind, taken] :
+         {std::pair{PictureKind::RealView, &realTaken}, std::pair{PictureKind::PlanView, &planTaken}}) {
+        const Picture offscreen = pictures.Take(0, kind, request);
+        ASSERT_EQ(offscreen.Width, taken->Width);
+        ASSERT_EQ(offscreen.Height, taken->Height);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < offscreen.Pixels.size(); ++i)
+            differ += std::abs(int(offscreen.Pixels[i]) - int(taken->Pixels[i])) > 8;
+        EXPECT_LT(double(differ) / offscreen.Pixels.size(), 0.002)
+            << (kind == PictureKind::PlanView ? "plan" : "3D");
+    }
+    EXPECT_EQ(fixture->ws->Caches.RealFontListBase, realFontLists);
+    EXPECT_EQ(fixture->ws->Caches.PlanFontListBase, planFontLists);
 }
 
 TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
@@ -283,26 +313,6 @@ TEST_F(ViewsGlTest, PlanRulerNumbersShowThroughTheRangeOutlineCulling) {
     vp().RulerOn = 1;
     plan->FormPaint();
     EXPECT_GT(greenPixels(), 20);
-}
-
-TEST_F(ViewsGlTest, GlyphOutlinesAreOneEmHighWithTheirAdvance) {
-    const GlyphSet glyphs = MakeGlyphOutlines();
-    EXPECT_TRUE(glyphs['\n'].Contours.empty());
-    EXPECT_TRUE(glyphs[' '].Contours.empty());
-    EXPECT_GT(glyphs[' '].Advance, 0.1);
-    const GlyphOutline& h = glyphs['H'];
-    ASSERT_FALSE(h.Contours.empty());
-    double top = 0, bottom = 1;
-    for (const auto& contour : h.Contours)
-        for (const auto& p : contour) {
-            top = std::max(top, p[1]);
-            bottom = std::min(bottom, p[1]);
-        }
-    EXPECT_NEAR(bottom, 0, 0.02); // on the base line, y up
-    EXPECT_GT(top, 0.6);
-    EXPECT_LT(top, 1.0);
-    EXPECT_GT(h.Advance, 0.5);
-    EXPECT_LT(h.Advance, 1.0);
 }
 
 TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {

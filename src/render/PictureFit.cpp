@@ -1,0 +1,323 @@
+// The plan extents and the overview camera from a recorded drawing of the current stage: its
+// vertices give the shapes, its pick names tell which prop each belongs to.
+#include "render/PictureFit.h"
+
+#include "render/RecordingGl.h"
+#include "render/ViewFrames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace mervanto {
+
+namespace {
+
+constexpr float kPlanMarginShare = 0.05f; // of the larger side, on every side
+constexpr float kMinPlanMargin = 50;      // cm, so a small stage still has room for its labels
+constexpr float kMinPlanSide = 100;
+constexpr double kOverviewMargin = 1.08;
+constexpr double kFarSlack = 1.05;
+
+// The caches' circle detail as it was before a measuring pass, put back after it.
+class DetailKept {
+public:
+    explicit DetailKept(SceneCaches& caches)
+        : caches_(caches), segments_(caches.DetailSegments), near_(caches.DetailNear) {}
+    ~DetailKept() {
+        caches_.DetailSegments = segments_;
+        caches_.DetailNear = near_;
+    }
+    DetailKept(const DetailKept&) = delete;
+    DetailKept& operator=(const DetailKept&) = delete;
+
+private:
+    SceneCaches& caches_;
+    int segments_;
+    bool near_;
+};
+
+struct Box3 {
+    Vec3 Min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::max()};
+    Vec3 Max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max()};
+    bool Empty() const { return Min.x > Max.x; }
+    void Grow(const Vec3& p) {
+        Min = {std::min(Min.x, p.x), std::min(Min.y, p.y), std::min(Min.z, p.z)};
+        Max = {std::max(Max.x, p.x), std::max(Max.y, p.y), std::max(Max.z, p.z)};
+    }
+    Vec3 Middle() const { return (Min + Max) * 0.5f; }
+};
+
+struct Triangle {
+    Vec3 A, B, C;
+};
+
+Vec3 At(const RecordedVertex& v) {
+    return {v.X, v.Y, v.Z};
+}
+
+// The filled faces of a primitive as triangles; lines and points have none.
+void AppendTriangles(const RecordedPrimitive& p, std::vector<Triangle>& out) {
+    const auto& v = p.Vertices;
+    const std::size_t n = v.size();
+    switch (p.Kind) {
+    case Prim::Triangles:
+        for (std::size_t i = 0; i + 2 < n; i += 3) out.push_back({At(v[i]), At(v[i + 1]), At(v[i + 2])});
+        break;
+    case Prim::TriangleStrip:
+        for (std::size_t i = 0; i + 2 < n; ++i) out.push_back({At(v[i]), At(v[i + 1]), At(v[i + 2])});
+        break;
+    case Prim::TriangleFan:
+    case Prim::Polygon:
+        for (std::size_t i = 1; i + 1 < n; ++i) out.push_back({At(v[0]), At(v[i]), At(v[i + 1])});
+        break;
+    case Prim::Quads:
+        for (std::size_t i = 0; i + 3 < n; i += 4) {
+            out.push_back({At(v[i]), At(v[i + 1]), At(v[i + 2])});
+            out.push_back({At(v[i]), At(v[i + 2]), At(v[i + 3])});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether the segment from a to b passes through the triangle (Moller-Trumbore), short of b.
+bool SegmentHits(const Vec3& a, const Vec3& b, const Triangle& t) {
+    const Vec3 d = b - a;
+    const Vec3 e1 = t.B - t.A, e2 = t.C - t.A;
+    const Vec3 p = Cross(d, e2);
+    const float det = Dot(e1, p);
+    if (std::fabs(det) < 1e-9f) return false;
+    const float inv = 1 / det;
+    const Vec3 s = a - t.A;
+    const float u = Dot(s, p) * inv;
+    if (u < 0 || u > 1) return false;
+    const Vec3 q = Cross(s, e1);
+    const float w = Dot(d, q) * inv;
+    if (w < 0 || u + w > 1) return false;
+    const float along = Dot(e2, q) * inv;
+    return along > 1e-4f && along < 0.98f; // a face at the point itself does not hide it
+}
+
+// The 3D drawing of the stage measured by prop: each prop's box, the other props' faces.
+struct Measured {
+    std::map<int, Box3> Props;  // by pick name (slot + 1)
+    std::map<int, Box3> Labels; // the numbers above the targets
+    std::vector<std::pair<int, Triangle>> Faces;
+};
+
+Measured MeasureScene(const SceneRenderer& renderer, const Scene& scene, SceneCaches& caches) {
+    const DetailKept kept(caches);
+    RecordingGl gl;
+    renderer.DrawScene(gl, scene, caches);
+    Measured m;
+    for (const RecordedPrimitive& p : gl.Primitives) {
+        if (p.Name <= 0) continue;
+        Box3& box = m.Props[p.Name];
+        for (const RecordedVertex& v : p.Vertices) box.Grow(At(v));
+        std::vector<Triangle> faces;
+        AppendTriangles(p, faces);
+        for (const Triangle& t : faces) m.Faces.push_back({p.Name, t});
+    }
+    // A target's number floats above it: keep it in the picture too.
+    for (const RecordedText& t : gl.Texts) {
+        if (t.Name <= 0) continue;
+        const Vec3 o{t.Origin[0], t.Origin[1], t.Origin[2]};
+        const Vec3 x{t.XAxis[0], t.XAxis[1], t.XAxis[2]}, y{t.YAxis[0], t.YAxis[1], t.YAxis[2]};
+        Box3& box = m.Labels[t.Name];
+        box.Grow(o);
+        box.Grow(o + x * (0.7f * float(t.Text.size())) + y);
+    }
+    return m;
+}
+
+struct Camera {
+    Vec3 Forward, Right, Up;
+};
+
+// The look direction of a fly camera at azimuth and elevation (from straight above), as
+// RecomputeFlyEye places the eye, with gluLookAt's right and up.
+Camera CameraFor(double azimuth, double elevation) {
+    const double a = Radians(azimuth), e = Radians(elevation);
+    const Vec3 towardsEye{float(std::cos(a) * std::sin(e)), float(std::cos(e)),
+                          float(std::sin(a) * std::sin(e))};
+    Camera c;
+    c.Forward = towardsEye * -1.0f;
+    c.Right = Normalised(Cross(c.Forward, {0, 1, 0}));
+    c.Up = Cross(c.Right, c.Forward);
+    return c;
+}
+
+struct Placement {
+    Vec3 Target;
+    double Distance = 0, Far = 0;
+};
+
+// The distance from the look-at point that puts every point inside the lens with the margin,
+// the look-at point moved until the points sit in the middle of the picture.
+Placement Place(const Camera& c, const std::vector<Vec3>& points, Vec3 target, double tanX, double tanY) {
+    Placement best;
+    for (int round = 0; round < 4; ++round) {
+        double d = 0;
+        for (const Vec3& p : points) {
+            const Vec3 q = p - target;
+            const double along = Dot(q, c.Forward);
+            d = std::max({d, kOverviewMargin * std::fabs(Dot(q, c.Right)) / tanX - along,
+                          kOverviewMargin * std::fabs(Dot(q, c.Up)) / tanY - along});
+        }
+        d = std::max(d, 3 * kRealNearPlane);
+        double loX = 1e9, hiX = -1e9, loY = 1e9, hiY = -1e9, far = 0;
+        for (const Vec3& p : points) {
+            const Vec3 q = p - target;
+            const double depth = d + Dot(q, c.Forward);
+            far = std::max(far, depth);
+            const double sx = Dot(q, c.Right) / (depth * tanX), sy = Dot(q, c.Up) / (depth * tanY);
+            loX = std::min(loX, sx);
+            hiX = std::max(hiX, sx);
+            loY = std::min(loY, sy);
+            hiY = std::max(hiY, sy);
+        }
+        best = {target, d, far};
+        const double midX = 0.5 * (loX + hiX), midY = 0.5 * (loY + hiY);
+        if (std::fabs(midX) < 0.01 && std::fabs(midY) < 0.01) break;
+        target = target + c.Right * float(midX * tanX * d) + c.Up * float(midY * tanY * d);
+    }
+    return best;
+}
+
+std::vector<Vec3> Corners(const Box3& b) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z});
+    return corners;
+}
+
+} // namespace
+
+PlanExtents PlanDrawingExtents(const SceneRenderer& renderer, const Scene& scene, SceneCaches& caches) {
+    const DetailKept kept(caches);
+    RecordingGl gl;
+    renderer.DrawPlanObjects(gl, scene, caches);
+    Box3 box;
+    for (const RecordedPrimitive& p : gl.Primitives)
+        for (const RecordedVertex& v : p.Vertices) box.Grow(At(v));
+    if (box.Empty()) return {0, 0, kMinPlanSide, kMinPlanSide};
+    return {box.Min.x, box.Min.y, box.Max.x, box.Max.y};
+}
+
+PlanFrame FitPlanFrame(const PlanExtents& e) {
+    PlanExtents shown = e;
+    // A line along one axis still gets a picture of some size.
+    const auto widen = [](float& lo, float& hi) {
+        if (hi - lo >= kMinPlanSide) return;
+        const float mid = 0.5f * (lo + hi);
+        lo = mid - 0.5f * kMinPlanSide;
+        hi = mid + 0.5f * kMinPlanSide;
+    };
+    widen(shown.MinX, shown.MaxX);
+    widen(shown.MinY, shown.MaxY);
+    const float margin = std::max(kMinPlanMargin, kPlanMarginShare * std::max(shown.Width(), shown.Height()));
+    shown = {shown.MinX - margin, shown.MinY - margin, shown.MaxX + margin, shown.MaxY + margin};
+    PlanFrame f;
+    f.Shown = shown;
+    f.CentreX = 0.5f * (shown.MinX + shown.MaxX);
+    f.CentreY = 0.5f * (shown.MinY + shown.MaxY);
+    // The plan lens sees half its height at tan(half the field of view) times the camera height.
+    f.Height = float(0.5 * shown.Height() / std::tan(Radians(kPlanFovY / 2)));
+    f.Aspect = double(shown.Width()) / shown.Height();
+    return f;
+}
+
+PixelSize FitPictureSize(double aspect, int maxWidth, int maxHeight) {
+    maxWidth = std::max(1, maxWidth);
+    maxHeight = std::max(1, maxHeight);
+    if (!(aspect > 0)) return {maxWidth, maxHeight};
+    if (maxWidth <= maxHeight * aspect)
+        return {maxWidth, std::clamp(int(std::lround(maxWidth / aspect)), 1, maxHeight)};
+    return {std::clamp(int(std::lround(maxHeight * aspect)), 1, maxWidth), maxHeight};
+}
+
+bool IsTargetType(const PropType& type) {
+    return type.Scored || type.Category == "Paper Targets" || type.Category == "Steel Targets";
+}
+
+OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene, SceneCaches& caches,
+                              double aspect, double viewDepth) {
+    const Stage& stage = scene.Match.Current();
+    const Measured m = MeasureScene(renderer, scene, caches);
+
+    std::vector<Vec3> points;
+    std::vector<std::pair<int, Box3>> targets; // pick name, box
+    for (const auto& [name, box] : m.Props) {
+        if (box.Empty() || name > kPropSlots) continue;
+        const Prop& p = stage.Props[name - 1];
+        for (const Vec3& c : Corners(box)) points.push_back(c);
+        if (p.InUse && p.TypeIndex >= 0 && p.TypeIndex < kTypeSlots &&
+            IsTargetType(renderer.Catalogue().Types[p.TypeIndex]))
+            targets.push_back({name, box});
+    }
+    for (const auto& [name, box] : m.Labels)
+        for (const Vec3& c : Corners(box)) points.push_back(c);
+    Box3 all;
+    for (const Vec3& p : points) all.Grow(p);
+    if (all.Empty() && stage.RangeIndex >= 0 && stage.RangeIndex < kRangeSlots) {
+        const Range& r = scene.Ranges.Main[stage.RangeIndex];
+        for (const Vec3& c : {Vec3{0, 0, 0}, Vec3{r.FrontWidth, 0, 0}, Vec3{r.BackLeftX, 0, -r.BackLeftY},
+                              Vec3{r.BackLeftX + r.BackWidth, 0, -r.BackRightY}})
+            points.push_back(c);
+    }
+    if (points.empty()) points = {{0, 0, 0}, {kMinPlanSide, 0, -kMinPlanSide}};
+    for (const Vec3& p : points) all.Grow(p);
+
+    const double tanY = std::tan(Radians(kRealFovY / 2)), tanX = tanY * std::max(aspect, 0.05);
+    // From behind the start looking downrange, lowest first; then turned a little to either side.
+    static constexpr double kElevations[] = {60, 55, 50, 45, 40, 35, 30, 25};
+    static constexpr double kAzimuths[] = {90, 75, 105, 60, 120};
+    OverviewFit best{stage.View, viewDepth, std::numeric_limits<int>::max()};
+    for (const double elevation : kElevations) {
+        for (const double azimuth : kAzimuths) {
+            const Camera c = CameraFor(azimuth, elevation);
+            const Placement at = Place(c, points, all.Middle(), tanX, tanY);
+            const Vec3 eye = at.Target - c.Forward * float(at.Distance);
+            int hidden = 0;
+            for (const auto& [name, box] : targets) {
+                // The middle and four points around it: a target that only peeps over a wall is hidden.
+                const Vec3 mid = box.Middle(), half = (box.Max - box.Min) * 0.3f;
+                bool blocked = false;
+                for (const Vec3& at :
+                     {mid, mid + Vec3{0, half.y, 0}, mid - Vec3{0, half.y, 0},
+                      mid + c.Right * std::max(half.x, half.z), mid - c.Right * std::max(half.x, half.z)})
+                    blocked = blocked || std::any_of(m.Faces.begin(), m.Faces.end(), [&](const auto& face) {
+                                  const int owner = face.first;
+                                  if (owner == name) return false;
+                                  const Prop& p = stage.Props[owner - 1];
+                                  // Targets and no-shoots in front of each other are the stage's design.
+                                  if (p.TypeIndex >= 0 && p.TypeIndex < kTypeSlots &&
+                                      IsTargetType(renderer.Catalogue().Types[p.TypeIndex]))
+                                      return false;
+                                  return SegmentHits(eye, at, face.second);
+                              });
+                hidden += blocked ? 1 : 0;
+            }
+            if (hidden < best.HiddenTargets) {
+                ViewPoint v = stage.View;
+                v.WalkMode = 0;
+                v.FlyAzimuth = float(azimuth);
+                v.FlyElevation = float(elevation);
+                v.FlyDistance = float(at.Distance);
+                v.FlyTarget = {at.Target.x, at.Target.y, at.Target.z};
+                RecomputeFlyEye(v);
+                best = {v, std::max(viewDepth, kFarSlack * at.Far), hidden};
+            }
+            if (best.HiddenTargets == 0) return best;
+        }
+    }
+    return best;
+}
+
+} // namespace mervanto
