@@ -5,8 +5,9 @@ MERVANTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 
 # fonts-liberation2: the booklets name Arial and Times New Roman; without fonts of the same widths
-# LibreOffice lays their tables out with wider faces and headings wrap. The plans are drawn with
-# cairo in Liberation Sans; their tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
+# LibreOffice lays their tables out with wider faces and headings wrap. abiword: the second word
+# processor the booklets are converted with. The plans are drawn with cairo in Liberation Sans; their
+# tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
 # Liberation Sans is also the pictures' own font, read with FreeType (libfreetype-dev, libfontconfig-dev).
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config
@@ -15,7 +16,7 @@ MERVANTO_PACKAGES=(
     libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales xdotool
-    libreoffice-writer-nogui fonts-liberation2 poppler-utils
+    libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
 )
 

@@ -96,6 +96,8 @@ OptionsData LoadOptions(const Workspace& ws) {
     d.GlobalShowWalls = s.GlobalShowWalls;
     d.GlobalShowTags = s.GlobalShowTags;
     d.Snap = s.Snap;
+    d.Paper = s.Paper;
+    d.BitmapFallback = s.BitmapFallback;
     d.WorkingDirectory = s.WorkingDirectory;
     d.InstallDirectory = s.InstallDirectory;
     d.HelpDirectory = s.InstallDirectory;
@@ -152,6 +154,8 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     s.GlobalShowWalls = data.GlobalShowWalls;
     s.GlobalShowTags = data.GlobalShowTags;
     s.Snap = data.Snap;
+    s.Paper = data.Paper;
+    s.BitmapFallback = data.BitmapFallback;
     for (auto& a : m.DefaultAssumptions) a.clear();
     const auto lines = AssumptionLines(data.DefaultAssumptions);
     for (std::size_t i = 0; i < lines.size() && i < m.DefaultAssumptions.size(); ++i)
@@ -167,6 +171,8 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     store.WriteBoolSetting("GlobalShowWalls", s.GlobalShowWalls);
     store.WriteBoolSetting("GlobalShowTags", s.GlobalShowTags);
     store.WriteBoolSetting("Snap", s.Snap);
+    store.WriteStringSetting("Paper", s.Paper);
+    store.WriteBoolSetting("BitmapFallback", s.BitmapFallback);
     s.WorkingDirectory = data.WorkingDirectory;
     s.InstallDirectory = data.InstallDirectory;
     store.WriteStringSetting("WorkingDirectory", s.WorkingDirectory);

@@ -25,6 +25,8 @@ struct OptionsData {
     bool GlobalShowWalls = false;
     bool GlobalShowTags = false;
     bool Snap = false;
+    std::string Paper;           // "A4", "A3", "Letter", or "" for the locale's
+    bool BitmapFallback = false; // "Also write pictures for older word processors (larger files)"
     // The pending folders, each ending in '/'; only "Browse" changes them.
     std::string WorkingDirectory;
     std::string InstallDirectory;

@@ -84,6 +84,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     s.Rules = ReadStageRules(store);
     s.Snap = store.ReadBoolSetting("Snap");
     s.Paper = store.ReadStringSetting("Paper");
+    s.BitmapFallback = store.ReadBoolSetting("BitmapFallback");
     SetDecimalSeparator(SeparatorFor(s.Comma));
 }
 

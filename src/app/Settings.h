@@ -73,8 +73,9 @@ struct Settings {
     bool GlobalShowTags = true;
     bool Snap = false; // drags and typed positions to the floor grid, rotations to 15 degrees
     std::string HelpFile;
-    std::string Paper; // "A4", "A3" or "Letter"; empty follows the locale (reports/Paper.h)
-    StageRules Rules; // the stage checks' limits ("Rules" tab)
+    std::string Paper;           // "A4", "A3" or "Letter"; empty follows the locale (reports/Paper.h)
+    bool BitmapFallback = false; // booklet pictures also as bitmaps, for older word processors
+    StageRules Rules;            // the stage checks' limits ("Rules" tab)
 };
 
 inline constexpr double kDefaultPrinterDarken = 0.3;

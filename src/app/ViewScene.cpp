@@ -14,6 +14,7 @@ Scene SceneOf(const Workspace& ws) {
     options.PrinterDarken = ws.Settings.PrinterDarken;
     options.ShootMode = ws.View.ShootMode;
     options.CursorTracking = ws.View.CursorTracking;
+    options.SteelArc = ws.Settings.Rules.SteelDistance;
     return Scene{ws.Match, ws.Ranges, ws.Shots, options};
 }
 

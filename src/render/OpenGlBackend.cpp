@@ -279,6 +279,10 @@ void SetLighting(bool on) {
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 }
 
+void SetLineWidth(float pixels) {
+    glLineWidth(pixels);
+}
+
 void DisableLighting() {
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_LIGHTING);

@@ -99,6 +99,8 @@ void LookAt(const Vec3& eye, const Vec3& centre);
 // The lighting switch: ambient model, light 0 and colour material, or all off.
 void SetLighting(bool on);
 void DisableLighting();
+// The width of the lines drawn from now on, in pixels (1 in the views).
+void SetLineWidth(float pixels);
 SavedView CaptureView();
 // Window point (origin bottom-left) at a window depth back into scene coordinates.
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);

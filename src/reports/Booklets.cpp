@@ -1,12 +1,16 @@
 // The profile and construction booklets, piece by piece; every user text goes through RtfText so
-// braces, backslashes, accents and line breaks read back as typed.
+// braces, backslashes, accents and line breaks read back as typed. Each paragraph sets what it
+// needs after \pard and \plain, so no bold or alignment leaks from one into the next.
 #include "reports/Booklets.h"
 
 #include "app/StageChecks.h"
 #include "model/Kit.h"
 #include "reports/Rtf.h"
+#include "reports/SettingOut.h"
 #include "reports/StockCount.h"
 
+#include <ctime>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,15 +36,15 @@ int TickedCount(const BookletStageList& list) {
     return n;
 }
 
-// Walks the ticked lines in list order, reporting progress; last says whether the line ends the
-// whole list (ticked or not), which decides the page break after it.
+// Walks the ticked lines in list order, reporting progress. Each stage's pages start with their
+// own page break, so nothing blank follows the last one.
 template <class F> void ForEachTicked(const BookletStageList& list, const BookletProgress& progress, F&& f) {
     const int n = TickedCount(list);
     int done = 0;
     for (int i = 0; i < list.Count; ++i) {
         if (!list.Ticked[i]) continue;
         if (progress) progress(done, n);
-        f(list.Slots[i], i == list.Count - 1);
+        f(list.Slots[i]);
         ++done;
     }
     if (progress && n > 0) progress(n, n);
@@ -78,17 +82,63 @@ void RulesAndAssumptions(std::ostream& out, const Match& match) {
         << "\\f1\\fs20\\ql Unless otherwise stated in the Stage profile the following applies :\\par\\par";
     for (const std::string& a : match.Assumptions)
         if (!TrimBlanks(a).empty()) out << "\\f1\\fs20\\ql " << RtfText(a) << "\\par";
-    out << "\\par"
-        << "\\page";
+    out << "\\par";
 }
 
-void StageProfile(std::ostream& out, const Stage& st) {
-    out << "\\f1\\fs32\\ql Stage " << RtfText(st.StageNumber) << ", " << RtfText(st.RangeName) << ", "
-        << RtfText(st.StageName) << ", " << st.RoundCount << " Rounds\\par";
-    out << "\\f1\\fs24\\ql " << NameOf(kCourseTypeNames, st.CourseType) << ", "
+// A paragraph that starts a new page: \pagebb for readers that drop a \page straight after a
+// table, \page for those that know no \pagebb; each reader makes one break of the two.
+constexpr const char* kNewPage = "\\pard\\pagebb\\page";
+
+// Room the picture pages keep for the two heading lines above a picture and for the footer.
+constexpr int kPictureHeadingTwips = 1300;
+constexpr int kFooterTwips = 500;
+
+// The props of the stage that are no-shoots, construction items or not: they are on the range.
+int NoShootCount(const Stage& st, const PropCatalogue& catalogue) {
+    int n = 0;
+    for (int j = 0; j < st.PropScanEnd(); ++j) {
+        const Prop& p = st.Props[j];
+        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= catalogue.Count) continue;
+        if (catalogue.Types[p.TypeIndex].Name.find("No Shoot") != std::string::npos) ++n;
+    }
+    return n;
+}
+
+// The document's start: header, the paper with its margins, and the footer every page carries.
+void DocumentStart(std::ostream& out, const Workspace& ws, const BookletStageList& list) {
+    const Match& m = ws.Match;
+    out << kRtfHeader << PageSetup(PageOf(PaperInUse(ws.Settings))) << "{\\footer\\pard\\plain\\qc\\f1\\fs16 "
+        << RtfText(m.MatchName) << ", match date " << RtfText(m.MatchDate);
+    if (!list.WrittenOn.empty()) out << ", written " << RtfText(list.WrittenOn);
+    out << "\\par}\n";
+}
+
+// The heading above a picture, kept on the picture's page, then the picture fitted below it.
+void PicturePage(std::ostream& out, const Workspace& ws, const BookletStageList& list,
+                 PictureSource& pictures, int s, PictureKind kind, bool newPage) {
+    const Stage& st = ws.Match.Stages[s];
+    out << (newPage ? kNewPage : "\\pard") << "\\keepn\\plain\\f1\\fs28\\ql "
+        << (kind == PictureKind::PlanView ? "Plan View" : "3D View") << " of Stage \\b "
+        << RtfText(st.StageNumber) << ", " << RtfText(st.StageName) << "\\par"
+        << "\\pard\\keepn\\plain\\f1\\fs28\\ql on: \\b " << RtfText(st.RangeName) << "\\par\\par";
+    const RtfPage page = PageOf(PaperInUse(ws.Settings));
+    const int boxWidth = page.TextWidth();
+    const int boxHeight = page.TextHeight() - kPictureHeadingTwips - kFooterTwips;
+    const PictureCamera camera = kind == PictureKind::RealView ? list.Camera : PictureCamera::Overview;
+    const Picture picture = pictures.Take(s, kind, RequestFor(boxWidth, boxHeight, camera));
+    out << "\\pard\\plain\\qc ";
+    WritePictureBlock(out, picture, boxWidth, boxHeight, ws.Settings.BitmapFallback);
+    out << "\\pard";
+}
+
+void StageProfile(std::ostream& out, const Stage& st, const PropCatalogue& catalogue) {
+    out << kNewPage << "\\plain\\f1\\fs32\\ql Stage " << RtfText(st.StageNumber) << ", "
+        << RtfText(st.RangeName) << ", " << RtfText(st.StageName) << ", " << st.RoundCount << " Rounds\\par";
+    out << "\\pard\\plain\\f1\\fs24\\ql " << NameOf(kCourseTypeNames, st.CourseType) << ", "
         << NameOf(kScoringTypeNames, st.ScoringType) << ", ";
     if (st.PaperCount != 0) out << st.PaperCount << " Paper, ";
     if (st.SteelCount != 0) out << st.SteelCount << " Plate(s) / Popper(s), ";
+    if (const int noShoots = NoShootCount(st, catalogue); noShoots != 0) out << noShoots << " No-shoot(s), ";
     out << "\\par\\par\n";
     if (!st.Instructions.empty())
         out << "\\f1\\fs32\\ql Stage Instructions\\par"
@@ -123,7 +173,7 @@ void StockTableRows(std::ostream& out, const Workspace& ws, const StageSet& stag
     auto counters = std::make_unique<StockCounters>();
     CountStock(*counters, ws.Match, ws.Catalogue, stages);
     for (const int t : ListStockTypes(*counters, ws.Catalogue)) {
-        out << "\\intbl\\f1\\plain\\fs24"
+        out << "\\intbl\\plain\\f1\\fs24"
             << " " << RtfText(ws.Catalogue.Types[t].Name);
         for (const auto& [text, count] :
              CollectSizeLines(ws.Match, ws.Catalogue, t, stages, ws.Settings.Imperial))
@@ -135,31 +185,40 @@ void StockTableRows(std::ostream& out, const Workspace& ws, const StageSet& stag
     }
 }
 
-void PictureHeading(std::ostream& out, const char* title, const Stage& st) {
-    out << "\\f1\\plain\\fs28\\ql " << title << " of Stage \\b " << RtfText(st.StageNumber) << ", "
-        << RtfText(st.StageName) << "\\par"
-        << "\\f1\\plain\\fs28\\ql on: \\b " << RtfText(st.RangeName) << "\\par\\par";
+// The setting-out table after a stage's stock list, on the same page when it fits.
+void SettingOutRtf(std::ostream& out, const SettingOutTable& table) {
+    out << "\\pard\\plain\\sb240\\keepn\\f1\\fs28\\ql\\b Setting Out\\par"
+        << "\\pard\\plain\\keepn\\f1\\fs18\\ql " << RtfText(table.Datum) << "\\par";
+    static constexpr int kRight[] = {600, 2300, 3300, 4300, 5200, 6150, 9600};
+    const auto row = [&](const std::vector<std::string>& cells, bool head) {
+        out << kTableRowBorders;
+        if (head) out << "\\trhdr";
+        for (const int right : kRight) out << kCellBorders << "\\cellx" << right;
+        out << "\\pard\\intbl\\plain\\f1\\fs18" << (head ? "\\b" : "");
+        for (std::size_t c = 0; c < std::size(kRight); ++c)
+            out << ' ' << (c < cells.size() ? RtfText(cells[c]) : std::string()) << "\\cell";
+        out << "\\row";
+    };
+    row(table.Heads, true);
+    for (const auto& cells : table.Rows) row(cells, false);
 }
 
-void StageConstruction(std::ostream& out, const Workspace& ws, int s, bool last, PictureSource& pictures) {
+void StageConstruction(std::ostream& out, const Workspace& ws, const BookletStageList& list, int s,
+                       PictureSource& pictures) {
     const Match& m = ws.Match;
     const Stage& st = m.Stages[s];
-    out << "\\uc1\\f1\\plain\\fs28\\ql " << RtfText(m.MatchName) << " on " << RtfText(m.MatchDate) << "\\par"
-        << "\\f1\\plain\\fs28\\ql Stage Stock List for Stage \\b " << RtfText(st.StageNumber) << ", "
+    out << kNewPage << "\\uc1\\plain\\f1\\fs28\\ql " << RtfText(m.MatchName) << " on " << RtfText(m.MatchDate)
+        << "\\par"
+        << "\\pard\\plain\\f1\\fs28\\ql Stage Stock List for Stage \\b " << RtfText(st.StageNumber) << ", "
         << RtfText(st.StageName) << "\\par"
-        << "\\f1\\plain\\fs28\\ql on: \\b " << RtfText(st.RangeName) << "\\par\\par";
+        << "\\plain\\f1\\fs28\\ql on: \\b " << RtfText(st.RangeName) << "\\par\\par";
     StockTableHead(out);
     StageSet only;
     only.set(s);
     StockTableRows(out, ws, only, s);
-    out << "\\pard\\par"
-        << "\\page";
-    PictureHeading(out, "Plan View", st);
-    WritePicture(out, pictures, s, PictureKind::PlanView);
-    out << "\\page";
-    PictureHeading(out, "3D View", st);
-    WritePicture(out, pictures, s, PictureKind::RealView);
-    if (!last) out << "\\page";
+    SettingOutRtf(out, BuildSettingOut(st, ws.Catalogue, ws.Settings.Imperial));
+    PicturePage(out, ws, list, pictures, s, PictureKind::PlanView, true);
+    PicturePage(out, ws, list, pictures, s, PictureKind::RealView, true);
 }
 
 } // namespace
@@ -179,21 +238,29 @@ std::string BookletLineText(const Stage& stage) {
     return stage.StageName + ", Stage " + stage.StageNumber;
 }
 
+std::string WrittenNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
 void WriteProfileBooklet(std::ostream& out, const Workspace& ws, const BookletStageList& list,
                          PictureSource& pictures, const BookletProgress& progress) {
     const Match& m = ws.Match;
-    out << kRtfHeader;
+    DocumentStart(out, ws, list);
     out << "\\uc1\\f1\\fs72\\qc\\b " << RtfText(ws.Settings.AuthorsClub) << "\\par"
         << "\\f1\\fs48\\qc\\b " << RtfText(m.MatchName) << "\\par"
         << "\\f1\\fs36\\qc\\b at the: " << RtfText(m.MatchVenue) << "\\par"
-        << "\\f1\\fs36\\qc\\b on: " << RtfText(m.MatchDate) << "\\par\\par\\par";
+        << "\\f1\\fs36\\qc\\b on: " << RtfText(m.MatchDate) << "\\par\\par\\par\\b0";
     SummaryTable(out, m, list);
     RulesAndAssumptions(out, m);
-    ForEachTicked(list, progress, [&](int s, bool last) {
-        StageProfile(out, m.Stages[s]);
+    ForEachTicked(list, progress, [&](int s) {
+        StageProfile(out, m.Stages[s], ws.Catalogue);
         if (list.CheckSummary) StageCheckSummary(out, ws, s);
-        WritePicture(out, pictures, s, PictureKind::RealView);
-        if (!last) out << "\\page";
+        PicturePage(out, ws, list, pictures, s, PictureKind::RealView, false);
     });
     out << "\\par}";
 }
@@ -201,7 +268,7 @@ void WriteProfileBooklet(std::ostream& out, const Workspace& ws, const BookletSt
 void WriteConstructionBooklet(std::ostream& out, const Workspace& ws, const BookletStageList& list,
                               PictureSource& pictures, const BookletProgress& progress) {
     const Match& m = ws.Match;
-    out << kRtfHeader;
+    DocumentStart(out, ws, list);
     out << "\\uc1\\f1\\fs32\\ql\\b " << RtfText(m.MatchName) << " at " << RtfText(m.MatchVenue) << "\\par "
         << "on " << RtfText(m.MatchDate) << "\\par\\par";
     out << "\\f1\\fs32\\ql\\b Master Stock List\\par";
@@ -210,9 +277,8 @@ void WriteConstructionBooklet(std::ostream& out, const Workspace& ws, const Book
     for (int i = 0; i < list.Count; ++i)
         if (list.Ticked[i]) ticked.set(list.Slots[i]);
     StockTableRows(out, ws, ticked, std::nullopt);
-    out << "\\pard\\par\\page";
-    ForEachTicked(list, progress, [&](int s, bool last) { StageConstruction(out, ws, s, last, pictures); });
-    out << "\\par}";
+    ForEachTicked(list, progress, [&](int s) { StageConstruction(out, ws, list, s, pictures); });
+    out << "\\pard\\par}";
 }
 
 } // namespace mervanto

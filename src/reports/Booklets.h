@@ -1,5 +1,7 @@
 // The two RTF booklets of a match: the competitors' profile booklet and the range crew's
-// construction booklet with stock lists and pictures. Each writes one document to a stream.
+// construction booklet with stock lists, setting-out tables and pictures. Each writes one document
+// to a stream as it goes, laid out on the paper in use (the "Paper" setting or the locale), its
+// pictures in PNG with a bitmap copy when the "BitmapFallback" setting asks for one.
 #pragma once
 
 #include "app/Workspace.h"
@@ -21,6 +23,11 @@ struct BookletStageList {
     // The profile booklet's option, off as the booklet was: each stage page gets its "Minimum
     // Rounds" line and the summary of its stage checks.
     std::uint8_t CheckSummary = 0;
+    // The 3D pictures' camera: the overview that shows every target, or the stage's saved camera.
+    PictureCamera Camera = PictureCamera::Overview;
+    // When the file is written, as every page's footer gives it ("2027-01-02 14:05"); the command
+    // fills it in, empty leaves it out.
+    std::string WrittenOn;
 };
 
 // Every stage in use, each ticked, as every showing of the dialog starts.
@@ -31,6 +38,9 @@ std::string BookletLineText(const Stage& stage);
 // Called with (k, n) before the pages of the k-th ticked stage (from 0) and with (n, n) once all
 // are written; n is the number of ticked stages. Not called when none is ticked.
 using BookletProgress = std::function<void(int stagesDone, int stageCount)>;
+
+// The date the footer gives for a file written now, in the local time.
+std::string WrittenNow();
 
 // The profile booklet: title, the summary table of the ticked stages with their rounds, the local
 // rules and assumptions, then a page per ticked stage with its briefing and 3D picture.

@@ -57,7 +57,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 PageDocument::PageDocument(std::ostream& out, PageFormat format, double widthMm, double heightMm,
                            const std::string& title)
-    : out_(out) {
+    : out_(out), format_(format) {
     const double w = widthMm * kPointsPerMm, h = heightMm * kPointsPerMm;
     if (format == PageFormat::Svg) {
         surface_ = cairo_svg_surface_create_for_stream(WriteToStream, &out_, w, h);
@@ -85,6 +85,7 @@ void PageDocument::StartPage() {
 }
 
 void PageDocument::NextPage(double widthMm, double heightMm) {
+    if (format_ != PageFormat::Pdf) return;
     cairo_show_page(cr_);
     cairo_pdf_surface_set_size(surface_, widthMm * kPointsPerMm, heightMm * kPointsPerMm);
     StartPage();

@@ -30,7 +30,7 @@ public:
 
     // The current page; drawing state is the page's own (saved and restored round each page).
     cairo_t* Context() const { return cr_; }
-    // Ends this page and starts another of the given size (PDF only).
+    // Ends this page and starts another of the given size; an SVG keeps drawing on its one page.
     void NextPage(double widthMm, double heightMm);
     // Writes what is still buffered; true when cairo and the stream both succeeded.
     bool Finish();
@@ -39,6 +39,7 @@ private:
     void StartPage();
 
     std::ostream& out_;
+    PageFormat format_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     bool finished_ = false;

@@ -429,6 +429,13 @@ StagePlan PlanOfStage(const Workspace& ws) {
     return PlanOfDrawing(std::move(gl), ws);
 }
 
+std::vector<int> ScalesThatFit(const PlanExtent& bounds, const PageRect& area) {
+    std::vector<int> out;
+    for (const int s : kPlanScales)
+        if (PlanFits(bounds, area, s)) out.push_back(s);
+    return out;
+}
+
 bool PlanFits(const PlanExtent& bounds, const PageRect& area, int scale) {
     const double k = 10.0 / std::max(scale, 1);
     return bounds.Width() * k <= area.Width() - 2 * kPlanPadding + 1e-9 &&
@@ -688,11 +695,12 @@ void DrawPlanSheet(cairo_t* cr, const StagePlan& plan, const PlanSheet& sheet, c
     UseFont(cr, 2.5);
     ShowText(cr, split + 2, t.Y0 + row - 2.4, "Scale");
     UseFont(cr, 6);
-    ShowText(cr, split + 16, mid - 3.5, ScaleText(sheet.Scale));
+    ShowText(cr, split + 16, t.Y0 + 10, ScaleText(sheet.Scale));
     // Read with a ruler only when printed at full size.
     UseFont(cr, 2);
-    const std::string actual = std::string("on ") + PaperName(sheet.Paper) + ", print at actual size";
-    ShowText(cr, split + 2, mid - 0.8, FitText(cr, actual, kScaleColumn - 4));
+    const std::string actual = FitText(
+        cr, std::string("on ") + PaperName(sheet.Paper) + ", printed at actual size", kScaleColumn - 4);
+    ShowText(cr, split + (kScaleColumn - TextWidth(cr, actual)) / 2, mid - 1.2, actual);
     const ScaleBar bar = ScaleBarOf(sheet.Scale, title.Imperial);
     DrawScaleBar(cr, bar, split + (kScaleColumn - bar.LengthMm) / 2, t.Y1 - 4);
     if (!title.Printed.empty()) {
@@ -733,8 +741,10 @@ FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
         if (!prompter.ChoosePlanSheet(data)) return FileOutcome::Cancelled;
         choice = SheetForPlan(plan.Bounds, data.Scale, data.Paper, data.Turn);
         if (choice.Fits) break;
-        if (prompter.YesNo(PlanCutText(choice, data.Scale, data.Turn) + "\n\n" + kPlanCutQuestion)) break;
-        // Back to the sheet, now on the largest scale that shows the whole stage.
+        std::string question = PlanCutText(choice, data.Scale, data.Turn) + "\n\n" + kPlanCutQuestion;
+        if (!choice.Fitting.empty())
+            question += " No goes back to the sheet at " + ScaleText(choice.Fitting.front()) + ".";
+        if (prompter.YesNo(question)) break;
         if (choice.Fitting.empty()) return FileOutcome::Cancelled;
         data.Scale = choice.Fitting.front();
     }

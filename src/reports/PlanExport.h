@@ -120,6 +120,9 @@ struct PlanPlacement {
 inline constexpr double kPlanPadding = 6;
 // Whether the whole plan fits area at 1:scale with the padding round it.
 bool PlanFits(const PlanExtent& bounds, const PageRect& area, int scale);
+// The offered scales at which the whole plan fits area, the largest first: a page of its own picks
+// the first.
+std::vector<int> ScalesThatFit(const PlanExtent& bounds, const PageRect& area);
 // The plan centred in area at 1:scale; when it does not fit, its left and front edges are kept.
 PlanPlacement PlacePlan(const PlanExtent& bounds, const PageRect& area, int scale);
 

@@ -8,6 +8,7 @@
 #include "render/ViewFrames.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mervanto {
 
@@ -122,6 +123,8 @@ void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, cons
     const ViewPoint& view = ws.Match.Current().View;
     const int w = layout.Size.Width, h = layout.Size.Height;
     const bool print = layout.Print;
+    // Lines a pixel wide fade on paper once a picture is large enough to be printed sharp.
+    SetLineWidth(float(std::clamp(std::lround(std::min(w, h) / 600.0), 1L, 4L)));
     if (layout.Kind == PictureKind::RealView) {
         ws.Caches.RealPrintMode = print;
         SetLighting(view.Lighting != 0);
@@ -150,6 +153,7 @@ void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, cons
         ws.View.Monochrome = false;
         ws.Caches.PlanPrintMode = false;
     }
+    SetLineWidth(1);
     FinishFrame();
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // The booklet of the ticked stages into a file the user names.
 void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
-                     const BookletStageList& stages, const std::function<void(int)>& progress) {
+                     BookletStageList stages, const std::function<void(int)>& progress) {
     FileDialogRequest request;
     request.Save = true;
     request.Filter = "RTF files (*.rtf)|*.rtf|All Files (*.*)|*.*";
@@ -25,6 +25,7 @@ void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures,
         if (progress) progress(kBookletProgressMax / count * done);
     };
     ws.Views->ShowBusy(true);
+    stages.WrittenOn = WrittenNow();
     const WriteResult outcome = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
         if (kind == BookletKind::Profile)
             WriteProfileBooklet(out, ws, stages, pictures, stageProgress);
@@ -41,14 +42,20 @@ void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures,
 
 } // namespace
 
-void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind) {
+void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
+                 SettingsStore* store) {
     BookletDialogData data;
     data.Kind = kind;
     data.Stages = BookletStages(ws.Match);
+    data.BitmapFallback = ws.Settings.BitmapFallback;
     for (int i = 0; i < data.Stages.Count; ++i)
         data.Lines.push_back(BookletLineText(ws.Match.Stages[data.Stages.Slots[i]]));
-    data.Make = [&ws, &prompter, &pictures, kind](const BookletStageList& ticked,
-                                                  const std::function<void(int)>& progress) {
+    data.Make = [&ws, &prompter, &pictures, kind, store, &data](const BookletStageList& ticked,
+                                                                const std::function<void(int)>& progress) {
+        if (data.BitmapFallback != ws.Settings.BitmapFallback) {
+            ws.Settings.BitmapFallback = data.BitmapFallback;
+            if (store) store->WriteBoolSetting("BitmapFallback", data.BitmapFallback);
+        }
         MakeBookletFile(ws, prompter, pictures, kind, ticked, progress);
     };
     prompter.BookletDialog(data);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Prompter.h"
+#include "app/Settings.h"
 #include "app/Workspace.h"
 #include "reports/Booklets.h"
 #include "reports/PictureSource.h"
@@ -24,7 +25,10 @@ inline constexpr int kBookletProgressMax = 10000;
 struct BookletDialogData {
     BookletKind Kind = BookletKind::Profile;
     std::vector<std::string> Lines; // StageName + ", Stage " + StageNumber, one per list entry
-    BookletStageList Stages;
+    BookletStageList Stages;        // the ticks and the 3D pictures' camera
+    // "Also write pictures for older word processors (larger files)": the setting, which a Make
+    // with another choice stores.
+    bool BitmapFallback = false;
     std::function<void(const BookletStageList& ticked, const std::function<void(int position)>& progress)>
         Make;
 };
@@ -32,7 +36,9 @@ struct BookletDialogData {
 // "Make RTF Profile Book" and "Make RTF Construction Book": shows the dialog; each Make asks for the
 // file in the working folder, writes it with the hourglass up, then makes the stage that was
 // current before current again and repaints both views.
-void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind);
+// A changed picture choice is stored in the settings store when one is given.
+void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
+                 SettingsStore* store = nullptr);
 
 // "Prop Quick Report": the stock take of every stage in use, counted afresh for each showing.
 void PropQuickReport(Workspace& ws, Prompter& prompter);

@@ -1,8 +1,12 @@
-// RTF text escaping and the hexadecimal picture block. The picture goes out row by row through
-// one row buffer, so a booklet never holds more than one picture in memory.
+// RTF text escaping, the page geometry and the picture block. Pictures go out as they are encoded,
+// so a booklet never holds more than the one picture it is writing.
 #include "reports/Rtf.h"
 
+#include "render/Png.h"
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,24 +115,108 @@ std::string RtfText(std::string_view utf8) {
     return out;
 }
 
-void WritePictureBlock(std::ostream& out, const Picture& picture) {
-    if (picture.Empty()) return;
+RtfPage PageOf(PaperKind paper) {
+    const PaperDimensions mm = DimensionsOf(paper);
+    const auto twips = [](double millimetres) {
+        return int(std::lround(millimetres / 25.4 * kTwipsPerInch));
+    };
+    return {twips(mm.WidthMm), twips(mm.HeightMm), twips(20)};
+}
+
+std::string PageSetup(const RtfPage& page) {
+    const std::string m = std::to_string(page.Margin);
+    return "\\paperw" + std::to_string(page.Width) + "\\paperh" + std::to_string(page.Height) + "\\margl" +
+           m + "\\margr" + m + "\\margt" + m + "\\margb" + m;
+}
+
+PictureGoal FitGoal(int width, int height, int boxWidth, int boxHeight) {
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
+    // Whichever side meets the box first decides; the other keeps the picture's aspect.
+    if (std::int64_t(boxWidth) * height <= std::int64_t(boxHeight) * width)
+        return {boxWidth, std::max(1, int(std::int64_t(boxWidth) * height / width))};
+    return {std::max(1, int(std::int64_t(boxHeight) * width / height)), boxHeight};
+}
+
+PictureRequest RequestFor(int boxWidth, int boxHeight, PictureCamera camera) {
+    const auto pixels = [](int twips) {
+        return std::max(1, int((std::int64_t(twips) * kPrintDpi + kTwipsPerInch - 1) / kTwipsPerInch));
+    };
+    PictureRequest request;
+    request.MaxWidth = pixels(boxWidth);
+    request.MaxHeight = pixels(boxHeight);
+    request.Camera = camera;
+    return request;
+}
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Turns the bytes written into it into lowercase hex on the stream below, in lines of 128 digits,
+// so a PNG goes from the encoder into the document without a copy.
+class HexLines : public std::streambuf {
+public:
+    explicit HexLines(std::ostream& out) : out_(out) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        char digits[2 * kLineBytes + 1];
+        std::streamsize done = 0;
+        while (done < n) {
+            int k = 0;
+            while (done < n && inLine_ < kLineBytes) {
+                const auto b = static_cast<unsigned char>(s[done++]);
+                digits[k++] = kHex[b >> 4];
+                digits[k++] = kHex[b & 15];
+                ++inLine_;
+            }
+            if (inLine_ == kLineBytes) {
+                digits[k++] = '\n';
+                inLine_ = 0;
+            }
+            out_.write(digits, k);
+            if (!out_) return done;
+        }
+        return done;
+    }
+
+private:
+    static constexpr int kLineBytes = 64;
+    std::ostream& out_;
+    int inLine_ = 0;
+};
+
+void WritePngPicture(std::ostream& out, const Picture& picture, PictureGoal goal) {
+    out << "{\\*\\shppict{\\pict\\pngblip\\picw" << picture.Width << "\\pich" << picture.Height
+        << "\\picwgoal" << goal.Width << "\\pichgoal" << goal.Height << '\n';
+    HexLines hex(out);
+    std::ostream hexOut(&hex);
+    if (!WritePng(hexOut, picture)) out.setstate(std::ios::failbit);
+    out << "}}";
+}
+
+// The bitmap copy, row by row through one row buffer, so memory stays bounded by one picture.
+void WriteBitmapPicture(std::ostream& out, const Picture& picture, PictureGoal goal) {
     const int w = DibWidth(picture.Width);
     const int h = picture.Height;
     if (w == 0) return;
-    out << "{\\pict\\dibitmap0\\picw" << w << "\\pich" << h << "\\picwgoal11520"
-        << "\\pichgoal11520"
-        << "\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes" << w * 3 << '\n';
-
-    constexpr char kHex[] = "0123456789abcdef";
+    // The cut columns leave the printed width, so the picture keeps its scale.
+    const int goalWidth = std::max(1, int(std::int64_t(goal.Width) * w / picture.Width));
+    out << "{\\nonshppict{\\pict\\dibitmap0\\picw" << w << "\\pich" << h << "\\picwgoal" << goalWidth
+        << "\\pichgoal" << goal.Height << "\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes" << w * 3 << '\n';
     const auto header = BitmapInfoHeader(w, h);
     for (const std::uint8_t b : header) out << kHex[b >> 4] << kHex[b & 15];
-
-    // One row buffer of 2 * w * 3 characters: the row's bytes go into its second half and are
-    // spread into hex digit pairs from the front, each pair landing before any byte still unread.
+    out << '\n';
+    // The row's bytes go into the second half of the buffer and are spread into hex digit pairs
+    // from the front, each pair landing before any byte still unread.
     const std::size_t rowBytes = std::size_t(w) * 3;
-    std::vector<char> row(2 * rowBytes);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(row.data() + rowBytes);
+    std::vector<char> row(2 * rowBytes + 1);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(row.data() + rowBytes + 1);
     for (int r = 0; r < h; ++r) {
         DibRow(picture, r, w, bytes);
         for (std::size_t k = 0; k < rowBytes; ++k) {
@@ -136,13 +224,22 @@ void WritePictureBlock(std::ostream& out, const Picture& picture) {
             row[2 * k] = kHex[b >> 4];
             row[2 * k + 1] = kHex[b & 15];
         }
+        row[2 * rowBytes] = '\n';
         out.write(row.data(), std::streamsize(row.size()));
     }
-    out << "}\\par";
+    out << "}}";
 }
 
-void WritePicture(std::ostream& out, PictureSource& pictures, int stageSlot, PictureKind kind) {
-    WritePictureBlock(out, pictures.Take(stageSlot, kind));
+} // namespace
+
+void WritePictureBlock(std::ostream& out, const Picture& picture, int boxWidth, int boxHeight,
+                       bool bitmapFallback) {
+    if (picture.Empty()) return;
+    const PictureGoal goal = FitGoal(picture.Width, picture.Height, boxWidth, boxHeight);
+    if (goal.Width == 0) return;
+    WritePngPicture(out, picture, goal);
+    if (bitmapFallback) WriteBitmapPicture(out, picture, goal);
+    out << "\\par";
 }
 
 } // namespace mervanto

@@ -63,8 +63,15 @@ std::vector<int> ListStockTypes(const StockCounters& counters, const PropCatalog
     return types;
 }
 
+std::string ReportLength(float cm, bool imperial) {
+    // Feet and inches carry their marks (none at all for nothing); metres need their unit on paper.
+    if (!imperial) return FormatLength(cm, false) + " m";
+    const std::string text = FormatLength(cm, true);
+    return text.empty() ? std::string("0\"") : text;
+}
+
 std::optional<std::string> DescribeSize(const Prop& prop, const std::string& typeName, bool imperial) {
-    const auto len = [&](int k) { return FormatLength(prop.P[k], imperial); };
+    const auto len = [&](int k) { return ReportLength(prop.P[k], imperial); };
     switch (KindOf(typeName)) {
     case SizeKind::None:
         break;

@@ -32,7 +32,10 @@ void CountStock(StockCounters& counters, const Match& match, const PropCatalogue
 // The types in use with a non-zero total, sorted by Name byte by byte (unsigned bytes).
 std::vector<int> ListStockTypes(const StockCounters& counters, const PropCatalogue& catalogue);
 
-// One prop's size text in a stock list row ("2.00 Wide x 1.80 High", "Stack of 3"), or nothing
+// A length as the printed reports give it, with its unit: "2.00 m", or feet and inches ("6'3\"").
+std::string ReportLength(float cm, bool imperial);
+
+// One prop's size text in a stock list row ("2.00 m Wide x 1.80 m High", "Stack of 3"), or nothing
 // for a type whose name says no size kind.
 std::optional<std::string> DescribeSize(const Prop& prop, const std::string& typeName, bool imperial);
 

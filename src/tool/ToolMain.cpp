@@ -11,6 +11,7 @@
 #include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/OffscreenPictures.h"
+#include "reports/Paper.h"
 #include "reports/PlanExport.h"
 #include "reports/StockCount.h"
 
@@ -765,13 +766,23 @@ int BookletCommand(const Arguments& a) {
     const std::vector<std::string> files(a.Operands.begin() + 1, a.Operands.end() - 1);
     RequireInputFiles(files);
     if (!EndsWith(out, ".rtf")) BadUsage("booklets are written as RTF: '" + out + "' does not end in .rtf");
+    std::optional<PaperKind> paper;
+    if (a.Has("--paper") && !(paper = ParsePaperName(a.Value("--paper"))))
+        BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
     std::vector<int> listed;
     if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
     if (const int status = CheckReadable(files)) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, files, out)) return kExitRefused;
     Workspace& ws = *session.ws;
+    if (paper) ws.Settings.Paper = PaperName(*paper);
+    ws.Settings.BitmapFallback = a.Has("--bitmap-fallback");
     BookletStageList stages = BookletStages(ws.Match);
+    stages.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
+    stages.WrittenOn = WrittenNow();
     if (!listed.empty()) {
         for (const int slot : listed)
             if (!StageInUse(ws, slot)) return NoStage(ws, slot);
@@ -872,7 +883,7 @@ int PlanCommand(const Arguments& a) {
 
 // TCheckStages' command line: every stage the files hold checked against the default limits, as
 // [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
-// to stderr.
+// to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
 int CheckCommand(const Arguments& a) {
     RequireInputFiles(a.Operands);
     if (const int status = CheckReadable(a.Operands)) return status;
@@ -887,7 +898,7 @@ int CheckCommand(const Arguments& a) {
                             {"rule", f.Rule},
                             {"text", f.Text}});
     Print(findings);
-    return session.complete ? kExitDone : kExitRefused;
+    return session.complete && findings.empty() ? kExitDone : kExitRefused;
 }
 
 const std::vector<Command>& Commands() {
@@ -924,7 +935,10 @@ const std::vector<Command>& Commands() {
         {"booklet",
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
-         {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"}},
+         {{"--stages", "LIST", "the stages to print, as 1,3 or 2-4 (all)"},
+          {"--paper", "a4|a3|letter", "the paper (from the locale)"},
+          {"--camera", "overview|saved", "the 3D pictures' camera (overview: every target shows)"},
+          {"--bitmap-fallback", "", "also a bitmap copy of every picture, for older word processors"}},
          BookletCommand},
         {"plan",
          "FILE OUT.pdf|OUT.svg",

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -77,8 +78,23 @@ TBookletWindow::TBookletWindow(BookletKind kind, QWidget* parent)
         checkSummaryBox->setToolTip("Each stage page also lists what Tools, Check Stages finds");
         layout->addWidget(checkSummaryBox);
     }
+    cameraBox = new QComboBox(this);
+    cameraBox->setObjectName("CameraBox");
+    cameraBox->addItem("Overview showing every target", static_cast<int>(PictureCamera::Overview));
+    cameraBox->addItem("The stage's saved camera", static_cast<int>(PictureCamera::Saved));
+    cameraBox->setToolTip("Where the 3D pictures are taken from; plans always show the whole stage");
+    auto* cameraLabel = new QLabel("&3D pictures:", this);
+    cameraLabel->setBuddy(cameraBox);
+    auto* cameraRow = new QHBoxLayout;
+    cameraRow->addWidget(cameraLabel);
+    cameraRow->addWidget(cameraBox, 1);
+    layout->addLayout(cameraRow);
+    fallbackBox = new QCheckBox("Also write pictures for older word processors (larger files)", this);
+    fallbackBox->setObjectName("FallbackBox");
+    fallbackBox->setToolTip("Adds a bitmap copy of each picture for readers that show no PNG pictures");
+    layout->addWidget(fallbackBox);
     layout->addWidget(progressBar);
-    resize(360, 300);
+    resize(420, 340);
 
     connect(makeButton, &QPushButton::clicked, this, &TBookletWindow::MakeClick);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -93,6 +109,8 @@ void TBookletWindow::load(BookletDialogData& data) {
         item->setCheckState(data.Stages.Ticked[i] ? Qt::Checked : Qt::Unchecked);
     }
     if (checkSummaryBox) checkSummaryBox->setChecked(data.Stages.CheckSummary != 0);
+    cameraBox->setCurrentIndex(std::max(0, cameraBox->findData(static_cast<int>(data.Stages.Camera))));
+    fallbackBox->setChecked(data.BitmapFallback);
 }
 
 void TBookletWindow::store(BookletStageList& list) const {
@@ -101,11 +119,13 @@ void TBookletWindow::store(BookletStageList& list) const {
         list.Ticked[i] = item && item->checkState() == Qt::Checked ? 1 : 0;
     }
     list.CheckSummary = checkSummaryBox && checkSummaryBox->isChecked() ? 1 : 0;
+    list.Camera = static_cast<PictureCamera>(cameraBox->currentData().toInt());
 }
 
 void TBookletWindow::MakeClick() {
     if (!data_ || !data_->Make) return;
     store(data_->Stages);
+    data_->BitmapFallback = fallbackBox->isChecked();
     data_->Make(data_->Stages, [this](int position) {
         progressBar->setValue(position);
         // The bar moves while the pictures are taken; user input waits for the booklet.

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -20,7 +21,7 @@ class TBookletWindow : public QDialog {
 public:
     // The check list as the data holds it; Make runs data.Make with the ticks of that moment.
     void load(BookletDialogData& data);
-    // Each line's tick into the list entry of the same index.
+    // Each line's tick into the list entry of the same index, and the camera chosen.
     void store(BookletStageList& list) const;
     void MakeClick();
 
@@ -32,6 +33,8 @@ public:
     // Profile booklet only: each stage page also gives its minimum rounds and the stage checks'
     // findings. Off on each showing, so the booklet is the plain one unless asked.
     QCheckBox* checkSummaryBox = nullptr;
+    QComboBox* cameraBox;   // the 3D pictures: the overview (first) or the stage's saved camera
+    QCheckBox* fallbackBox; // "Also write pictures for older word processors (larger files)"
 
 protected:
     TBookletWindow(BookletKind kind, QWidget* parent);

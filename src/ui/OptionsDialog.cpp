@@ -3,12 +3,14 @@
 
 #include "app/Prompter.h"
 #include "app/Startup.h"
+#include "reports/Paper.h"
 #include "ui/DialogKit.h"
 #include "ui/HelpKey.h"
 #include "ui/QtPrompter.h"
 #include "ui/RulesTab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -65,8 +67,17 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
     darkenPrinting = Named(new QLineEdit, "DarkenPrinting",
                            "Darken printed output to this percentage, 10% is very dark, 100% is full color");
     darkenPrinting->setMaximumWidth(60);
+    paperBox = Named(new QComboBox, "PaperBox", "The paper booklets and plans are laid out on");
+    paperBox->addItem(QString("From the locale (%1)").arg(PaperName(PaperOfLocale(PaperLocaleName()))), "");
+    for (const PaperKind paper : {PaperKind::A4, PaperKind::A3, PaperKind::Letter})
+        paperBox->addItem(PaperName(paper), PaperName(paper));
+    bitmapFallbackCheck = Named(new QCheckBox("Also write pictures for older word processors (larger files)"),
+                                "BitmapFallbackCheck",
+                                "Booklets carry a bitmap copy of each picture for readers that show no PNG");
     auto* printingLayout = new QFormLayout(printing);
     printingLayout->addRow("Darken Printing Percent", darkenPrinting);
+    printingLayout->addRow("Paper", paperBox);
+    printingLayout->addRow(bitmapFallbackCheck);
     tabs->addTab(printing, "Printing");
 
     auto* international = new QWidget;
@@ -173,6 +184,10 @@ void TOptions::load(const OptionsData& data) {
     globalShowWallsCheck->setChecked(data.GlobalShowWalls);
     globalShowTagsCheck->setChecked(data.GlobalShowTags);
     snapCheck->setChecked(data.Snap);
+    // A setting that names no paper follows the locale, as the reports read it.
+    const std::optional<PaperKind> paper = ParsePaperName(data.Paper);
+    paperBox->setCurrentIndex(std::max(0, paperBox->findData(paper ? PaperName(*paper) : "")));
+    bitmapFallbackCheck->setChecked(data.BitmapFallback);
     workingDirectory->setText(Q(data.WorkingDirectory));
     installDirectory->setText(Q(data.InstallDirectory));
     rulesTab->load(data);
@@ -191,6 +206,8 @@ void TOptions::store(OptionsData& data) const {
     data.GlobalShowWalls = globalShowWallsCheck->isChecked();
     data.GlobalShowTags = globalShowTagsCheck->isChecked();
     data.Snap = snapCheck->isChecked();
+    data.Paper = paperBox->currentData().toString().toStdString();
+    data.BitmapFallback = bitmapFallbackCheck->isChecked();
     rulesTab->store(data);
 }
 

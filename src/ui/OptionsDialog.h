@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
     QPlainTextEdit* localRulesMemo;
     QPlainTextEdit* defaultAssumptionsMemo;
     QLineEdit* darkenPrinting;
+    QComboBox* paperBox;            // "From the locale", A4, A3, Letter; each item's data is the setting
+    QCheckBox* bitmapFallbackCheck; // booklet pictures also as bitmaps
     QRadioButton* metresRadioButton;
     QRadioButton* feetRadioButton;
     QCheckBox* commaCheckBox;

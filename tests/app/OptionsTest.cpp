@@ -53,6 +53,8 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
         d.GlobalShowWalls = false;
         d.GlobalShowTags = false;
         d.Snap = true;
+        d.Paper = "Letter";
+        d.BitmapFallback = true;
         d.DefaultAssumptions = "First\n\n  Third  \n\n\n";
     });
     const Settings& s = ws->Settings;
@@ -65,6 +67,10 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     EXPECT_FALSE(std::get<bool>(store.Values["GlobalShowTags"]));
     EXPECT_TRUE(s.Snap);
     EXPECT_TRUE(std::get<bool>(store.Values["Snap"]));
+    EXPECT_EQ(s.Paper, "Letter");
+    EXPECT_EQ(std::get<std::string>(store.Values["Paper"]), "Letter");
+    EXPECT_TRUE(s.BitmapFallback);
+    EXPECT_TRUE(std::get<bool>(store.Values["BitmapFallback"]));
     // A blank line keeps its place; the blanks at the end are no lines.
     const auto& a = ws->Match.DefaultAssumptions;
     EXPECT_EQ(a[0], "First");
@@ -76,6 +82,8 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     ShowOptions(*ws, prompter, store);
     EXPECT_FALSE(prompter.optionsShown.back().GlobalShowTags);
     EXPECT_TRUE(prompter.optionsShown.back().Snap);
+    EXPECT_EQ(prompter.optionsShown.back().Paper, "Letter");
+    EXPECT_TRUE(prompter.optionsShown.back().BitmapFallback);
     EXPECT_EQ(prompter.optionsShown.back().DefaultAssumptions, "First\nThird\n");
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <regex>
 #include <sstream>
 
 namespace mervanto {
@@ -112,9 +113,19 @@ TEST_F(OffscreenPicturesTest, BookletPicturesTakeTheirOwnShapeInsideTheRequest) 
     const Picture tall = pictures.Take(0, PictureKind::PlanView, {1600, 2400});
     EXPECT_EQ(tall.Height, 2400);
     EXPECT_NEAR(tall.Width, 2400 * 1200 / 2200, 2);
+    // The booklet asks for 150 dpi over A4's picture box, 1004 x 1331 pixels, and gets no more.
+    f.ws->Settings.Paper = "A4";
     std::ostringstream out;
     WriteConstructionBooklet(out, *f.ws, BookletStages(f.ws->Match), pictures);
-    EXPECT_NE(out.str().find("\\picw540\\pich361"), std::string::npos);
+    const std::string rtf = out.str();
+    const std::regex size(R"(\\pngblip\\picw([0-9]+)\\pich([0-9]+))");
+    int n = 0;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), size); it != std::sregex_iterator();
+         ++it, ++n) {
+        EXPECT_LE(std::stoi((*it)[1]), 1004);
+        EXPECT_LE(std::stoi((*it)[2]), 1331);
+    }
+    EXPECT_EQ(n, 2);
 }
 
 TEST_F(OffscreenPicturesTest, PrintPicturesIgnoreTheStoredCamerasAndTheSelection) {

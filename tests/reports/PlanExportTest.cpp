@@ -201,6 +201,9 @@ TEST(PlanSheet, TheLargestScaleThatShowsTheWholeStageIsChosenAndOthersAreRefused
         // What fits is whole on the sheet's drawing area, with room round it.
         const PlanLayout layout = LayOutSheet(choice.Sheet);
         EXPECT_EQ(PlanFits(extent, layout.Area, choice.Sheet.Scale), c.fits);
+        if (c.turn != PlanTurn::Fit) {
+            EXPECT_EQ(ScalesThatFit(extent, layout.Area), c.fitting);
+        }
         if (c.fits) {
             const PlanPlacement at = PlacePlan(extent, layout.Area, choice.Sheet.Scale);
             const PagePoint a = at.ToPage(extent.MinX, extent.MinY), b = at.ToPage(extent.MaxX, extent.MaxY);
@@ -472,6 +475,29 @@ TEST(PageText, ModelBytesBecomeUtf8AndLongTextsAreCutToFit) {
     EXPECT_GT(TextWidth(cr.get(), cut), 45);
 }
 
+TEST(PageDocument, WritesPagesOfTheirOwnSizesAndFailsOnAFailedStream) {
+    TempDir dir;
+    const fs::path pdf = dir.path / "pages.pdf";
+    {
+        std::ofstream out(pdf, std::ios::binary);
+        PageDocument doc(out, PageFormat::Pdf, 210, 297, "Two pages");
+        ShowText(doc.Context(), 20, 20, "one");
+        doc.NextPage(420, 297);
+        ShowText(doc.Context(), 20, 20, "two");
+        EXPECT_TRUE(doc.Finish());
+    }
+    const std::string info = Output("pdfinfo -f 1 -l 2 '" + pdf.string() + "'");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Two pages"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  1190.55 x 841.89 pts (A3)"), std::string::npos) << info;
+
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    PageDocument doc(broken, PageFormat::Pdf, 210, 297);
+    EXPECT_FALSE(doc.Finish());
+}
+
 TEST(RecordPlan, DrawsThePrintPassAndLeavesTheWorkspaceAsItWas) {
     PlanFixture f;
     RecordingGl gl;
@@ -555,7 +581,7 @@ TEST_F(ExportPlanTest, AScaleThatCutsTheStageIsRefusedBeforeTheSaveDialogUnlessW
     const std::string refusal = "At 1:50 the whole stage does not fit on A4 landscape. Scales that show the "
                                 "whole stage: 1:200, 1:250, "
                                 "1:500.\n\n" +
-                                std::string(kPlanCutQuestion);
+                                std::string(kPlanCutQuestion) + " No goes back to the sheet at 1:200.";
     prompter.planSheets.push_back(PlanExportData{50, PaperKind::A4, PlanTurn::Landscape, PlanFormat::Pdf});
     prompter.planSheets.push_back(std::nullopt);
     prompter.answers.push_back(false);

@@ -127,6 +127,29 @@ TEST_F(ReportCommandsTest, CancelledSaveDoesNothingAndAnUnwritableFileIsReported
     EXPECT_EQ(match().CurrentStage, 2);
 }
 
+TEST_F(ReportCommandsTest, PictureChoicesReachTheBookletAndTheFallbackIsStored) {
+    MemorySettingsStore store;
+    prompter.saveFiles = {(folder / "a.rtf").string(), (folder / "b.rtf").string()};
+    prompter.bookletMakes = {{true, true}, {true, true}};
+    prompter.bookletChoices = [](BookletDialogData& data) {
+        data.BitmapFallback = !data.BitmapFallback;
+        data.Stages.Camera = PictureCamera::Saved;
+    };
+    MakeRtfBook(*ws, prompter, pictures, BookletKind::Construction, &store);
+    EXPECT_FALSE(prompter.bookletsShown[0].BitmapFallback) << "off by default";
+    const std::string first = ReadAll(folder / "a.rtf"), second = ReadAll(folder / "b.rtf");
+    EXPECT_NE(first.find("\\nonshppict"), std::string::npos);
+    EXPECT_EQ(second.find("\\nonshppict"), std::string::npos);
+    EXPECT_FALSE(ws->Settings.BitmapFallback);
+    EXPECT_FALSE(std::get<bool>(store.Values["BitmapFallback"])) << "the last choice is kept";
+    ASSERT_EQ(pictures.requests.size(), 8u);
+    EXPECT_EQ(pictures.requests[1].Camera, PictureCamera::Saved) << "the first stage's 3D picture";
+    EXPECT_EQ(pictures.requests[0].Camera, PictureCamera::Overview) << "plans are always fitted";
+    // Every page's footer says when the file was written.
+    EXPECT_NE(first.find("{\\footer"), std::string::npos);
+    EXPECT_NE(first.find(", written 20"), std::string::npos);
+}
+
 TEST_F(ReportCommandsTest, StockTakeIsCountedAfreshForEachShowing) {
     Place(0, "Drum; 44Gal");
     match().Stages[0].PropCount = 1;

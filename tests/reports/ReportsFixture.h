@@ -5,10 +5,12 @@
 #include "app/Workspace.h"
 #include "model/Units.h"
 #include "reports/PictureSource.h"
+#include "reports/Rtf.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,23 +26,23 @@ inline Picture SmallPicture() {
     return p;
 }
 
-// The picture block SmallPicture() gives, written out by hand.
-inline const std::string kSmallPictureBlock =
-    "{\\pict\\dibitmap0\\picw4\\pich1\\picwgoal11520\\pichgoal11520\\wbmbitspixel24\\wbmplanes1"
-    "\\wbmwidthbytes12\n"
-    "28000000040000000100000001001800000000000c000000"
-    "00000000000000000000000000000000"
-    "000102030405060708090a0b"
-    "}\\par";
+// The picture block the booklets write for a picture fitted to a box of twips.
+inline std::string PictureBlock(const Picture& picture, int boxWidth, int boxHeight, bool fallback = false) {
+    std::ostringstream out;
+    WritePictureBlock(out, picture, boxWidth, boxHeight, fallback);
+    return out.str();
+}
 
 class FakePictures : public PictureSource {
 public:
     std::vector<std::pair<int, PictureKind>> taken;
+    std::vector<PictureRequest> requests;
     Picture picture = SmallPicture();
 
     using PictureSource::Take;
-    Picture Take(int stageSlot, PictureKind kind, const PictureRequest&) override {
+    Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) override {
         taken.emplace_back(stageSlot, kind);
+        requests.push_back(request);
         return picture;
     }
 };
@@ -50,6 +52,8 @@ protected:
     std::unique_ptr<Workspace> ws = Workspace::Create();
     FakePictures pictures;
     DecimalSeparatorScope point{'.'};
+
+    ReportsTest() { ws->Settings.Paper = "A4"; } // whatever the machine's locale says
 
     Match& match() { return ws->Match; }
 

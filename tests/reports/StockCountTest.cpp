@@ -68,16 +68,16 @@ TEST_F(StockCountTest, SizeTextByKindOfName) {
         bool imperial;
         const char* text; // nullptr: no size line
     } cases[] = {
-        {"Wall; Simple", {200, 180}, false, "2.00 Wide x 1.80 High"},
-        {"Wall; Four Ports", {250, 200}, false, "2.50 Wide x 2.00 High"},
+        {"Wall; Simple", {200, 180}, false, "2.00 m Wide x 1.80 m High"},
+        {"Wall; Four Ports", {250, 200}, false, "2.50 m Wide x 2.00 m High"},
         {"Wall; Simple", {182.88f, 190.5f}, true, "6' Wide x 6'3\" High"},
-        {"Charge Line", {300}, false, "3.00 Long "},
-        {"Fault Line", {400}, false, "4.00 Long "},
-        {"Timber; Generic Sheet", {120, 240}, false, "1.20 Wide x 2.40 Long"},
-        {"Timber; Generic 4x2", {10, 5, 360}, false, "3.60 Long"},
-        {"Chain", {150}, false, "1.50 Long"},
-        {"Cooper Tunnel", {80, 240, 90}, false, "0.80 Wide x 0.90 High x 2.40 Long"},
-        {"Hay Bale", {100, 240, 50}, false, "1.00 Wide x 0.50 High x 2.40 Long"},
+        {"Charge Line", {300}, false, "3.00 m Long "},
+        {"Fault Line", {400}, false, "4.00 m Long "},
+        {"Timber; Generic Sheet", {120, 240}, false, "1.20 m Wide x 2.40 m Long"},
+        {"Timber; Generic 4x2", {10, 5, 360}, false, "3.60 m Long"},
+        {"Chain", {150}, false, "1.50 m Long"},
+        {"Cooper Tunnel", {80, 240, 90}, false, "0.80 m Wide x 0.90 m High x 2.40 m Long"},
+        {"Hay Bale", {100, 240, 50}, false, "1.00 m Wide x 0.50 m High x 2.40 m Long"},
         {"Tyres; Stack", {300}, false, "Stack of 3"},
         {"Tyres; Stack on Side", {399}, false, "Stack of 3"},
         {"Drum; 44Gal", {90}, false, nullptr},
@@ -105,9 +105,9 @@ TEST_F(StockCountTest, SizeLinesTallyDistinctTextsInOrderOfFirstAppearance) {
     Place(0, "Drum; 44Gal");
     const int wall = Type("Wall; Simple");
     EXPECT_EQ(CollectSizeLines(match(), ws->Catalogue, wall, All(), false),
-              (SizeLines{{"2.00 Wide x 1.80 High", 2}, {"2.00 Wide x 1.20 High", 2}}));
+              (SizeLines{{"2.00 m Wide x 1.80 m High", 2}, {"2.00 m Wide x 1.20 m High", 2}}));
     EXPECT_EQ(CollectSizeLines(match(), ws->Catalogue, wall, StageSet().set(3), false),
-              (SizeLines{{"2.00 Wide x 1.20 High", 1}}));
+              (SizeLines{{"2.00 m Wide x 1.20 m High", 1}}));
     EXPECT_TRUE(CollectSizeLines(match(), ws->Catalogue, Type("Drum; 44Gal"), All(), false).empty());
 }
 

@@ -174,6 +174,7 @@ public:
     // list (missing entries stay as shown) and closes; progress positions are recorded per Make.
     std::vector<BookletDialogData> bookletsShown;
     std::deque<std::vector<bool>> bookletMakes;
+    std::function<void(BookletDialogData&)> bookletChoices; // the user's other choices before each Make
     std::vector<std::vector<int>> bookletProgress;
     std::vector<StockTake> stockTakesShown;
 
@@ -185,6 +186,7 @@ public:
             bookletMakes.pop_front();
             for (std::size_t i = 0; i < ticks.size() && int(i) < data.Stages.Count; ++i)
                 data.Stages.Ticked[i] = ticks[i];
+            if (bookletChoices) bookletChoices(data);
             bookletProgress.emplace_back();
             data.Make(data.Stages, [this](int position) { bookletProgress.back().push_back(position); });
         }

@@ -311,6 +311,13 @@ TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
     EXPECT_TRUE(menuItem("Stage Details")->isChecked());
     EXPECT_TRUE(details->findChild<QRadioButton*>("StandardButton")->isChecked());
     EXPECT_EQ(ws().Match.Current().CourseType, 3);
+    // The captions carry the limits the checks hold the stage to.
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 12 Rounds, <= 2 Pos.");
+    ws().Settings.Rules.ShortCourseRounds = 10;
+    details->Refresh();
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 10 Rounds, <= 2 Pos.");
 
     details->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start\nstanding");
     EXPECT_EQ(ws().Match.Current().Instructions, "Start\nstanding");
@@ -422,6 +429,34 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
     for (const char* caption : stageItems) EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
 }
 
+// With a stage, a step to undo and one to redo, no entry of the menu bar waits for anything: none
+// is a placeholder. Each has a name of its own, and its keys work in every window of the program.
+TEST_F(MainWindowTest, EveryMenuEntryIsLiveNamedOnceAndItsKeysWorkEverywhere) {
+    stageWithTarget();
+    menuItem("Undo Add")->trigger();
+    QStringList titles, names;
+    for (QAction* top : window->menuBar()->actions()) {
+        titles << top->text();
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            SCOPED_TRACE(a->text().toStdString());
+            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_FALSE(names.contains(name));
+            names << name;
+            if (!a->menu()) {
+                EXPECT_TRUE(a->isEnabled());
+            }
+            if (!a->shortcuts().isEmpty()) {
+                EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+            }
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Setup", "Tools", "Help"}));
+    EXPECT_EQ(window->findChild<QAction*>("RedoAction")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+}
+
 } // namespace
 } // namespace mervanto
 
@@ -451,19 +486,17 @@ TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsP
     std::ifstream in(path);
     const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
-    // Two pictures per ticked stage, each inside its view's client size in its own shape.
+    // Two PNG pictures per ticked stage, drawn for print (larger than the views show them) and
+    // printed in their own proportions.
     const ViewState& v = ws().View;
     ASSERT_GT(v.RealViewClientWidth * v.PlanViewClientWidth, 0);
-    const std::regex block(R"(\\pict\\dibitmap0\\picw([0-9]+)\\pich([0-9]+))");
+    const std::regex block(R"(\\pngblip\\picw([0-9]+)\\pich([0-9]+)\\picwgoal([0-9]+)\\pichgoal([0-9]+))");
     int pictures = 0;
     for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), block); it != std::sregex_iterator(); ++it) {
-        const int w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
-        const bool plan = pictures % 2 == 0; // the plan comes first
-        EXPECT_LE(w, plan ? v.PlanViewClientWidth : v.RealViewClientWidth) << pictures;
-        EXPECT_LE(h, plan ? v.PlanViewClientHeight : v.RealViewClientHeight) << pictures;
-        EXPECT_TRUE(w >= (plan ? v.PlanViewClientWidth : v.RealViewClientWidth) - 4 ||
-                    h == (plan ? v.PlanViewClientHeight : v.RealViewClientHeight))
-            << "picture " << pictures << " fills its view one way";
+        const double w = std::stoi((*it)[1]), h = std::stoi((*it)[2]);
+        const double goalW = std::stoi((*it)[3]), goalH = std::stoi((*it)[4]);
+        EXPECT_GT(std::max(w, h), std::max(v.RealViewClientWidth, v.PlanViewClientHeight)) << pictures;
+        EXPECT_NEAR(goalW / goalH, w / h, 0.01 * w / h) << pictures;
         ++pictures;
     }
     EXPECT_EQ(pictures, 4);

@@ -6,6 +6,7 @@
 #include "support/FakePrompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +58,28 @@ TEST_F(OptionsWindow, SixTabsShowTheData) {
     EXPECT_TRUE(dialog.installDirectory->isReadOnly());
     EXPECT_TRUE(dialog.workingDirectory->isReadOnly());
     EXPECT_TRUE(dialog.saveButton->isDefault());
+}
+
+TEST_F(OptionsWindow, PaperAndBitmapCopiesOnThePrintingTab) {
+    // The setting in any letter case, or no paper name at all, which follows the locale.
+    const struct {
+        std::string setting;
+        int index;
+        std::string stored;
+    } cases[] = {{"", 0, ""}, {"a3", 2, "A3"}, {"Letter", 3, "Letter"}, {"B5", 0, ""}};
+    for (const auto& c : cases) {
+        data.Paper = c.setting;
+        data.BitmapFallback = c.index == 3;
+        TOptions dialog;
+        dialog.load(data);
+        EXPECT_EQ(dialog.paperBox->currentIndex(), c.index) << c.setting;
+        EXPECT_TRUE(dialog.paperBox->itemText(0).startsWith("From the locale"));
+        EXPECT_EQ(dialog.bitmapFallbackCheck->isChecked(), c.index == 3);
+        OptionsData stored;
+        dialog.store(stored);
+        EXPECT_EQ(stored.Paper, c.stored) << c.setting;
+        EXPECT_EQ(stored.BitmapFallback, c.index == 3);
+    }
 }
 
 TEST_F(OptionsWindow, ARefusedSaveStaysOpenAndBrowseChangesTheFolder) {

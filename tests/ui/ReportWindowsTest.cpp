@@ -4,11 +4,16 @@
 #include "ui/StockTakeWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace mervanto {
 namespace {
@@ -59,6 +64,38 @@ TEST(ReportWindows, ProfileBookletOffersTheCheckSummaryOff) {
     dialog.makeButton->click();
     EXPECT_EQ(summaries, (std::vector<int>{0, 1}));
     EXPECT_EQ(TRtfPlanWrite().checkSummaryBox, nullptr);
+}
+
+// Both booklets offer the 3D pictures' camera, the overview first, and the bitmap copies as the
+// setting has them; Make gets both as they are when it is pressed.
+TEST(ReportWindows, BookletCameraAndBitmapCopiesReachMake) {
+    for (const BookletKind kind : {BookletKind::Profile, BookletKind::Construction}) {
+        BookletDialogData data;
+        data.Kind = kind;
+        data.Lines = {"Box Drill, Stage 1"};
+        data.Stages.Count = 1;
+        data.Stages.Ticked = {1};
+        data.BitmapFallback = true;
+        std::vector<std::pair<PictureCamera, bool>> made;
+        data.Make = [&](const BookletStageList& ticked, const std::function<void(int)>&) {
+            made.emplace_back(ticked.Camera, data.BitmapFallback);
+        };
+        std::unique_ptr<TBookletWindow> dialog;
+        if (kind == BookletKind::Profile)
+            dialog = std::make_unique<TRtfWrite>();
+        else
+            dialog = std::make_unique<TRtfPlanWrite>();
+        dialog->load(data);
+        EXPECT_EQ(dialog->cameraBox->currentIndex(), 0);
+        EXPECT_EQ(dialog->cameraBox->currentText(), "Overview showing every target");
+        EXPECT_TRUE(dialog->fallbackBox->isChecked());
+        dialog->makeButton->click();
+        dialog->cameraBox->setCurrentIndex(1);
+        dialog->fallbackBox->setChecked(false);
+        dialog->makeButton->click();
+        EXPECT_EQ(made, (std::vector<std::pair<PictureCamera, bool>>{{PictureCamera::Overview, true},
+                                                                     {PictureCamera::Saved, false}}));
+    }
 }
 
 TEST(ReportWindows, StockTakeGridShowsTheCellsWithAHeaderRow) {
