@@ -1,7 +1,9 @@
 // How long opening, dumping and re-saving a full 32 x 256 match takes beside plain line work on the
-// same file, as paired runs in one process; ends with the ratio lines of time and of dump memory.
+// same file, and checking it beside dumping it, as paired runs in one process; ends with the ratio
+// lines of time and of dump memory, and how the checks' time grows with the props of a stage.
 #include "app/FileCommands.h"
 #include "app/Settings.h"
+#include "app/StageChecks.h"
 #include "app/Workspace.h"
 #include "model/Units.h"
 #include "persist/MatchFile.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -268,7 +271,8 @@ void StopSpawner() {
     ::waitpid(g_spawner.Pid, nullptr, 0);
 }
 
-Run Process(const std::vector<std::string>& args) {
+// A run that ends with another status than 0 stops the bench; `findings` lets `check` end with 1.
+Run Process(const std::vector<std::string>& args, bool findings = false) {
     std::string packed;
     for (const std::string& a : args) (packed += a) += '\0';
     const auto size = static_cast<std::uint32_t>(packed.size());
@@ -283,7 +287,9 @@ Run Process(const std::vector<std::string>& args) {
         std::fprintf(stderr, "bench_files: cannot run %s\n", args[0].c_str());
         std::exit(1);
     }
-    if (!WIFEXITED(reply.Status) || WEXITSTATUS(reply.Status) != 0) {
+    const bool done = WIFEXITED(reply.Status) &&
+                      (WEXITSTATUS(reply.Status) == 0 || (findings && WEXITSTATUS(reply.Status) == 1));
+    if (!done) {
         std::fprintf(stderr, "bench_files: %s ended with status %d\n", args[0].c_str(), reply.Status);
         std::exit(1);
     }
@@ -300,7 +306,7 @@ double Median(std::vector<double> v) {
 struct Pairs {
     std::vector<double> Ratios, Memory;
 };
-Pairs g_open, g_dump, g_resave;
+Pairs g_open, g_dump, g_resave, g_check;
 
 // One pair per iteration, the floor first on even iterations and second on odd ones, so neither
 // always runs on a warmer cache; the iteration time is the subject's.
@@ -360,9 +366,85 @@ void BM_Resave(benchmark::State& state) {
         });
 }
 
+// The checks against the dump of the same match: both read it whole, the check then draws every
+// prop's shape and follows every sight line.
+void BM_Check(benchmark::State& state) {
+    Paired(
+        state, g_check,
+        [] {
+            return Process({g_tool, "dump", "--install-dir", g_data, g_match.string()});
+        },
+        [] {
+            return Process({g_tool, "check", "--install-dir", g_data, g_match.string()}, true);
+        });
+}
+
+// ---- how the checks grow ----
+
+// 32 stages of shooting boxes, targets (paper and steel in turn) and four-port walls, 1 : 2 : 1, laid
+// out as the full match is, turned every way.
+void BuildCheckMatch(Workspace& ws, int propsPerStage) {
+    const PropCatalogue& c = ws.Catalogue;
+    const int kinds[] = {c.FindByName("Shooting Box"), c.FindByName("Classic Target"),
+                         c.FindByName("Popper Full Size"), c.FindByName("Wall; Four Ports")};
+    for (int s = 0; s < kStageSlots; ++s) {
+        ResetStageSlot(ws.Match, s);
+        Stage& st = ws.Match.Stages[s];
+        st.InUse = 1;
+        st.StageName = "Stage " + std::to_string(s + 1);
+        st.RangeIndex = s % std::max(1, ws.Ranges.RangeCount);
+        st.RangeName = ws.Ranges.Main[st.RangeIndex].Name;
+        for (int j = 0; j < propsPerStage; ++j) {
+            const int t = kinds[(j + s) % 4];
+            const auto slot = FindFreePropSlot(ws.Match, s);
+            if (!slot || t < 0) break;
+            InitPropFromType(ws.Match, s, *slot, c.Types[t], t, 50.5f + (j % 16) * 61.25f,
+                             100.25f + (j / 16) * 117.5f);
+            Prop& p = st.Props[*slot];
+            p.Selected = 0;
+            p.R = float((j * 37) % 360) + 0.5f;
+        }
+    }
+}
+
+// The least of a few runs, in seconds.
+double CheckSeconds(const Workspace& ws) {
+    double best = INFINITY;
+    for (int i = 0; i < 5; ++i) {
+        const Run r = Timed([&] { benchmark::DoNotOptimize(CheckStages(ws, ws.Settings.Rules)); });
+        best = std::min(best, r.Seconds);
+    }
+    return best;
+}
+
+// The slope of log time against log props per stage, fitted by least squares.
+double CheckGrowth() {
+    auto ws = Workspace::Create();
+    std::ifstream ranges(fs::path(g_data) / "Ranges.dat");
+    LoadRangeLibrary(ws->Ranges, ranges);
+    std::vector<double> xs, ys;
+    for (const int n : {32, 64, 128, 256}) {
+        BuildCheckMatch(*ws, n);
+        const double seconds = CheckSeconds(*ws);
+        std::printf("check of 32 x %d (boxes, targets, walls 1:2:1): %.1f ms\n", n, seconds * 1000);
+        xs.push_back(std::log(double(n)));
+        ys.push_back(std::log(seconds));
+    }
+    const double n = double(xs.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        sx += xs[i];
+        sy += ys[i];
+        sxx += xs[i] * xs[i];
+        sxy += xs[i] * ys[i];
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
 BENCHMARK(BM_OpenMatch)->Iterations(kOpenPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dump)->Iterations(kProcessPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resave)->Iterations(kProcessPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Iterations(kProcessPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -397,5 +479,7 @@ int main(int argc, char** argv) {
     std::printf("dump/scan ratio: %.2f\n", Median(g_dump.Ratios));
     std::printf("dump/scan memory ratio: %.2f\n", Median(g_dump.Memory));
     std::printf("resave/copy ratio: %.2f\n", Median(g_resave.Ratios));
+    std::printf("check/dump ratio: %.2f\n", Median(g_check.Ratios));
+    std::printf("check growth exponent: %.2f\n", CheckGrowth());
     return 0;
 }

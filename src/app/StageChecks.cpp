@@ -1,9 +1,10 @@
-// The checks read the stage as the views draw it: walls and no-shoots as the flat panels their draw
-// routines put up, ports and doorways left open, and the bay's walls through the ray shooting.
+// The checks read the stage as the views draw it: every prop's faces come from its own draw
+// routine (render/StageShapes.h), and the bay's walls from the ray shooting.
 #include "app/StageChecks.h"
 
 #include "app/Prompter.h"
 #include "app/StageCommands.h"
+#include "app/ViewScene.h"
 #include "model/Units.h"
 #include "persist/RangeLibrary.h"
 #include "render/RangeGeometry.h"
@@ -11,134 +12,15 @@
 #include "render/WallGeometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
 #include <optional>
-#include <string_view>
 
 namespace mervanto {
 
 namespace {
 
-// An upright panel in a prop's frame: u along the prop, v up from its base, with openings.
-struct Opening {
-    float U0 = 0, U1 = 0, V0 = 0, V1 = 0;
-};
-struct Panel {
-    Vec3 Origin;
-    Vec3 Along; // unit, in the plan
-    float U0 = 0, U1 = 0, V0 = 0, V1 = 0;
-    std::array<Opening, kWallPortSlots> Openings{};
-    int OpeningCount = 0;
-};
-
-const PropType* TypeOf(const PropCatalogue& catalogue, const Prop& p) {
-    if (p.TypeIndex < 0 || p.TypeIndex >= catalogue.Count) return nullptr;
-    return &catalogue.Types[p.TypeIndex];
-}
-
-// The draw routines turn a prop by -R; the doorway and the walls with ports by its mirror.
-Vec3 AlongOf(const Prop& p, bool mirrored) {
-    const float c = std::cos(Radians(p.R)), s = std::sin(Radians(p.R));
-    return {c, 0, mirrored ? s : -s};
-}
-
-Panel MakePanel(const Prop& p, bool mirrored, float u0, float u1, float v0, float v1) {
-    Panel panel;
-    panel.Origin = {p.X, p.Y, p.Z};
-    panel.Along = AlongOf(p, mirrored);
-    panel.U0 = u0;
-    panel.U1 = u1;
-    panel.V0 = v0;
-    panel.V1 = v1;
-    return panel;
-}
-
-void Open(Panel& panel, float u0, float u1, float v0, float v1) {
-    if (panel.OpeningCount < int(panel.Openings.size()))
-        panel.Openings[panel.OpeningCount++] = {u0, u1, v0, v1};
-}
-
-// The panel a prop puts in a line of sight, if it is a wall, a barricade or a no-shoot.
-std::optional<Panel> PanelOf(const PropType& type, const Prop& p) {
-    const std::string_view name = type.Name;
-    if (name == "Wall; Simple") return MakePanel(p, false, 0, p.P[0], 0, p.P[1]);
-    if (name == "Wall; Doorway") {
-        const float width = std::max(p.P[0], 0.0f), height = std::max(p.P[1], 0.0f);
-        const float left = std::clamp(p.P[3], 0.0f, width), door = std::clamp(p.P[4], 0.0f, width - left);
-        Panel panel = MakePanel(p, true, 0, width, 0, height);
-        Open(panel, left, left + door, 0, std::clamp(p.P[5], 0.0f, height));
-        return panel;
-    }
-    if (name == "Wall; One Port" || name == "Wall; Two Ports" || name == "Wall; Three Ports" ||
-        name == "Wall; Four Ports") {
-        WallRecord record;
-        FillWallRecord(record, type, p);
-        Panel panel = MakePanel(p, true, 0, float(record.Width), 0, float(record.Height));
-        for (int i = 0; i < record.PortCount; ++i) {
-            const WallPort& port = record.Ports[i];
-            Open(panel, float(port.Left), float(port.Left + port.Width), float(port.Bottom),
-                 float(port.Bottom + port.Height));
-        }
-        return panel;
-    }
-    if (name == "Wall; Portable") {
-        const float top = std::max(p.P[2], 0.0f);
-        return MakePanel(p, false, 0, p.P[0], std::clamp(p.P[1], 0.0f, top), top);
-    }
-    if (name == "NRA Barricade") return MakePanel(p, false, -28, 28, 62, 182);
-    if (name == "NRA Barricade with Port") {
-        Panel panel = MakePanel(p, false, -28, 28, 62, 182);
-        Open(panel, -7.5f, 7.5f, 140, 155);
-        return panel;
-    }
-    if (name == "Classic No Shoot") return MakePanel(p, false, -22.5f, 22.5f, -37, 20);
-    if (name == "Metric No Shoot") return MakePanel(p, false, -22.5f, 22.5f, -55, 20);
-    return std::nullopt;
-}
-
-// Where the segment crosses the panel's plane, inside the panel and outside its openings.
-bool Crosses(const Panel& panel, const Vec3& a, const Vec3& b) {
-    const Vec3 normal{-panel.Along.z, 0, panel.Along.x};
-    const float da = Dot(a - panel.Origin, normal), db = Dot(b - panel.Origin, normal);
-    if (!(da * db < 0)) return false;
-    const Vec3 hit = a + (b - a) * (da / (da - db));
-    const float u = Dot(hit - panel.Origin, panel.Along), v = hit.y - panel.Origin.y;
-    if (u < panel.U0 || u > panel.U1 || v < panel.V0 || v > panel.V1) return false;
-    for (int i = 0; i < panel.OpeningCount; ++i) {
-        const Opening& o = panel.Openings[i];
-        if (u > o.U0 && u < o.U1 && v > o.V0 && v < o.V1) return false;
-    }
-    return true;
-}
-
-// A scoring target's face: centre above the base and size, from the draw routines' geometry.
-struct FaceShape {
-    const char* Name;
-    float Up, HalfWidth, HalfHeight;
-};
-constexpr FaceShape kFaces[] = {
-    {"Classic Target", -8.5f, 22.5f, 28.5f},
-    {"Classic; One Hardcover", -8.5f, 22.5f, 28.5f},
-    {"Classic; Double Hardcover", -8.5f, 22.5f, 28.5f},
-    {"Metric Target", -17.5f, 22.5f, 37.5f},
-    {"Metric; One Hardcover", -17.5f, 22.5f, 37.5f},
-    {"Swinger", 144, 22.5f, 28.5f},
-    {"Twister", 144, 22.5f, 28.5f},
-    {"Popper Full Size", 81, 15, 24},
-    {"Popper Mini Size", 54, 10, 16},
-    {"Popper; Classic", 70.5f, 15, 13},
-    {"Popper; Classic Mini", 47, 10, 9},
-};
-
 std::string PropName(const Prop& p) {
     return p.Scored ? p.ObjectShortName + std::to_string(p.On) : p.ObjectName;
-}
-
-bool IsBox(const PropCatalogue& catalogue, const Prop& p) {
-    const PropType* t = TypeOf(catalogue, p);
-    return t && t->Name == "Shooting Box";
 }
 
 // The bay's walls and floor as the ray shooting sees them from one eye.
@@ -177,29 +59,78 @@ std::string LeavesBy(ShotHit hit, const Range& r) {
     return "";
 }
 
+struct Plan2 {
+    float X = 0, Z = 0;
+};
+
+float PointToSegment(Plan2 p, const PlanSegment& s, Plan2& nearest) {
+    const float dx = s.X1 - s.X0, dz = s.Z1 - s.Z0, len2 = dx * dx + dz * dz;
+    float t = len2 > 0 ? ((p.X - s.X0) * dx + (p.Z - s.Z0) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    nearest = {s.X0 + t * dx, s.Z0 + t * dz};
+    return std::hypot(p.X - nearest.X, p.Z - nearest.Z);
+}
+
+bool SegmentsCross(const PlanSegment& a, const PlanSegment& b) {
+    auto side = [](float x0, float z0, float x1, float z1, float x, float z) {
+        return (x1 - x0) * (z - z0) - (z1 - z0) * (x - x0);
+    };
+    const float d1 = side(a.X0, a.Z0, a.X1, a.Z1, b.X0, b.Z0), d2 = side(a.X0, a.Z0, a.X1, a.Z1, b.X1, b.Z1);
+    const float d3 = side(b.X0, b.Z0, b.X1, b.Z1, a.X0, a.Z0), d4 = side(b.X0, b.Z0, b.X1, b.Z1, a.X1, a.Z1);
+    return ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) && ((d3 < 0 && d4 > 0) || (d3 > 0 && d4 < 0));
+}
+
+// The plan distance between two segments.
+float SegmentToSegment(const PlanSegment& a, const PlanSegment& b) {
+    if (SegmentsCross(a, b)) return 0;
+    Plan2 n;
+    return std::min({PointToSegment({b.X0, b.Z0}, a, n), PointToSegment({b.X1, b.Z1}, a, n),
+                     PointToSegment({a.X0, a.Z0}, b, n), PointToSegment({a.X1, a.Z1}, b, n)});
+}
+
+// Even-odd: whether the point lies inside the closed outline the segments make.
+bool Inside(Plan2 p, std::span<const PlanSegment> outline) {
+    bool inside = false;
+    for (const PlanSegment& s : outline) {
+        const bool spans = (s.Z0 <= p.Z && p.Z < s.Z1) || (s.Z1 <= p.Z && p.Z < s.Z0);
+        if (spans && p.X < (s.X1 - s.X0) * (p.Z - s.Z0) / (s.Z1 - s.Z0) + s.X0) inside = !inside;
+    }
+    return inside;
+}
+
+// Fault lines meet where their ends lie this close.
+constexpr float kFaultJoin = 10;
+
 class StageChecker {
 public:
-    StageChecker(const Workspace& ws, int s, const StageRules& rules)
-        : ws_(ws), cat_(ws.Catalogue), st_(ws.Match.Stages[s]), s_(s), rules_(rules),
+    StageChecker(const Workspace& ws, int s, const StageRules& rules, const StageShapes& shapes, Bay& bay)
+        : ws_(ws), st_(ws.Match.Stages[s]), s_(s), rules_(rules), shapes_(shapes), bay_(bay),
           imperial_(ws.Settings.Imperial) {
         for (int k = 0; k < st_.PropScanEnd(); ++k) {
             const Prop& p = st_.Props[k];
             if (!p.InUse) continue;
-            if (IsBox(cat_, p)) boxes_.push_back(k);
-            if (p.Scored) targets_.push_back(k);
+            const ShapeRole role = shapes_.Role(k);
+            if (role == ShapeRole::ShootingBox && !shapes_.Lines(k).empty()) boxes_.push_back(k);
+            if (role == ShapeRole::AreaBoundary) faultLines_.push_back(k);
+            if (p.Scored) {
+                targets_.push_back(k);
+                faces_.push_back(FaceOf(shapes_, p, k));
+            }
         }
     }
 
     std::vector<StageFinding> Run() {
         Rounds();
-        if (boxes_.empty())
+        if (boxes_.empty() && faultLines_.empty())
             Add(-1, kRuleNoPosition,
-                "No Shooting Box: hits from one place, steel distances, shots leaving the bay and unseen "
-                "targets are not checked");
-        else {
-            Hits();
-            SteelDistance();
-        }
+                "No Shooting Box or Fault Line: hits from one place, steel distances, shots leaving the bay "
+                "and unseen targets are not checked");
+        else if (boxes_.empty())
+            Add(-1, kRuleNoPosition,
+                "No Shooting Box: hits from one place, shots leaving the bay and unseen targets are not "
+                "checked");
+        if (!boxes_.empty()) Hits();
+        SteelDistance();
         OffRange();
         if (!boxes_.empty()) {
             ShotsLeaving();
@@ -213,21 +144,51 @@ private:
         findings_.push_back({s_, prop, rule, std::move(text)});
     }
 
+    // The eye above the middle of the box's outline as drawn.
     Vec3 Eye(int box) const {
-        const Prop& b = st_.Props[box];
-        return {b.X, b.Y + kStandingEyeHeight, b.Z};
+        const std::span<const PlanSegment> lines = shapes_.Lines(box);
+        float x0 = lines[0].X0, x1 = x0, z0 = lines[0].Z0, z1 = z0;
+        for (const PlanSegment& l : lines) {
+            x0 = std::min({x0, l.X0, l.X1});
+            x1 = std::max({x1, l.X0, l.X1});
+            z0 = std::min({z0, l.Z0, l.Z1});
+            z1 = std::max({z1, l.Z0, l.Z1});
+        }
+        return {(x0 + x1) / 2, st_.Props[box].Y + kStandingEyeHeight, (z0 + z1) / 2};
     }
-    bool Sees(int box, int target) const {
-        return !SightBlocked(st_, cat_, Eye(box), FaceOf(cat_, st_.Props[target]).Centre, target);
+    // Whether the box sees some of the target's face; each pair is asked once, several rules use it.
+    bool Sees(std::size_t box, std::size_t target) {
+        if (sees_.empty()) {
+            sees_.assign(boxes_.size() * targets_.size(), 0);
+            for (std::size_t b = 0; b < boxes_.size(); ++b) {
+                const Vec3 eye = Eye(boxes_[b]);
+                for (std::size_t t = 0; t < targets_.size(); ++t) {
+                    const TargetFace& face = faces_[t];
+                    bool seen = false;
+                    for (int k = 0; k < face.SightCount && !seen; ++k)
+                        seen = !shapes_.Blocked(eye, face.Sights[std::size_t(k)], targets_[t]);
+                    sees_[b * targets_.size() + t] = seen;
+                }
+            }
+        }
+        return sees_[box * targets_.size() + target] != 0;
     }
     bool IsSteel(int slot) const {
-        const PropType* t = TypeOf(cat_, st_.Props[slot]);
-        return t && t->Steel;
+        const Prop& p = st_.Props[slot];
+        return p.TypeIndex >= 0 && p.TypeIndex < ws_.Catalogue.Count &&
+               ws_.Catalogue.Types[p.TypeIndex].Steel;
     }
     std::string Length(float cm) const { return FormatLength(cm, imperial_); }
+    // A distance with its unit: metres, or feet and inches.
+    std::string Distance(float cm) const {
+        const std::string text = FormatLength(cm, imperial_);
+        if (imperial_) return text.empty() ? std::string("0") + kInchMark : text;
+        return text + " m";
+    }
+    std::string Place(const Prop& p) const { return Distance(p.X) + ", " + Distance(p.Z); }
 
     void Rounds() {
-        const std::int32_t needed = AutoRoundCount(st_, cat_);
+        const std::int32_t needed = AutoRoundCount(st_, ws_.Catalogue);
         const std::int32_t count = st_.RoundManual ? st_.RoundCount : needed;
         const std::int32_t limit = CourseRoundLimit(rules_, st_.CourseType);
         const char* course = st_.CourseType >= 0 && st_.CourseType < kCourseTypes
@@ -244,10 +205,11 @@ private:
     }
 
     void Hits() {
-        for (const int box : boxes_) {
+        for (std::size_t b = 0; b < boxes_.size(); ++b) {
+            const int box = boxes_[b];
             int hits = 0;
-            for (const int t : targets_)
-                if (Sees(box, t)) hits += IsSteel(t) ? 1 : 2;
+            for (std::size_t t = 0; t < targets_.size(); ++t)
+                if (Sees(b, t)) hits += IsSteel(targets_[t]) ? 1 : 2;
             if (hits > rules_.HitsFromOnePlace)
                 Add(box, kRuleHits,
                     "The shooting box at " + Length(st_.Props[box].X) + ", " + Length(st_.Props[box].Z) +
@@ -256,19 +218,89 @@ private:
         }
     }
 
-    void SteelDistance() {
-        for (const int t : targets_) {
-            if (!IsSteel(t)) continue;
-            const Prop& steel = st_.Props[t];
-            float nearest = INFINITY;
-            for (const int box : boxes_) {
-                const Prop& b = st_.Props[box];
-                nearest = std::min(nearest, std::hypot(steel.X - b.X, steel.Z - b.Z));
+    // The fault lines whose ends all meet another's: the areas they close, each as its lines.
+    std::vector<std::vector<PlanSegment>> ClosedAreas() const {
+        std::vector<PlanSegment> lines;
+        for (const int f : faultLines_)
+            for (const PlanSegment& l : shapes_.Lines(f)) lines.push_back(l);
+        const std::size_t n = lines.size();
+        std::vector<std::size_t> group(n);
+        for (std::size_t i = 0; i < n; ++i) group[i] = i;
+        auto root = [&](std::size_t i) {
+            while (group[i] != i) i = group[i] = group[group[i]];
+            return i;
+        };
+        auto meets = [](float x, float z, const PlanSegment& o) {
+            return std::hypot(x - o.X0, z - o.Z0) <= kFaultJoin ||
+                   std::hypot(x - o.X1, z - o.Z1) <= kFaultJoin;
+        };
+        std::vector<int> joined(n, 0); // ends that meet another line's
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
+                if (i == j) continue;
+                const bool start = meets(lines[i].X0, lines[i].Z0, lines[j]);
+                const bool end = meets(lines[i].X1, lines[i].Z1, lines[j]);
+                if (start) joined[i] |= 1;
+                if (end) joined[i] |= 2;
+                if (start || end) group[root(i)] = root(j);
             }
-            if (nearest < rules_.SteelDistance)
-                Add(t, kRuleSteelDistance,
-                    PropName(steel) + " is " + Length(nearest) + " from a shooting box, closer than " +
-                        Length(rules_.SteelDistance));
+        std::vector<std::vector<PlanSegment>> areas(n);
+        std::vector<bool> open(n, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            areas[root(i)].push_back(lines[i]);
+            if (joined[i] != 3) open[root(i)] = true;
+        }
+        std::vector<std::vector<PlanSegment>> closed;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!open[i] && areas[i].size() >= 3) closed.push_back(std::move(areas[i]));
+        return closed;
+    }
+
+    // The nearest the steel's face comes to where the shooter may stand: any box's outline, any
+    // fault line; none when it stands inside a box or an area the fault lines close.
+    void SteelDistance() {
+        if (boxes_.empty() && faultLines_.empty()) return;
+        const std::vector<std::vector<PlanSegment>> areas = ClosedAreas();
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            const int slot = targets_[t];
+            if (!IsSteel(slot)) continue;
+            const Prop& steel = st_.Props[slot];
+            const TargetFace& face = faces_[t];
+            const PlanSegment foot{face.Edges[2].x, face.Edges[2].z, face.Edges[3].x, face.Edges[3].z};
+            const Plan2 middle{face.Centre.x, face.Centre.z};
+            const std::string limit = Distance(rules_.SteelDistance);
+            std::optional<std::string> inside;
+            for (const int box : boxes_)
+                if (!inside && Inside(middle, shapes_.Lines(box)))
+                    inside = "the shooting box at " + Place(st_.Props[box]);
+            for (const auto& area : areas)
+                if (!inside && Inside(middle, area)) inside = std::string("the area closed by fault lines");
+            if (inside) {
+                Add(slot, kRuleSteelDistance,
+                    PropName(steel) + " stands inside " + *inside + ", closer than " + limit);
+                continue;
+            }
+            float nearest = INFINITY;
+            int from = -1;
+            for (const std::vector<int>* group : {&boxes_, &faultLines_})
+                for (const int k : *group)
+                    for (const PlanSegment& l : shapes_.Lines(k)) {
+                        const float d = SegmentToSegment(l, foot);
+                        if (d < nearest) {
+                            nearest = d;
+                            from = k;
+                        }
+                    }
+            // To a tenth of a millimetre: the face's middle is an average, and steel placed at the
+            // limit must not be reported for a rounding.
+            nearest = std::round(nearest * 100) / 100;
+            if (from < 0 || !(nearest < rules_.SteelDistance)) continue;
+            const std::string where = shapes_.Role(from) == ShapeRole::ShootingBox
+                                          ? "the edge of the shooting box at "
+                                          : "the fault line at ";
+            Add(slot, kRuleSteelDistance,
+                PropName(steel) + " is " + Distance(nearest) + " from " + where + Place(st_.Props[from]) +
+                    ", closer than " + limit);
         }
     }
 
@@ -285,94 +317,175 @@ private:
     void ShotsLeaving() {
         const Range* range = StageRange(ws_, st_);
         if (!range) return;
-        Bay bay;
+        Bay& bay = bay_;
         bay.Walls = *range;
         BuildRangeLines(*bay.Geometry, bay.Walls, kMetricStep);
-        for (const int t : targets_) {
-            const TargetFace face = FaceOf(cat_, st_.Props[t]);
-            const Vec3 up{0, face.HalfHeight, 0}, across = face.Across * face.HalfWidth;
-            const std::array<Vec3, 5> points = {face.Centre, face.Centre + up, face.Centre - up,
-                                                face.Centre + across, face.Centre - across};
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            const TargetFace& face = faces_[t];
+            const std::array<Vec3, 5> points = {face.Centre, face.Edges[0], face.Edges[1], face.Edges[2],
+                                                face.Edges[3]};
+            // Shots at a target come from the boxes that see it, through any part of its face
+            // they see.
             std::string why;
             for (std::size_t b = 0; b < boxes_.size() && why.empty(); ++b) {
+                if (!Sees(b, t)) continue;
                 const Vec3 eye = Eye(boxes_[b]);
+                // The bay stops most shots; only one that leaves it needs the sight line's test.
                 for (const Vec3& point : points) {
-                    if (SightBlocked(st_, cat_, eye, point, t)) continue;
                     why = LeavesBy(ShotThrough(bay, eye, point), bay.Walls);
+                    if (!why.empty() && shapes_.Blocked(eye, point, targets_[t])) why.clear();
                     if (!why.empty()) break;
                 }
             }
-            if (!why.empty()) Add(t, kRuleShotLeaves, "A shot through " + PropName(st_.Props[t]) + " " + why);
+            if (!why.empty())
+                Add(targets_[t], kRuleShotLeaves,
+                    "A shot through " + PropName(st_.Props[targets_[t]]) + " " + why);
         }
     }
 
     void Unseen() {
-        for (const int t : targets_) {
-            const bool seen =
-                std::any_of(boxes_.begin(), boxes_.end(), [&](int box) { return Sees(box, t); });
-            if (!seen) Add(t, kRuleUnseen, PropName(st_.Props[t]) + " cannot be seen from any shooting box");
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            bool seen = false;
+            for (std::size_t b = 0; b < boxes_.size() && !seen; ++b) seen = Sees(b, t);
+            if (!seen)
+                Add(targets_[t], kRuleUnseen,
+                    PropName(st_.Props[targets_[t]]) + " cannot be seen from any shooting box");
         }
     }
 
     const Workspace& ws_;
-    const PropCatalogue& cat_;
     const Stage& st_;
     int s_;
     const StageRules& rules_;
+    const StageShapes& shapes_;
+    Bay& bay_;
     bool imperial_;
-    std::vector<int> boxes_, targets_;
+    std::vector<int> boxes_, faultLines_, targets_;
+    std::vector<TargetFace> faces_;  // by place in targets_
+    std::vector<std::uint8_t> sees_; // by box and target place
     std::vector<StageFinding> findings_;
 };
 
+// Whether the point, taken into the triangle's plane, lies on it.
+bool OnTriangle(const Vec3& p, const ShapeTriangle& t) {
+    const Vec3 e1 = t.B - t.A, e2 = t.C - t.A, w = p - t.A;
+    const float d11 = Dot(e1, e1), d12 = Dot(e1, e2), d22 = Dot(e2, e2);
+    const float det = d11 * d22 - d12 * d12;
+    if (det == 0) return false;
+    const float u = (d22 * Dot(w, e1) - d12 * Dot(w, e2)) / det,
+                v = (d11 * Dot(w, e2) - d12 * Dot(w, e1)) / det;
+    return u >= -1e-4f && v >= -1e-4f && u + v <= 1 + 1e-4f;
+}
+
 } // namespace
 
-TargetFace FaceOf(const PropCatalogue& catalogue, const Prop& p) {
+ShapeBuilder::ShapeBuilder(const Workspace& ws)
+    : ws_(ws), scene_(SceneOf(ws)), routines_(BuildDrawTable(ws.Catalogue)),
+      roles_(BuildShapeTable(ws.Catalogue)), scratch_(std::make_unique<SceneCaches>()) {
+    scratch_->Soil = ws.Caches.Soil;
+}
+
+ShapeBuilder::~ShapeBuilder() = default;
+
+const StageShapes& ShapeBuilder::Build(int stage) {
+    shapes_.Build(scene_, ws_.Catalogue, routines_, roles_, *scratch_, stage);
+    return shapes_;
+}
+
+TargetFace FaceOf(const StageShapes& shapes, const Prop& prop, int slot) {
     TargetFace face;
-    face.Across = AlongOf(p, false);
-    face.Centre = {p.X, p.Y, p.Z};
-    const PropType* type = TypeOf(catalogue, p);
-    if (!type) return face;
-    if (type->Name == "IPSC Plate") {
-        face.HalfWidth = face.HalfHeight = p.P[0] / 2;
-        return face;
+    face.Centre = {prop.X, prop.Y, prop.Z};
+    face.Edges.fill(face.Centre);
+    face.Sights[0] = face.Centre;
+    face.SightCount = 1;
+    const std::span<const ShapeTriangle> scoring = shapes.Scoring(slot);
+    if (scoring.empty()) return face;
+    // The middle by area, and the face's facing with every triangle turned to agree with the first.
+    Vec3 sum{}, normal{}, first{};
+    float area = 0;
+    for (const ShapeTriangle& t : scoring) {
+        Vec3 n = Cross(t.B - t.A, t.C - t.A);
+        const float a = ::mervanto::Length(n);
+        if (first == Vec3{}) first = n;
+        if (Dot(n, first) < 0) n = n * -1;
+        normal = normal + n;
+        sum = sum + (t.A + t.B + t.C) * (a / 3);
+        area += a;
     }
-    if (type->Name == "IPSC Plate; Square") {
-        face.HalfWidth = p.P[0] / 2;
-        face.HalfHeight = p.P[1] / 2;
-        face.Centre = face.Centre + face.Across * face.HalfWidth + Vec3{0, face.HalfHeight, 0};
-        return face;
+    Vec3 centre = area > 0 ? sum * (1 / area) : scoring[0].A;
+    // A face with a hole or a bend may have its middle off the face; then the middle of the piece
+    // nearest to it.
+    if (std::none_of(scoring.begin(), scoring.end(),
+                     [&](const ShapeTriangle& t) { return OnTriangle(centre, t); })) {
+        float best = INFINITY;
+        Vec3 pick = centre;
+        for (const ShapeTriangle& t : scoring) {
+            const Vec3 m = (t.A + t.B + t.C) * (1.0f / 3);
+            const float d = ::mervanto::Length(m - centre);
+            if (d < best) {
+                best = d;
+                pick = m;
+            }
+        }
+        centre = pick;
     }
-    for (const FaceShape& shape : kFaces) {
-        if (type->Name != shape.Name) continue;
-        face.Centre.y += shape.Up;
-        face.HalfWidth = shape.HalfWidth;
-        face.HalfHeight = shape.HalfHeight;
+    const Vec3 up{0, 1, 0};
+    Vec3 across = Cross(up, normal);
+    across =
+        ::mervanto::Length(across) > 1e-6f * ::mervanto::Length(normal) ? Normalised(across) : Vec3{1, 0, 0};
+    Vec3 faceUp = Normalised(Cross(normal, across));
+    if (faceUp.y < 0) faceUp = faceUp * -1;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (const ShapeTriangle& t : scoring)
+        for (const Vec3& p : {t.A, t.B, t.C}) {
+            const float u = Dot(p - centre, across), v = Dot(p - centre, faceUp);
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+    face.Centre = centre;
+    face.Edges = {centre + faceUp * v1, centre + faceUp * v0, centre + across * u0, centre + across * u1};
+    face.Sights[0] = centre;
+    face.SightCount = 1;
+    for (const Vec3& edge : face.Edges) {
+        const Vec3 in = centre + (edge - centre) * 0.9f;
+        if (std::any_of(scoring.begin(), scoring.end(),
+                        [&](const ShapeTriangle& t) { return OnTriangle(in, t); }))
+            face.Sights[std::size_t(face.SightCount++)] = in;
     }
+    face.Drawn = true;
     return face;
 }
 
-bool SightBlocked(const Stage& st, const PropCatalogue& catalogue, const Vec3& from, const Vec3& to,
-                  int except) {
-    for (int k = 0; k < st.PropScanEnd(); ++k) {
-        const Prop& p = st.Props[k];
-        if (!p.InUse || k == except) continue;
-        const PropType* type = TypeOf(catalogue, p);
-        if (!type) continue;
-        const std::optional<Panel> panel = PanelOf(*type, p);
-        if (panel && Crosses(*panel, from, to)) return true;
-    }
-    return false;
+namespace {
+
+// What one check reuses stage after stage.
+struct CheckScratch {
+    ShapeBuilder Shapes;
+    Bay ShotBay;
+    explicit CheckScratch(const Workspace& ws) : Shapes(ws) {}
+};
+
+std::vector<StageFinding> CheckWith(CheckScratch& scratch, const Workspace& ws, int stage,
+                                    const StageRules& rules) {
+    if (stage < 0 || stage >= kStageSlots || !ws.Match.Stages[stage].InUse) return {};
+    return StageChecker(ws, stage, rules, scratch.Shapes.Build(stage), scratch.ShotBay).Run();
 }
+
+} // namespace
 
 std::vector<StageFinding> CheckStage(const Workspace& ws, int stage, const StageRules& rules) {
     if (stage < 0 || stage >= kStageSlots || !ws.Match.Stages[stage].InUse) return {};
-    return StageChecker(ws, stage, rules).Run();
+    CheckScratch scratch(ws);
+    return CheckWith(scratch, ws, stage, rules);
 }
 
 std::vector<StageFinding> CheckStages(const Workspace& ws, const StageRules& rules) {
+    CheckScratch scratch(ws);
     std::vector<StageFinding> all;
     for (int s = 0; s < kStageSlots; ++s) {
-        std::vector<StageFinding> found = CheckStage(ws, s, rules);
+        std::vector<StageFinding> found = CheckWith(scratch, ws, s, rules);
         all.insert(all.end(), found.begin(), found.end());
     }
     return all;

@@ -5,8 +5,11 @@
 #include "app/PropFinder.h"
 #include "app/StageRules.h"
 #include "app/Workspace.h"
+#include "render/StageShapes.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,21 +42,36 @@ std::vector<StageFinding> CheckStage(const Workspace& ws, int stage, const Stage
 // Every stage in use, in slot order.
 std::vector<StageFinding> CheckStages(const Workspace& ws, const StageRules& rules);
 
-// A point in stage coordinates: x across, y up, z downrange (the props' X, Y, Z).
-// The centre of a scoring target's face, and the face's half width (along the prop's turn) and
-// half height, which the shot check aims at besides the centre.
+// The checks' shapes of the workspace's stages, drawn by the props' own routines; one builder per
+// check, its scratch caches reused stage after stage.
+class ShapeBuilder {
+public:
+    explicit ShapeBuilder(const Workspace& ws);
+    ~ShapeBuilder();
+    const StageShapes& Build(int stage);
+
+private:
+    const Workspace& ws_;
+    Scene scene_;
+    DrawTable routines_;
+    ShapeTable roles_;
+    std::unique_ptr<SceneCaches> scratch_;
+    StageShapes shapes_;
+};
+
+// A scoring target's face as the checks aim at it, in stage coordinates (x across, y up, z
+// downrange): the middle of what scores, and the four points where the face's own across and up
+// directions through it reach the face's extent (top, bottom, one end, the other end). A box sees
+// the target when it sees one of the sight points: the middle, and those of the four points
+// brought a tenth nearer the middle that lie on the face.
 struct TargetFace {
     Vec3 Centre;
-    Vec3 Across; // unit, in the plan
-    float HalfWidth = 0;
-    float HalfHeight = 0;
+    std::array<Vec3, 4> Edges{};
+    std::array<Vec3, 5> Sights{};
+    int SightCount = 0;
+    bool Drawn = false; // false: the prop draws no scoring face, its reference point stands in
 };
-TargetFace FaceOf(const PropCatalogue& catalogue, const Prop& prop);
-
-// Whether a wall (its openings excepted) or a no-shoot of the stage stands between the two points;
-// the prop in slot `except` is never in the way.
-bool SightBlocked(const Stage& stage, const PropCatalogue& catalogue, const Vec3& from, const Vec3& to,
-                  int except = -1);
+TargetFace FaceOf(const StageShapes& shapes, const Prop& prop, int slot);
 
 // The "Check Stages" window's data: the findings, the stage names by slot, where the limits come
 // from, and what a double click on a finding does while the window is open (the window has no OK).

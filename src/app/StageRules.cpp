@@ -39,6 +39,18 @@ std::int32_t CourseRoundLimit(const StageRules& rules, std::int32_t courseType) 
     }
 }
 
+std::array<std::string, 4> CourseCaptions(const StageRules& r) {
+    auto n = [](std::int32_t v) { return std::to_string(v); };
+    return {"Long Course, <= " + n(r.LongCourseRounds) + " Rounds",
+            "Medium Course, <= " + n(r.MediumCourseRounds) + " Rounds, <= 3 Pos.",
+            "Short Course, <= " + n(r.ShortCourseRounds) + " Rounds, <= 2 Pos.",
+            "Standard, <= " + n(r.StandardRounds) + " Rounds, <= 6 in a string"};
+}
+
+std::string CourseNote(const StageRules& r) {
+    return "All courses <= " + std::to_string(r.HitsFromOnePlace) + " rounds from a position";
+}
+
 StageRules ReadStageRules(SettingsStore& store) {
     StageRules rules;
     const StageRules defaults;

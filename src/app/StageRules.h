@@ -2,6 +2,7 @@
 // tab. The defaults are the course limits of the IPSC Handgun Competition Rules; clubs change them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,7 @@ struct StageRules {
     std::int32_t LongCourseRounds = 32;
     std::int32_t StandardRounds = 24; // the rulebook's standard exercises
     std::int32_t HitsFromOnePlace = 9;
-    float SteelDistance = 700; // cm; the plan view's steel arc keeps its own 10 m
+    float SteelDistance = 700; // cm; the views' arc round selected steel is drawn at it
     bool operator==(const StageRules&) const = default;
 };
 
@@ -27,6 +28,11 @@ inline constexpr const char* kRulebookNote =
 
 // The round limit of a course type (0 Long, 1 Medium, 2 Short, 3 Standard); 0 for no limit.
 std::int32_t CourseRoundLimit(const StageRules& rules, std::int32_t courseType);
+
+// The Stage Details window's course captions by course type (0 Long, 1 Medium, 2 Short, 3
+// Standard) and the note under them, built from the limits so the window and the checks agree.
+std::array<std::string, 4> CourseCaptions(const StageRules& rules);
+std::string CourseNote(const StageRules& rules);
 
 // A missing or non-positive setting reads as its default.
 StageRules ReadStageRules(SettingsStore& store);

@@ -12,6 +12,11 @@ enum class Cap { CullFace, Lighting, Light0, ColorMaterial, LineStipple, DepthTe
 enum class Winding { CW, CCW };
 enum class PolyMode { Fill, Line };
 
+// What a prop's surfaces are to the stage checks: a scoring face, something a sight line cannot
+// pass, or neither; shooting boxes and fault lines mark where the shooter stands with their plan
+// lines. Unset is no answer, so a new type without one fails its test.
+enum class ShapeRole : std::uint8_t { Unset, Ignored, Scoring, Blocking, ShootingBox, AreaBoundary };
+
 class Gl {
 public:
     virtual ~Gl() = default;
@@ -48,6 +53,10 @@ public:
     virtual void CallList(unsigned list) = 0;
     virtual void NewList(unsigned list) = 0; // compile only
     virtual void EndList() = 0;
+
+    // What the surfaces drawn from here on are to the stage checks; only the shape recorder
+    // listens, a picture ignores it.
+    virtual void Role(ShapeRole) {}
 
     // Convenience for the many two-dimensional plan shapes.
     void Vertex2f(float x, float y) { Vertex3f(x, y, 0); }

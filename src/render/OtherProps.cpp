@@ -541,22 +541,22 @@ void DrawTent(RenderContext& ctx, int slot, bool plan) {
 
 std::span<const NamedRoutine> OtherPropRoutines() {
     static constexpr NamedRoutine kRoutines[] = {
-        {"Charge Line", DrawLine},
-        {"Fault Line", DrawLine},
-        {"Shooting Box", DrawShootingBox},
-        {"Table", DrawTableProp},
-        {"Chair", DrawChair},
-        {"Chain", DrawChain},
-        {"Hay Bale", DrawBale},
-        {"Small Gun", DrawGun},
-        {"Drum; 44Gal", DrawDrum},
-        {"Barrel; 200 Litre", DrawBarrel},
-        {"Tyres; Stack", DrawTyreStack},
-        {"Tyres; Stack on Side", DrawTyresOnSide},
-        {"Pipe; Horizontal", DrawPipe},
-        {"Soil; Pile", DrawSoil},
-        {"Bowling Pin", DrawBowlingPin},
-        {"Tent", DrawTent},
+        {"Charge Line", DrawLine, ShapeRole::Blocking},
+        {"Fault Line", DrawLine, ShapeRole::AreaBoundary},
+        {"Shooting Box", DrawShootingBox, ShapeRole::ShootingBox},
+        {"Table", DrawTableProp, ShapeRole::Blocking},
+        {"Chair", DrawChair, ShapeRole::Blocking},
+        {"Chain", DrawChain, ShapeRole::Ignored},
+        {"Hay Bale", DrawBale, ShapeRole::Blocking},
+        {"Small Gun", DrawGun, ShapeRole::Blocking},
+        {"Drum; 44Gal", DrawDrum, ShapeRole::Blocking},
+        {"Barrel; 200 Litre", DrawBarrel, ShapeRole::Blocking},
+        {"Tyres; Stack", DrawTyreStack, ShapeRole::Blocking},
+        {"Tyres; Stack on Side", DrawTyresOnSide, ShapeRole::Blocking},
+        {"Pipe; Horizontal", DrawPipe, ShapeRole::Blocking},
+        {"Soil; Pile", DrawSoil, ShapeRole::Blocking},
+        {"Bowling Pin", DrawBowlingPin, ShapeRole::Blocking},
+        {"Tent", DrawTent, ShapeRole::Blocking},
     };
     return kRoutines;
 }

@@ -266,22 +266,30 @@ void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
     // Negative angles still start on one of the eight edges.
     const int start = ((int(degrees / 45) + (metric ? 7 : 0)) % 8 + 8) % 8;
     const Rgb8 cover = CoverColour(ctx, slot), target = TargetColour(ctx, slot);
-    // The classic is covered on the part walked first, the metric on the rest.
+    // The classic is covered on the part walked first, the metric on the rest. The cover stops
+    // sight and shots; only the rest scores.
     const Rgb8 first = metric ? target : cover, second = metric ? cover : target;
+    const ShapeRole firstRole = metric ? ShapeRole::Scoring : ShapeRole::Blocking;
+    const ShapeRole secondRole = metric ? ShapeRole::Blocking : ShapeRole::Scoring;
     std::vector<P2> a, b;
     if (SplitOutline(outline, start, degrees, offset, a, b)) {
         SetColour(gl, first);
+        gl.Role(firstRole);
         DrawPolygon(gl, a, place);
         SetColour(gl, second);
+        gl.Role(secondRole);
         DrawPolygon(gl, b, place);
     } else {
         SetColour(gl, second);
+        gl.Role(secondRole);
         DrawPolygon(gl, outline, 8, place);
     }
     if (metric) {
         SetColour(gl, target);
+        gl.Role(ShapeRole::Scoring);
         DrawPolygon(gl, kMetricHeadRect, 4, place);
     }
+    gl.Role(ShapeRole::Scoring);
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
         FacePlacer front = place;
@@ -321,6 +329,7 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     else if (p.Selected)
         cover = {150, 0, 0};
     SetColour(gl, cover);
+    gl.Role(ShapeRole::Blocking);
     const P2 leftEnd[] = {{-7.5f, -28.5f}, {-22.5f, -9.5f}, {-22.5f, 9.5f}, {-7.5f, 28.5f}};
     const P2 rightEnd[] = {{7.5f, 28.5f}, {22.5f, 9.5f}, {22.5f, -9.5f}, {7.5f, -28.5f}};
     auto strip = [&](float u0, float u1) {
@@ -332,6 +341,7 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     strip(-7.5f, -h);
     strip(h, 7.5f);
     SetPropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
+    gl.Role(ShapeRole::Scoring);
     strip(-h, h);
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
@@ -366,6 +376,8 @@ void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
     gl.Enable(Cap::CullFace);
     ApplyWireFrame(ctx);
     gl.LoadName(p.Number);
+    // Base, post, arm and sticks are timber in the way of what stands behind; the card scores.
+    gl.Role(ShapeRole::Blocking);
     SetPropColour(ctx, slot, 125, 130, 192);
     DrawBox(ctx, true, -25, 25, -25, -25, 25, -25, 25, 25, p.X, p.Y, -p.Z, 2, p.R);
     SetPropColour(ctx, slot, 105, 100, 142);
@@ -404,6 +416,7 @@ void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
     // The card hangs a hair in front of its sticks so the two never fight for the same depth.
     constexpr float kCardFront = 0.1f;
     SetPropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
+    gl.Role(ShapeRole::Scoring);
     gl.Begin(Prim::Polygon);
     for (const P2& v : kClassicOutline) gl.Vertex3f(v.u, v.y + 90, kCardFront);
     gl.End();
@@ -448,15 +461,15 @@ void Twister(RenderContext& c, int s, bool plan) {
 
 std::span<const NamedRoutine> PaperTargetRoutines() {
     static constexpr NamedRoutine kRoutines[] = {
-        {"Classic Target", ClassicTarget},
-        {"Classic No Shoot", ClassicNoShoot},
-        {"Metric Target", MetricTarget},
-        {"Metric No Shoot", MetricNoShoot},
-        {"Classic; One Hardcover", ClassicHardOne},
-        {"Metric; One Hardcover", MetricHardOne},
-        {"Classic; Double Hardcover", ClassicHardTwo},
-        {"Swinger", Swinger},
-        {"Twister", Twister},
+        {"Classic Target", ClassicTarget, ShapeRole::Scoring},
+        {"Classic No Shoot", ClassicNoShoot, ShapeRole::Blocking},
+        {"Metric Target", MetricTarget, ShapeRole::Scoring},
+        {"Metric No Shoot", MetricNoShoot, ShapeRole::Blocking},
+        {"Classic; One Hardcover", ClassicHardOne, ShapeRole::Scoring},
+        {"Metric; One Hardcover", MetricHardOne, ShapeRole::Scoring},
+        {"Classic; Double Hardcover", ClassicHardTwo, ShapeRole::Scoring},
+        {"Swinger", Swinger, ShapeRole::Scoring},
+        {"Twister", Twister, ShapeRole::Scoring},
     };
     return kRoutines;
 }

@@ -126,6 +126,13 @@ void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, f
 }
 
 void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
+    SceneCaches& v = ctx.caches;
+    // A shape must not depend on where the camera stands.
+    if (ctx.shapeOnly) {
+        v.DetailSegments = 6;
+        v.DetailNear = true;
+        return;
+    }
     const ViewPoint& vp = ctx.viewPoint();
     const Vec3 eye =
         vp.WalkMode ? Vec3{vp.WalkX, vp.EyeHeight, vp.WalkZ} : Vec3{vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
@@ -134,7 +141,6 @@ void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
         float upTo;
         int detail;
     } kLevels[] = {{250, 10}, {300, 8}, {500, 6}, {1000, 5}};
-    SceneCaches& v = ctx.caches;
     v.DetailNear = true;
     for (const auto& level : kLevels)
         if (dist <= level.upTo) {
@@ -172,10 +178,12 @@ void DrawSteelArc(RenderContext& ctx, bool plan) {
     const Prop* p = SelectedProp(ctx);
     if (!p || !IsNumberedSteel(ctx, *p)) return;
     Gl& gl = ctx.gl;
+    // At the steel-distance rule's distance, so the arc shows where a box may go.
+    const float r = ctx.options().SteelArc;
     gl.Color3f(0, 1, 0);
     gl.Begin(Prim::LineStrip);
     for (int a = 15; a >= -15; a -= 5) {
-        const float s = 1000 * std::sin(Radians<float>(a)), c = 1000 * std::cos(Radians<float>(a));
+        const float s = r * std::sin(Radians<float>(a)), c = r * std::cos(Radians<float>(a));
         if (plan)
             gl.Vertex2f(p->X + s, p->Z - c);
         else
@@ -355,6 +363,14 @@ DrawTable BuildDrawTable(const PropCatalogue& catalogue) {
     for (const NamedRoutine& r : RegisteredRoutines())
         for (int i = 0; i < std::min(catalogue.Count, kTypeSlots); ++i)
             if (catalogue.Types[i].InUse && catalogue.Types[i].Name == r.Type) table[i] = r.Draw;
+    return table;
+}
+
+ShapeTable BuildShapeTable(const PropCatalogue& catalogue) {
+    ShapeTable table{};
+    for (const NamedRoutine& r : RegisteredRoutines())
+        for (int i = 0; i < std::min(catalogue.Count, kTypeSlots); ++i)
+            if (catalogue.Types[i].InUse && catalogue.Types[i].Name == r.Type) table[i] = r.Shape;
     return table;
 }
 

@@ -29,6 +29,7 @@ struct DisplayOptions {
     bool ShootMode = false;     // the shots shown and the blue cursor hidden
     bool CursorTracking = true; // the cursor's colour: tracking or frozen
     bool Cursor = true;         // the blue cursor drawn (printed pictures leave it out)
+    float SteelArc = 700;       // the arc round selected steel, cm: the steel-distance rule's
 };
 
 // What one picture draws, all of it read-only: the match (its current stage, the cursor), the
@@ -60,13 +61,16 @@ struct RenderContext {
     const Scene& scene;
     const PropCatalogue& catalogue;
     SceneCaches& caches;
+    int stageSlot = -1;     // the stage drawn; -1 for the current one
+    bool shapeOnly = false; // drawn for the checks' shapes: no lighting, one circle detail
 
-    const Stage& stage() const { return scene.Match.Current(); }
+    int stageIndex() const { return stageSlot >= 0 ? stageSlot : scene.Match.CurrentStage; }
+    const Stage& stage() const { return scene.Match.Stages[stageIndex()]; }
     const ViewPoint& viewPoint() const { return stage().View; }
     const Prop& prop(int slot) const { return stage().Props[slot]; }
     const PropType& type(int slot) const { return catalogue.Types[prop(slot).TypeIndex]; }
     const DisplayOptions& options() const { return scene.Options; }
-    bool lighting() const { return viewPoint().Lighting != 0; }
+    bool lighting() const { return !shapeOnly && viewPoint().Lighting != 0; }
     bool realPrint() const { return caches.RealPrintMode; }
     bool anyPrint() const { return caches.RealPrintMode || caches.PlanPrintMode; }
 };
@@ -74,10 +78,12 @@ struct RenderContext {
 // Draws one prop of the current stage, in 3D or on the plan.
 using DrawRoutine = void (*)(RenderContext&, int slot, bool planMode);
 
-// A draw routine with the name of the catalogue type it draws.
+// A draw routine with the name of the catalogue type it draws and what its 3D surfaces are to the
+// stage checks where the routine does not say otherwise (Gl::Role).
 struct NamedRoutine {
     std::string_view Type;
     DrawRoutine Draw;
+    ShapeRole Shape = ShapeRole::Unset;
 };
 
 // Each prop family's file registers its routines here; SceneRenderer.cpp lists the families.
@@ -92,6 +98,9 @@ std::vector<NamedRoutine> RegisteredRoutines();
 // The routines by type index; null for a type no family draws.
 using DrawTable = std::array<DrawRoutine, kTypeSlots>;
 DrawTable BuildDrawTable(const PropCatalogue& catalogue);
+// The shape roles by type index, Unset for a type no family draws.
+using ShapeTable = std::array<ShapeRole, kTypeSlots>;
+ShapeTable BuildShapeTable(const PropCatalogue& catalogue);
 
 // Sets the prop's colour: black while printing in monochrome, darkened in 3D print mode, red when
 // selected, else the type's own colour.

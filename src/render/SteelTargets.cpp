@@ -166,9 +166,12 @@ void ClassicPopperMini(RenderContext& c, int s, bool plan) {
 
 std::span<const NamedRoutine> SteelTargetRoutines() {
     static constexpr NamedRoutine kRoutines[] = {
-        {"Popper Full Size", PopperFull},   {"Popper Mini Size", PopperMini},
-        {"Popper; Classic", ClassicPopper}, {"Popper; Classic Mini", ClassicPopperMini},
-        {"IPSC Plate", DrawRoundPlate},     {"IPSC Plate; Square", DrawSquarePlate},
+        {"Popper Full Size", PopperFull, ShapeRole::Scoring},
+        {"Popper Mini Size", PopperMini, ShapeRole::Scoring},
+        {"Popper; Classic", ClassicPopper, ShapeRole::Scoring},
+        {"Popper; Classic Mini", ClassicPopperMini, ShapeRole::Scoring},
+        {"IPSC Plate", DrawRoundPlate, ShapeRole::Scoring},
+        {"IPSC Plate; Square", DrawSquarePlate, ShapeRole::Scoring},
     };
     return kRoutines;
 }

@@ -367,9 +367,9 @@ void DrawTruck(RenderContext& ctx, int slot, bool plan) {
 
 std::span<const NamedRoutine> VehicleRoutines() {
     static constexpr NamedRoutine kRoutines[] = {
-        {"Car; Sedan", DrawSedan},
-        {"Car; Station Wagon", DrawWagon},
-        {"Truck; Light", DrawTruck},
+        {"Car; Sedan", DrawSedan, ShapeRole::Blocking},
+        {"Car; Station Wagon", DrawWagon, ShapeRole::Blocking},
+        {"Truck; Light", DrawTruck, ShapeRole::Blocking},
     };
     return kRoutines;
 }

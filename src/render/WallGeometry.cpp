@@ -441,8 +441,22 @@ WallUse WallRecordFor(WallPool& pool, const PropType& type, const Prop& prop, in
     pool.Scratch.InUse = 1;
     pool.Scratch.OwnerStage = stage;
     pool.Scratch.OwnerSlot = slot;
-    r = pool.Scratch;
-    TriangulateWall(r, pool.Edges, ValueSeed(r));
+    // The triangulation depends on the values alone, so a wall of the same size and ports lends
+    // its triangles: a stage of alike walls is cut once.
+    const WallRecord* alike = nullptr;
+    for (const WallRecord& other : pool.Records)
+        if (other.InUse && !other.Stale && SameWallValues(other, pool.Scratch)) {
+            alike = &other;
+            break;
+        }
+    if (alike) {
+        pool.Scratch.Triangles = alike->Triangles;
+        pool.Scratch.TriangleCount = alike->TriangleCount;
+        r = pool.Scratch;
+    } else {
+        r = pool.Scratch;
+        TriangulateWall(r, pool.Edges, ValueSeed(r));
+    }
     r.Stale = 0;
     return {index, true};
 }

@@ -176,7 +176,7 @@ void DrawPortWall(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     WallPool& pool = *ctx.caches.Walls;
-    const WallUse use = WallRecordFor(pool, ctx.type(slot), p, ctx.scene.Match.CurrentStage, slot);
+    const WallUse use = WallRecordFor(pool, ctx.type(slot), p, ctx.stageIndex(), slot);
     if (use.Record < 0) {
         EndProp(ctx);
         return;
@@ -333,18 +333,18 @@ void DrawTimber4x2(RenderContext& ctx, int slot, bool plan) {
 
 std::span<const NamedRoutine> WallRoutines() {
     static constexpr NamedRoutine kRoutines[] = {
-        {"Wall; Simple", DrawSimpleWall},
-        {"Wall; Doorway", DrawDoorway},
-        {"Wall; One Port", DrawPortWall},
-        {"Wall; Two Ports", DrawPortWall},
-        {"Wall; Three Ports", DrawPortWall},
-        {"Wall; Four Ports", DrawPortWall},
-        {"Wall; Portable", DrawPortableWall},
-        {"NRA Barricade", DrawPlainBarricade},
-        {"NRA Barricade with Port", DrawPortBarricade},
-        {"Cooper Tunnel", DrawTunnel},
-        {"Timber; Generic Sheet", DrawTimberSheet},
-        {"Timber; Generic 4x2", DrawTimber4x2},
+        {"Wall; Simple", DrawSimpleWall, ShapeRole::Blocking},
+        {"Wall; Doorway", DrawDoorway, ShapeRole::Blocking},
+        {"Wall; One Port", DrawPortWall, ShapeRole::Blocking},
+        {"Wall; Two Ports", DrawPortWall, ShapeRole::Blocking},
+        {"Wall; Three Ports", DrawPortWall, ShapeRole::Blocking},
+        {"Wall; Four Ports", DrawPortWall, ShapeRole::Blocking},
+        {"Wall; Portable", DrawPortableWall, ShapeRole::Blocking},
+        {"NRA Barricade", DrawPlainBarricade, ShapeRole::Blocking},
+        {"NRA Barricade with Port", DrawPortBarricade, ShapeRole::Blocking},
+        {"Cooper Tunnel", DrawTunnel, ShapeRole::Blocking},
+        {"Timber; Generic Sheet", DrawTimberSheet, ShapeRole::Blocking},
+        {"Timber; Generic 4x2", DrawTimber4x2, ShapeRole::Blocking},
     };
     return kRoutines;
 }

@@ -883,7 +883,7 @@ int PlanCommand(const Arguments& a) {
 
 // TCheckStages' command line: every stage the files hold checked against the default limits, as
 // [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
-// to stderr.
+// to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
 int CheckCommand(const Arguments& a) {
     RequireInputFiles(a.Operands);
     if (const int status = CheckReadable(a.Operands)) return status;
@@ -898,7 +898,7 @@ int CheckCommand(const Arguments& a) {
                             {"rule", f.Rule},
                             {"text", f.Text}});
     Print(findings);
-    return session.complete ? kExitDone : kExitRefused;
+    return session.complete && findings.empty() ? kExitDone : kExitRefused;
 }
 
 const std::vector<Command>& Commands() {

@@ -29,7 +29,7 @@ TCheckStages::TCheckStages(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("CheckStages");
     setWindowTitle("Check Stages");
-    resize(520, 420);
+    resize(680, 420); // a steel finding names its distance, the box and where it stands
 
     rulebookNote = new QLabel(this);
     rulebookNote->setObjectName("RulebookNote");

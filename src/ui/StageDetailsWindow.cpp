@@ -67,11 +67,15 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     courseBox->setObjectName("GroupBox2");
     courseBox->setToolTip("Course type");
     courseBox->setGeometry(4, 2, 266, 112);
-    Radio(courseBox, course_, 0, "LongCourseButton", "Long Course, <= 32 Rounds", 16);
-    Radio(courseBox, course_, 1, "MediumCourseButton", "Medium Course, <= 16 Rounds, <= 3 Pos.", 34);
-    Radio(courseBox, course_, 2, "ShortCourseButton", "Short Course, <= 9 Rounds, <= 2 Pos.", 52);
-    Radio(courseBox, course_, 3, "StandardButton", "Standard, <= 24 Rounds, <= 6 in a string", 70);
-    (new QLabel("All courses <= 9 rounds from a position", courseBox))->setGeometry(8, 90, 254, 16);
+    // The captions carry the limits of the Rules tab; Refresh keeps them so.
+    Radio(courseBox, course_, 0, "LongCourseButton", "", 16);
+    Radio(courseBox, course_, 1, "MediumCourseButton", "", 34);
+    Radio(courseBox, course_, 2, "ShortCourseButton", "", 52);
+    Radio(courseBox, course_, 3, "StandardButton", "", 70);
+    courseNote_ = new QLabel(courseBox);
+    courseNote_->setObjectName("CourseNote");
+    courseNote_->setGeometry(8, 90, 254, 16);
+    ShowCourseLimits();
 
     auto* scoringBox = new QGroupBox(" Scoring ", this);
     scoringBox->setObjectName("GroupBox1");
@@ -133,8 +137,17 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     });
 }
 
+void TInstructions::ShowCourseLimits() {
+    const auto captions = CourseCaptions(ws_.Settings.Rules);
+    for (int tag = 0; tag < int(captions.size()); ++tag)
+        if (QAbstractButton* b = course_->button(tag))
+            b->setText(QString::fromStdString(captions[std::size_t(tag)]));
+    courseNote_->setText(QString::fromStdString(CourseNote(ws_.Settings.Rules)));
+}
+
 void TInstructions::Refresh() {
     refreshing_ = true;
+    ShowCourseLimits();
     const Stage& st = stage();
     // A free slot has nothing to edit: what would be typed there is lost with the next stage.
     const bool enabled = StageDetailsEnabled(ws_);

@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -35,9 +36,12 @@ protected:
 
 private:
     Stage& stage() { return ws_.Match.Current(); }
+    // The course captions and the note under them from the Rules tab's limits.
+    void ShowCourseLimits();
 
     Workspace& ws_;
     QButtonGroup* course_;
+    QLabel* courseNote_;
     QButtonGroup* scoring_;
     QLineEdit* designer_;
     QLineEdit* number_;

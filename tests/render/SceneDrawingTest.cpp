@@ -153,24 +153,28 @@ std::vector<const RecordedPrimitive*> Arcs(const RecordingGl& gl) {
 TEST_F(RangeDrawing, SelectedSteelShowsTheSevenPointArcOnTheShootersSide) {
     const int popper = f.Add("Popper Full Size", 500, 1500);
     f.Select(popper);
-    Draw3D();
-    auto arcs = Arcs(gl);
-    ASSERT_EQ(arcs.size(), 1u);
-    const auto& arc = *arcs[0];
-    EXPECT_EQ(arc.Colour, (Rgb{0, 1, 0}));
-    ASSERT_EQ(arc.Vertices.size(), 7u);
-    EXPECT_NEAR(arc.Vertices[0].X, 500 + 1000 * std::sin(Radians(15.0f)), 1e-2);
-    EXPECT_NEAR(arc.Vertices[3].X, 500, 1e-3);
-    EXPECT_NEAR(arc.Vertices[3].Z, -1500 + 1000, 1e-3); // towards the shooter
-    EXPECT_NEAR(arc.Vertices[6].X, 500 - 1000 * std::sin(Radians(15.0f)), 1e-2);
-    for (const auto& v : arc.Vertices) EXPECT_EQ(v.Y, 0.2f);
-    // The blue cross marks the selected prop.
-    EXPECT_EQ(Select(gl, [](const RecordedPrimitive& p) { return p.Colour == Rgb{0, 0, 1}; }).size(), 1u);
+    // At the steel-distance rule's distance: the default 7 m, or a club's own.
+    for (const float r : {700.0f, 900.0f}) {
+        f.ws->Settings.Rules.SteelDistance = r;
+        Draw3D();
+        auto arcs = Arcs(gl);
+        ASSERT_EQ(arcs.size(), 1u);
+        const auto& arc = *arcs[0];
+        EXPECT_EQ(arc.Colour, (Rgb{0, 1, 0}));
+        ASSERT_EQ(arc.Vertices.size(), 7u);
+        EXPECT_NEAR(arc.Vertices[0].X, 500 + r * std::sin(Radians(15.0f)), 1e-2);
+        EXPECT_NEAR(arc.Vertices[3].X, 500, 1e-3);
+        EXPECT_NEAR(arc.Vertices[3].Z, -1500 + r, 1e-3); // towards the shooter
+        EXPECT_NEAR(arc.Vertices[6].X, 500 - r * std::sin(Radians(15.0f)), 1e-2);
+        for (const auto& v : arc.Vertices) EXPECT_EQ(v.Y, 0.2f);
+        // The blue cross marks the selected prop.
+        EXPECT_EQ(Select(gl, [](const RecordedPrimitive& p) { return p.Colour == Rgb{0, 0, 1}; }).size(), 1u);
 
-    DrawPlan();
-    arcs = Arcs(gl);
-    ASSERT_EQ(arcs.size(), 1u);
-    EXPECT_NEAR(arcs[0]->Vertices[3].Y, 1500 - 1000, 1e-3);
+        DrawPlan();
+        arcs = Arcs(gl);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0]->Vertices[3].Y, 1500 - r, 1e-3);
+    }
 }
 
 TEST_F(RangeDrawing, SelectedPaperTargetShowsOnlyTheBlueCross) {

@@ -311,6 +311,13 @@ TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
     EXPECT_TRUE(menuItem("Stage Details")->isChecked());
     EXPECT_TRUE(details->findChild<QRadioButton*>("StandardButton")->isChecked());
     EXPECT_EQ(ws().Match.Current().CourseType, 3);
+    // The captions carry the limits the checks hold the stage to.
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 12 Rounds, <= 2 Pos.");
+    ws().Settings.Rules.ShortCourseRounds = 10;
+    details->Refresh();
+    EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
+              "Short Course, <= 10 Rounds, <= 2 Pos.");
 
     details->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start\nstanding");
     EXPECT_EQ(ws().Match.Current().Instructions, "Start\nstanding");
@@ -420,6 +427,34 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
     prompter.answers = {true};
     menuItem("Close Match")->trigger();
     for (const char* caption : stageItems) EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
+}
+
+// With a stage, a step to undo and one to redo, no entry of the menu bar waits for anything: none
+// is a placeholder. Each has a name of its own, and its keys work in every window of the program.
+TEST_F(MainWindowTest, EveryMenuEntryIsLiveNamedOnceAndItsKeysWorkEverywhere) {
+    stageWithTarget();
+    menuItem("Undo Add")->trigger();
+    QStringList titles, names;
+    for (QAction* top : window->menuBar()->actions()) {
+        titles << top->text();
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            SCOPED_TRACE(a->text().toStdString());
+            const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_FALSE(names.contains(name));
+            names << name;
+            if (!a->menu()) {
+                EXPECT_TRUE(a->isEnabled());
+            }
+            if (!a->shortcuts().isEmpty()) {
+                EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+            }
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Setup", "Tools", "Help"}));
+    EXPECT_EQ(window->findChild<QAction*>("RedoAction")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 }
 
 } // namespace
