@@ -61,8 +61,9 @@ struct Workspace {
 };
 
 // The start-up reset: clears the document and editing state, reads the settings and the range
-// library, and ends with a Deselect (which marks the workspace changed). Returns what the range
-// library's file held that was not read, for the caller to show.
+// library, and ends with a Deselect (which marks the workspace changed). Returns what the caller
+// shows in one warning: that a stored install folder gave way to installDefault, and what the range
+// library's file held that was not read.
 // installDefault, when given, is the install folder a first start takes instead of currentDir.
 std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
                                         const std::string& installDefault = {});
