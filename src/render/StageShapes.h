@@ -63,6 +63,8 @@ public:
 
     // Whether a blocking face of any prop but `except` lies on the segment between its two ends.
     bool Blocked(const Vec3& from, const Vec3& to, int except = -1) const;
+    // The same, naming a prop that stops it (-1: none); `first` is asked before the others.
+    int BlockedBy(const Vec3& from, const Vec3& to, int except = -1, int first = -1) const;
 
 private:
     // A run of up to kChunk blocking triangles of one prop, in drawing order, with its box.
@@ -79,6 +81,7 @@ private:
     };
 
     void DrawWhole(int slot) const;
+    bool PropBlocks(int slot, const void* ray) const; // the ray of StageShapes.cpp
     void Chunks(int slot) const;
 
     const Scene* scene_ = nullptr;
