@@ -248,6 +248,16 @@ struct ShapeRecorderRoom {
 
 namespace {
 
+// What a shape is drawn from: the scene, the caches the drawing may use, the stage slot.
+struct ShapeSource {
+    const mervanto::Scene& Scene;
+    const PropCatalogue& Catalogue;
+    SceneCaches& Caches;
+    int Stage = 0;
+};
+
+// One draw of a prop: its 3D surfaces sorted by the role in force when each was drawn, or its plan
+// lines, appended to the lists.
 void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
             std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
             std::vector<PlanSegment>& lines, ShapeRecorderRoom& room) {
@@ -257,13 +267,6 @@ void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, Sh
 }
 
 } // namespace
-
-void RecordPropShape(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
-                     std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
-                     std::vector<PlanSegment>& lines) {
-    ShapeRecorderRoom room;
-    Record(source, draw, slot, plan, role, scoring, blocking, lines, room);
-}
 
 StageShapes::StageShapes() : room_(std::make_unique<ShapeRecorderRoom>()) {}
 StageShapes::~StageShapes() = default;
