@@ -11,7 +11,6 @@
 
 #include <ctime>
 #include <iterator>
-
 #include <memory>
 #include <optional>
 #include <string_view>

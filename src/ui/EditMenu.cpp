@@ -11,7 +11,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -42,20 +41,10 @@ void RedoText(QObject* o) {
 
 } // namespace
 
-EditMenu::EditMenu(QMenu& menu, Workspace& ws, std::function<void(const std::function<void()>&)> run,
-                   std::function<bool(const QWidget*)> ours, std::function<void()> refreshPanel)
-    : QObject(&menu), ws_(ws), run_(std::move(run)), ours_(std::move(ours)),
-      refresh_(std::move(refreshPanel)) {
-    undo_ = menu.addAction("Undo");
-    undo_->setObjectName("UndoAction");
-    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo_ = menu.addAction("Redo");
-    redo_->setObjectName("RedoAction");
-    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    // The views and the stage details window are windows of their own: the keys work in them too.
-    for (QAction* a : {undo_, redo_}) a->setShortcutContext(Qt::ApplicationShortcut);
-    connect(undo_, &QAction::triggered, this, [this] { run_([this] { UndoStep(ws_); }); });
-    connect(redo_, &QAction::triggered, this, [this] { run_([this] { RedoStep(ws_); }); });
+EditMenu::EditMenu(QAction& undo, QAction& redo, Workspace& ws, std::function<bool(const QWidget*)> ours,
+                   std::function<void()> refreshPanel)
+    : QObject(&undo), ws_(ws), ours_(std::move(ours)), refresh_(std::move(refreshPanel)), undo_(&undo),
+      redo_(&redo) {
     qApp->installEventFilter(this);
     refresh();
 }

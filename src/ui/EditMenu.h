@@ -6,7 +6,6 @@
 #include <functional>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace mervanto {
@@ -16,10 +15,11 @@ struct Workspace;
 class EditMenu : public QObject {
     Q_OBJECT
 public:
-    // run wraps a command as the main window runs every command; ours tells the program's own
-    // windows (main window, views, stage details) from dialogs; refreshPanel copies the core's panel.
-    EditMenu(QMenu& menu, Workspace& ws, std::function<void(const std::function<void()>&)> run,
-             std::function<bool(const QWidget*)> ours, std::function<void()> refreshPanel);
+    // Undo and redo are the menu's entries, which run the history's steps; this names them and
+    // keeps their keys. ours tells the program's own windows (main window, views, stage details)
+    // from dialogs; refreshPanel copies the core's panel.
+    EditMenu(QAction& undo, QAction& redo, Workspace& ws, std::function<bool(const QWidget*)> ours,
+             std::function<void()> refreshPanel);
 
     // The captions name the next change to undo and to redo; empty sides are disabled.
     void refresh();
@@ -38,7 +38,6 @@ private:
     void recordSoon();
 
     Workspace& ws_;
-    std::function<void(const std::function<void()>&)> run_;
     std::function<bool(const QWidget*)> ours_;
     std::function<void()> refresh_;
     QAction* undo_ = nullptr;

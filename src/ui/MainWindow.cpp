@@ -60,6 +60,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <exception>
+#include <map>
 
 namespace mervanto {
 
@@ -245,6 +246,10 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
         if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) help_->ShowTopic(topic);
     });
 
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setObjectName("AutosaveTimer");
+    connect(autosaveTimer_, &QTimer::timeout, this, [this] { autosaveNow(); });
+
     buildMenu();
     buildControls();
     setFixedSize(250, 506);
@@ -304,12 +309,26 @@ void TMervanto::ShowAll() {
     });
 }
 
+void TMervanto::offerRecovery() {
+    bool opened = false;
+    run([this, &opened] { opened = OfferRecoveryCopies(*workspace_, *prompt_, RecoveryFolder()); });
+    if (opened) {
+        // The work taken back is in no file: it stays marked until saved, and has a copy again.
+        StartHistory(*workspace_);
+        MarkUnsaved(*workspace_);
+        if (editMenu_) editMenu_->refresh();
+        RefreshFromPanel();
+        autosaveNow();
+    }
+}
+
+void TMervanto::autosaveNow() {
+    AutosaveNow(*workspace_, autosave_);
+}
+
 void TMervanto::openFiles(const std::vector<std::string>& paths) {
     // An opened file starts the undo history afresh, as File, Open Stage and Open Match do.
-    for (const std::string& path : paths) {
-        run([&] { OpenGivenFile(*workspace_, *prompt_, path); });
-        if (editMenu_) editMenu_->restartIfChanged();
-    }
+    for (const std::string& path : paths) runReplacing([&] { OpenGivenFile(*workspace_, *prompt_, path); });
 }
 
 int TMervanto::HelpTopicOf(const QWidget* window) const {
@@ -341,53 +360,180 @@ void TMervanto::Reset(const std::string& currentDir, const std::string& installD
     realView_->FormResize();
     RefreshFromPanel();
     RefreshStageDetails();
+    // A changed match is written aside every few minutes, whatever else runs.
+    autosave_.Path = OwnRecoveryPath(RecoveryFolder());
+    autosaveTimer_->start(AutosaveMilliseconds(store_));
     if (!lost.empty()) prompter().Warning(JoinedLines(lost));
 }
 
-void TMervanto::buildMenu() {
-    auto add = [](QMenu* menu, const char* caption, auto&& slot) {
-        QAction* a = menu->addAction(caption);
-        QObject::connect(a, &QAction::triggered, menu, slot);
-        return a;
+// The menu bar, in the order shown. Every command runs through run(), one undo step each; those that
+// may replace the document start the history afresh. Keep captions and object names: the help pages
+// and the tests find entries by them.
+const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
+    using W = TMervanto;
+    using E = EnabledWhen;
+    static const std::vector<MenuEntry> entries = {
+        {"&File", "New Stage", "NewStageAction", "",
+         [](W& w) { w.run([&w] { NewStage(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Clear Stage", "ClearStageAction", "",
+         [](W& w) { w.run([&w] { ClearStage(w.workspace(), *w.prompt_); }); }, E::StageOpen},
+        {"&File", "New Match", "NewMatchAction", "Ctrl+N",
+         [](W& w) { w.runReplacing([&w] { NewMatch(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Close Match", "CloseMatchAction", "",
+         [](W& w) { w.runReplacing([&w] { CloseMatch(w.workspace(), *w.prompt_); }); }},
+        {"&File", "", "", "", nullptr},
+        {"&File", "Open Stage", "OpenStageAction", "",
+         [](W& w) { w.runReplacing([&w] { OpenStage(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Save Stage", "SaveStageAction", "",
+         [](W& w) { w.run([&w] { SaveStage(w.workspace(), *w.prompt_); }); }, E::StageOpen},
+        {"&File", "Open Match", "OpenMatchAction", "Ctrl+O",
+         [](W& w) { w.runReplacing([&w] { OpenMatch(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Save Match", "SaveMatchAction", "",
+         [](W& w) { w.run([&w] { SaveMatch(w.workspace(), *w.prompt_); }); }},
+        {"&File", "", "", "", nullptr},
+        // Save writes back to the file last opened or saved; Save As asks.
+        {"&File", "Save", "SaveAction", "Ctrl+S",
+         [](W& w) { w.run([&w] { SaveDocument(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Save As...", "SaveAsAction", "Ctrl+Shift+S",
+         [](W& w) { w.run([&w] { SaveDocumentAs(w.workspace(), *w.prompt_); }); }},
+        {"&File", "", "", "", nullptr},
+        {"&File", "Recent Files", "RecentFilesMenu", "", nullptr}, // filled as the File menu opens
+        {"&File", "", "", "", nullptr},
+        {"&File", "Export Plan...", "ExportPlanAction", "",
+         [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
+        {"&File", "", "", "", nullptr},
+        {"&File", "Exit", "ExitAction", "", [](W& w) { w.exitProgram(); }},
+
+        {"&Edit", "Undo", "UndoAction", "Ctrl+Z", [](W& w) { w.run([&w] { UndoStep(w.workspace()); }); },
+         E::CanUndo},
+        {"&Edit", "Redo", "RedoAction", "Ctrl+Shift+Z; Ctrl+Y",
+         [](W& w) { w.run([&w] { RedoStep(w.workspace()); }); }, E::CanRedo},
+        {"&Edit", "", "", "", nullptr},
+        // Ctrl+A reaches every window of the program, as Undo does; a text box keeps it for its text.
+        {"&Edit", "Select All", "SelectAllAction", "Ctrl+A",
+         [](W& w) { w.run([&w] { SelectAll(w.workspace()); }); }},
+        {"&Edit", "Mirror Left-Right", "MirrorAction", "",
+         [](W& w) { w.run([&w] { MirrorSelection(w.workspace()); }); }},
+        // The prop commands from the menu always, also while a box keeps the keys for its text; the
+        // keys shown work in the views, the prop list and the panel, through their key tables.
+        {"&Edit", "", "", "", nullptr},
+        {"&Edit", "Copy\tCtrl+C", "CopyAction", "",
+         [](W& w) { w.run([&w] { Copy(w.workspace(), *w.prompt_); }); }},
+        {"&Edit", "Paste\tCtrl+V", "PasteAction", "",
+         [](W& w) { w.run([&w] { Paste(w.workspace(), *w.prompt_); }); }},
+        {"&Edit", "Delete\tDel", "DeleteAction", "",
+         [](W& w) { w.run([&w] { DeleteSelected(w.workspace()); }); }},
+
+        {"Setup", "Options", "OptionsAction", "",
+         [](W& w) {
+             w.run([&w] { ShowOptions(w.workspace(), *w.prompt_, w.store_); });
+             // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
+             w.help_->SetInstallDirectory(w.workspace().Settings.InstallDirectory);
+             w.realView_->FormResize();
+         }},
+        {"Setup", "Ranges", "RangesAction", "",
+         [](W& w) { w.run([&w] { EditRanges(w.workspace(), *w.prompt_); }); }},
+        {"Setup", "Match Details", "MatchDetailsAction", "",
+         [](W& w) { w.run([&w] { MatchDetails(w.workspace(), *w.prompt_); }); }},
+        {"Setup", "Stage Details", "StageDetailsAction", "",
+         [](W& w) { w.run([&w] { ToggleStageDetails(w.workspace()); }); }, E::Always, true},
+
+        {"Tools", "Renumber Targets", "RenumberTargetsAction", "",
+         [](W& w) { w.run([&w] { RenumberTargets(w.workspace()); }); }, E::StageOpen},
+        {"Tools", "ReOrder Stages", "ReOrderStagesAction", "",
+         [](W& w) { w.run([&w] { ReorderStages(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Prop Quick Report", "PropQuickReportAction", "",
+         [](W& w) { w.run([&w] { PropQuickReport(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Find or Select Props", "FindPropsAction", "",
+         [](W& w) { w.run([&w] { FindProps(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Check Stages", "CheckStagesAction", "",
+         [](W& w) { w.run([&w] { CheckStagesCommand(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Move All Props in a Stage", "MovePropsAction", "",
+         [](W& w) { w.run([&w] { MoveAllProps(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Make RTF Profile Book", "ProfileBookAction", "",
+         [](W& w) {
+             w.run([&w] {
+                 MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Profile, &w.store_);
+             });
+         }},
+        {"Tools", "Make RTF Construction Book", "ConstructionBookAction", "",
+         [](W& w) {
+             w.run([&w] {
+                 MakeRtfBook(w.workspace(), *w.prompt_, *w.viewWindows_, BookletKind::Construction,
+                             &w.store_);
+             });
+         }},
+
+        {"Help", "Help", "HelpAction", "", [](W& w) { w.help_->ShowTopic(kHelpContents); }},
+        {"Help", "About", "AboutAction", "",
+         [](W& w) {
+             w.run([&w] {
+                 ShowAboutBox(*w.prompt_, [&w](int width) { return w.realView_->OpenGlInfo(width); });
+             });
+         }},
+        {"Help", "Color Picker", "ColorPickerAction", "",
+         [](W& w) {
+             // The system's colour dialog, for finding a colour's numbers; the choice is used nowhere.
+             QColorDialog picker(Qt::white, &w);
+             picker.setObjectName("ColorPicker");
+             picker.exec();
+         }},
+        {"Help", "BenchMark", "BenchMarkAction", "",
+         [](W& w) { w.run([&w] { w.prompt_->Information(w.realView_->RunBenchMark()); }); }},
     };
-    // Items whose windows do not exist yet stay visible but disabled.
-    auto later = [](QMenu* menu, const char* caption) { menu->addAction(caption)->setEnabled(false); };
-    Workspace& ws = *workspace_;
+    return entries;
+}
 
-    QMenu* file = menuBar()->addMenu("&File");
-    add(file, "New Stage", [this, &ws] { run([&] { NewStage(ws, *prompt_); }); });
-    stageCommands_ << add(file, "Clear Stage", [this, &ws] { run([&] { ClearStage(ws, *prompt_); }); });
-    add(file, "New Match", [this, &ws] { run([&] { NewMatch(ws, *prompt_); }); });
-    add(file, "Close Match", [this, &ws] { run([&] { CloseMatch(ws, *prompt_); }); });
-    file->addSeparator();
-    add(file, "Open Stage", [this, &ws] { run([&] { OpenStage(ws, *prompt_); }); });
-    stageCommands_ << add(file, "Save Stage", [this, &ws] { run([&] { SaveStage(ws, *prompt_); }); });
-    add(file, "Open Match", [this, &ws] { run([&] { OpenMatch(ws, *prompt_); }); });
-    add(file, "Save Match", [this, &ws] { run([&] { SaveMatch(ws, *prompt_); }); });
-    file->addSeparator();
-    add(file, "Exit", [this] { exitProgram(); });
+bool TMervanto::isEnabled(EnabledWhen when) const {
+    switch (when) {
+    case EnabledWhen::Always:
+        return true;
+    case EnabledWhen::StageOpen:
+        return StageOpen(*workspace_);
+    case EnabledWhen::CanUndo:
+        return CanUndo(workspace_->History);
+    case EnabledWhen::CanRedo:
+        return CanRedo(workspace_->History);
+    }
+    return true;
+}
 
-    QMenu* setup = menuBar()->addMenu("Setup");
-    later(setup, "Options");
-    later(setup, "Ranges");
-    later(setup, "Match Details");
-    stageDetailsAction_ = add(setup, "Stage Details", [this, &ws] { run([&] { ToggleStageDetails(ws); }); });
-    stageDetailsAction_->setCheckable(true);
+void TMervanto::runReplacing(const std::function<void()>& command) {
+    run(command);
+    if (editMenu_) editMenu_->restartIfChanged();
+}
 
-    QMenu* tools = menuBar()->addMenu("Tools");
-    stageCommands_ << add(tools, "Renumber Targets", [this, &ws] { run([&] { RenumberTargets(ws); }); });
-    later(tools, "ReOrder Stages");
-    later(tools, "Prop Quick Report");
-    later(tools, "Find or Select Props");
-    later(tools, "Move All Props in a Stage");
-    later(tools, "Make RTF Profile Book");
-    later(tools, "Make RTF Construction Book");
-
-    QMenu* help = menuBar()->addMenu("Help");
-    add(help, "Help", [this] { help_->ShowTopic(kHelpContents); });
-    later(help, "About");
-    later(help, "Color Picker");
-    add(help, "BenchMark", [this] { run([this] { prompt_->Information(realView_->RunBenchMark()); }); });
+void TMervanto::buildMenu() {
+    std::map<std::string, QMenu*> menus;
+    QMenu* recent = nullptr;
+    for (const MenuEntry& entry : menuEntries()) {
+        QMenu*& menu = menus[entry.Menu];
+        if (!menu) menu = menuBar()->addMenu(entry.Menu);
+        if (!*entry.Caption) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!entry.Command) {
+            recent = menu->addMenu(entry.Caption);
+            recent->setObjectName(entry.ObjectName);
+            continue;
+        }
+        QAction* a = menu->addAction(entry.Caption);
+        a->setObjectName(entry.ObjectName);
+        if (*entry.Shortcut) {
+            a->setShortcuts(QKeySequence::listFromString(entry.Shortcut));
+            // The views and the stage details window are windows of their own: the keys work there too.
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        a->setCheckable(entry.Checkable);
+        connect(a, &QAction::triggered, this, [this, command = entry.Command] { command(*this); });
+        if (entry.Enabled != EnabledWhen::Always) menuStates_.emplace_back(a, entry.Enabled);
+    }
+    stageDetailsAction_ = menuBar()->findChild<QAction*>("StageDetailsAction");
+    editMenu_ = new EditMenu(
+        *menuBar()->findChild<QAction*>("UndoAction"), *menuBar()->findChild<QAction*>("RedoAction"),
+        *workspace_, [this](const QWidget* window) { return HelpTopicOf(window) >= 0; },
+        [this] { RefreshFromPanel(); });
 
     statusBar()->setObjectName("MervantoStatus");
     statusBar()->setToolTip("Match Name");
@@ -400,81 +546,10 @@ void TMervanto::buildMenu() {
     statusBar()->addPermanentWidget(selectionCount_);
     statusBar()->setSizeGripEnabled(false);
 
-    // ---- Range Editor, Options, About and Color Picker: their menu items come alive ----
-    const auto wire = [this](const char* caption, auto&& slot) {
-        for (QAction* a : menuBar()->findChildren<QAction*>())
-            if (a->text() == caption) {
-                a->setEnabled(true);
-                connect(a, &QAction::triggered, this, slot);
-            }
-    };
-    wire("Ranges", [this, &ws] { run([&] { EditRanges(ws, *prompt_); }); });
-    wire("Options", [this, &ws] {
-        run([&] { ShowOptions(ws, *prompt_, store_); });
-        // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
-        help_->SetInstallDirectory(ws.Settings.InstallDirectory);
-        realView_->FormResize();
-    });
-    wire("About", [this] {
-        run([this] { ShowAboutBox(*prompt_, [this](int w) { return realView_->OpenGlInfo(w); }); });
-    });
-    wire("Color Picker", [this] {
-        // The system's colour dialog, for finding a colour's numbers; the choice is used nowhere.
-        QColorDialog picker(Qt::white, this);
-        picker.setObjectName("ColorPicker");
-        picker.exec();
-    });
-    // Match Details, Re-Order Stages, Find Props, Move Props: their entries, enabled and wired.
-    const auto wireIn = [](QMenu* menu, const char* caption, auto&& slot) {
-        for (QAction* a : menu->actions()) {
-            if (a->text() != caption) continue;
-            a->setEnabled(true);
-            QObject::connect(a, &QAction::triggered, menu, slot);
-        }
-    };
-    wireIn(setup, "Match Details", [this, &ws] { run([&] { MatchDetails(ws, *prompt_); }); });
-    wireIn(tools, "ReOrder Stages", [this, &ws] { run([&] { ReorderStages(ws, *prompt_); }); });
-    wireIn(tools, "Find or Select Props", [this, &ws] { run([&] { FindProps(ws, *prompt_); }); });
-    wireIn(tools, "Move All Props in a Stage", [this, &ws] { run([&] { MoveAllProps(ws, *prompt_); }); });
-    // TExportPlan: File, "Export Plan..." between the saves and Exit, in a group of its own.
-    for (QAction* exitAction : file->actions())
-        if (exitAction->text() == "Exit") {
-            auto* exportPlan = new QAction("Export Plan...", file);
-            QObject::connect(exportPlan, &QAction::triggered, file,
-                             [this, &ws] { run([&] { ExportPlan(ws, *prompt_); }); });
-            file->insertAction(exitAction, exportPlan);
-            file->insertSeparator(exitAction);
-            break;
-        }
-    // Reports: the booklet dialogs (TRtfWrite, TRtfPlanWrite) and the stock take (TStockTake), in
-    // their places in the Tools menu.
-    auto wireTools = [tools](const char* caption, auto&& slot) {
-        for (QAction* a : tools->actions())
-            if (a->text() == caption) {
-                a->setEnabled(true);
-                QObject::connect(a, &QAction::triggered, tools, slot);
-            }
-    };
-    wireTools("Prop Quick Report", [this, &ws] { run([&] { PropQuickReport(ws, *prompt_); }); });
-    wireTools("Make RTF Profile Book", [this, &ws] {
-        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Profile, &store_); });
-    });
-    wireTools("Make RTF Construction Book", [this, &ws] {
-        run([&] { MakeRtfBook(ws, *prompt_, *viewWindows_, BookletKind::Construction, &store_); });
-    });
-    // ---- Recent Files: a File submenu in a group of its own after the saves, filled each time the
-    // File menu opens; and the title bar, which also follows edits made outside the commands
-    // (Stage Details) ----
-    auto* recent = new QMenu("Recent Files", file);
-    recent->setObjectName("RecentFilesMenu");
+    // ---- Recent Files: filled each time the File menu opens; and the title bar, which also follows
+    // edits made outside the commands (Stage Details) ----
     recent->setToolTipsVisible(true); // the whole path of an entry shown cut
-    const QList<QAction*> fileItems = file->actions();
-    for (int i = 0; i + 2 < fileItems.size(); ++i)
-        if (fileItems[i]->text() == "Save Match") {
-            file->insertMenu(fileItems[i + 2], recent);
-            file->insertSeparator(fileItems[i + 2]);
-        }
-    connect(file, &QMenu::aboutToShow, this, [this, recent] {
+    connect(menus["&File"], &QMenu::aboutToShow, this, [this, recent] {
         recent->clear();
         const std::vector<std::string>& paths = workspace_->Recent.Paths;
         for (int i = 0; i < int(paths.size()); ++i) {
@@ -485,45 +560,13 @@ void TMervanto::buildMenu() {
             shown = recent->fontMetrics().elidedText(shown, Qt::ElideMiddle, 420).replace("&", "&&");
             QAction* a = recent->addAction(QString("&%1 %2").arg(i + 1).arg(shown));
             a->setToolTip(path);
-            connect(a, &QAction::triggered, this, [this, i] {
-                run([this, i] { OpenRecentFile(*workspace_, *prompt_, i); });
-                if (editMenu_) editMenu_->restartIfChanged();
-            });
+            connect(a, &QAction::triggered, this,
+                    [this, i] { runReplacing([this, i] { OpenRecentFile(*workspace_, *prompt_, i); }); });
         }
         recent->menuAction()->setEnabled(!paths.empty());
     });
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { setWindowTitle(QString::fromStdString(MainWindowTitle(workspace_->Match))); });
-    // TCheckStages: Tools, "Check Stages" right after "Find or Select Props".
-    const QList<QAction*> toolActions = tools->actions();
-    for (int i = 0; i + 1 < toolActions.size(); ++i)
-        if (toolActions[i]->text() == "Find or Select Props") {
-            auto* checkStages = new QAction("Check Stages", tools);
-            QObject::connect(checkStages, &QAction::triggered, tools,
-                             [this, &ws] { run([&] { CheckStagesCommand(ws, *prompt_); }); });
-            tools->insertAction(toolActions[i + 1], checkStages);
-            break;
-        }
-    // ---- Edit menu: Undo and Redo over the match's history, between File and Setup; opening a
-    // file or a new or closed match starts the history afresh ----
-    auto* edit = new QMenu("&Edit", menuBar());
-    menuBar()->insertMenu(setup->menuAction(), edit);
-    editMenu_ = new EditMenu(
-        *edit, ws, [this](const std::function<void()>& command) { run(command); },
-        [this](const QWidget* window) { return HelpTopicOf(window) >= 0; }, [this] { RefreshFromPanel(); });
-    for (QAction* a : file->actions())
-        if (a->text() == "New Match" || a->text() == "Close Match" || a->text() == "Open Stage" ||
-            a->text() == "Open Match")
-            connect(a, &QAction::triggered, editMenu_, &EditMenu::restartIfChanged);
-    // Commands on the selection; Ctrl+A reaches every window of the program, as Undo does, and a
-    // text box keeps it for its own text.
-    edit->addSeparator();
-    QAction* selectAll = add(edit, "Select All", [this, &ws] { run([&] { SelectAll(ws); }); });
-    selectAll->setObjectName("SelectAllAction");
-    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    selectAll->setShortcutContext(Qt::ApplicationShortcut);
-    QAction* mirror = add(edit, "Mirror Left-Right", [this, &ws] { run([&] { MirrorSelection(ws); }); });
-    mirror->setObjectName("MirrorAction");
 }
 
 void TMervanto::buildControls() {
@@ -824,6 +867,8 @@ void TMervanto::run(const std::function<void()>& command) {
         prompt_->Error(e.what());
     }
     RefreshFromPanel();
+    // A save (or a close) leaves nothing to recover: the copy goes at once, not at the next tick.
+    if (autosave_.Written && !HasUnsavedChanges(*workspace_)) RemoveRecoveryCopy(autosave_);
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
     // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
     QWidget* now = QApplication::focusWidget();
@@ -890,6 +935,7 @@ void TMervanto::RefreshFromPanel() {
 
     const bool stageOpen = StageOpen(ws);
     for (QObject* command : stageCommands_) command->setProperty("enabled", stageOpen);
+    for (const auto& [action, when] : menuStates_) action->setEnabled(isEnabled(when));
 
     const bool detailsOn = ws.Match.InstructionsVisible == 1;
     stageDetailsButton_->setChecked(detailsOn);
@@ -1019,6 +1065,8 @@ void TMervanto::closeEvent(QCloseEvent* event) {
         if (!unsaved) writeWindowPlaces();
     }
     event->accept();
+    // A clean end: whatever was not saved was let go at the question.
+    RemoveRecoveryCopy(autosave_);
     // quit() first asks every shown window to close, and the views refuse (they only close with the
     // program), which would leave it running without its main window; so put them away first.
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/EditCommands.h"
+#include "app/Recovery.h"
 #include "app/Workspace.h"
 #include "ui/Cartoons.h"
 
@@ -10,8 +11,11 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QTimer;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -109,6 +113,10 @@ public:
     // Files named on the command line or by a file manager, each opened as File, Open Stage or
     // Open Match would open it.
     void openFiles(const std::vector<std::string>& paths);
+    // At start-up: recovery copies a crash left are offered back; the autosave starts.
+    void offerRecovery();
+    // The autosave's own copy, for tests: its path and whether it is written.
+    const Autosave& autosave() const { return autosave_; }
 
     // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
     bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);
@@ -119,6 +127,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What must hold for a menu entry to be enabled; checked after every command.
+    enum class EnabledWhen { Always, StageOpen, CanUndo, CanRedo };
+    // One entry of the menu bar: a command, a separator (no caption) or the Recent Files submenu (no
+    // command). Menus come in the order of their first entries.
+    struct MenuEntry {
+        const char* Menu;       // the menu's title
+        const char* Caption;    // "" for a separator
+        const char* ObjectName; // what tests and help pages find the entry by
+        const char* Shortcut;   // QKeySequence text, several apart by "; "; each works in every window
+        void (*Command)(TMervanto& window);
+        EnabledWhen Enabled = EnabledWhen::Always;
+        bool Checkable = false;
+    };
+    static const std::vector<MenuEntry>& menuEntries();
+    bool isEnabled(EnabledWhen when) const;
+
     void buildMenu();
     void buildControls();
     void buildChooser();
@@ -129,6 +153,8 @@ private:
     // Runs a command, shows what it throws (a conversion error) in the standard box, and refreshes
     // the windows.
     void run(const std::function<void()>& command);
+    // run, then a fresh history when the command replaced the document (a file opened, a new match).
+    void runReplacing(const std::function<void()>& command);
     void exitProgram();
     // A text or number box: every key typed there is the box's.
     bool isTextBox(const QObject* object) const;
@@ -137,7 +163,11 @@ private:
     bool confirmExit();
     void writeWindowPlaces();
 
+    void autosaveNow();
+
     std::unique_ptr<Workspace> workspace_;
+    Autosave autosave_;
+    QTimer* autosaveTimer_ = nullptr;
     SettingsStore& store_;
     std::unique_ptr<QtPrompter> prompter_;
     Prompter* prompt_;
@@ -176,7 +206,8 @@ private:
     QLineEdit* matchRound_ = nullptr;
     QPushButton* stageDetailsButton_ = nullptr;
     QAction* stageDetailsAction_ = nullptr;
-    QList<QObject*> stageCommands_; // enabled only while a stage is open
+    QList<QObject*> stageCommands_; // buttons enabled only while a stage is open
+    std::vector<std::pair<QAction*, EnabledWhen>> menuStates_;
     QLabel* status_ = nullptr;
     QLabel* selectionCount_ = nullptr; // "3 props selected" with several
     EditMenu* editMenu_ = nullptr;     // Undo and Redo
