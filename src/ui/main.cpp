@@ -156,8 +156,11 @@ int main(int argc, char** argv) {
     splash.raise();
     splash.Mark(6);
     mervanto::ExitAfterFirstFrames();
-    // Opened from the event loop, so their questions come up over the shown windows.
-    if (!files.empty())
-        QTimer::singleShot(0, window.get(), [w = window.get(), files] { w->openFiles(files); });
+    // Opened from the event loop, so their questions come up over the shown windows: first what a
+    // crash left, then the files named.
+    QTimer::singleShot(0, window.get(), [w = window.get(), files] {
+        w->offerRecovery();
+        if (!files.empty()) w->openFiles(files);
+    });
     return app.exec();
 }
