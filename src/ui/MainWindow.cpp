@@ -827,7 +827,6 @@ void TMervanto::run(const std::function<void()>& command) {
         // The standard error box; the model is as the command left it and the program goes on.
         prompt_->Error(e.what());
     }
-    RefreshFromPanel();
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
     // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
     QWidget* now = QApplication::focusWidget();
