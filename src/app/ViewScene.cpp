@@ -32,6 +32,13 @@ ShotHit ShootFromView(Workspace& ws, const Vec3& pointerFar) {
     const Stage& stage = ws.Match.Current();
     const int rangeIndex = std::clamp(stage.RangeIndex, 0, kRangeSlots - 1);
     const Vec3 eye = ShotEye(stage.View);
+    // A range changed since the last paint (a range choice, an undo) is shot at as it is now, not as
+    // that paint left it; the next paint still rebuilds it for its own eye.
+    if (ws.Ranges.LinesStale) {
+        bool stale = true;
+        PrepareRangeGeometry(ws.Caches.Geometry, ws.Ranges.Main[rangeIndex],
+                             ws.Settings.Imperial ? kImperialStep : kMetricStep, stale, false, eye);
+    }
     return FireShot(ws.Shots, ws.Caches.Geometry, ws.Ranges.Main[rangeIndex], eye,
                     ShotFarEnd(eye, pointerFar, ws.View.ViewDepth));
 }

@@ -15,7 +15,8 @@ void PrepareRealPaint(Workspace& ws, bool realPainted);
 
 // The whole shot of a double click once the view has unprojected the pointer to pointerFar (any
 // point beyond the eye on the pointer's ray): from the current stage's eye, ViewDepth long, against
-// the current stage's range as the last 3D paint left its geometry and facing flags.
+// the current stage's range as the last 3D paint left its geometry and facing flags, or as it is
+// now when it changed since that paint.
 ShotHit ShootFromView(Workspace& ws, const Vec3& pointerFar);
 
 } // namespace mervanto

@@ -7,6 +7,7 @@
 #include "app/MoveProps.h"
 #include "app/ParameterPanel.h"
 #include "app/ViewMotion.h"
+#include "app/ViewScene.h"
 
 #include <functional>
 #include <memory>
@@ -210,10 +211,20 @@ const Case kCases[] = {
          m.Sdy = 20;
          PlanViewMotion(ws, m, MouseButtons{.Right = true, .Shift = true});
      }},
+    {"Move Tag",
+     [](HistoryTest&, Workspace& ws, FakePrompter&) {
+         MotionFilter m; // straight up
+         m.Sdy = 20;
+         PlanViewMotion(ws, m, MouseButtons{.Right = true, .Shift = true});
+     }},
     {"Stage Details",
      [](HistoryTest&, Workspace& ws, FakePrompter&) {
          SetStageDetailText(ws, StageDetailText::Instructions, "Start facing uprange.");
          SetCourseType(ws, 2);
+     }},
+    {"Stage Details",
+     [](HistoryTest&, Workspace& ws, FakePrompter&) {
+         SetStageDetailText(ws, StageDetailText::DesignersName, "Dee Signer");
      }},
     {"Range", [](HistoryTest&, Workspace& ws, FakePrompter&) { SetStageRange(ws, "Bay 2"); }},
     {"Stage Name",
@@ -363,6 +374,20 @@ TEST_F(HistoryTest, TypedEditsMergeUntilSealed) {
     EXPECT_FALSE(CanRedo(ws->History)) << "a new step drops what was undone";
 }
 
+// Only the same fields of the same prop merge: typing on the next prop, or a preset after a slider
+// move, is a step of its own.
+TEST_F(HistoryTest, EditsOfAnotherPropOrOtherFieldsDoNotMerge) {
+    command([&] { PositionTextChanged(*ws, PositionBox::X, "2"); });
+    command([&] {
+        ShowSelectionOf(1);
+        PositionTextChanged(*ws, PositionBox::X, "4");
+    });
+    ASSERT_EQ(ws->History.Done.size(), 2u);
+    UndoStep(*ws);
+    EXPECT_FLOAT_EQ(stage().Props[1].X, 300);
+    EXPECT_FLOAT_EQ(stage().Props[0].X, 200);
+}
+
 TEST_F(HistoryTest, AnEditTypedBackToItsStartIsNoStep) {
     command([&] { PositionTextChanged(*ws, PositionBox::X, "2"); });
     command([&] { PositionTextChanged(*ws, PositionBox::X, "1"); });
@@ -406,6 +431,31 @@ TEST_F(HistoryTest, ChangedFollowsTheSavedState) {
     command([&] { RotateStep(*ws, true); });
     UndoStep(*ws);
     EXPECT_EQ(ws->Match.Changed, 1);
+}
+
+// Two ways the files can hold a state no position of the history is: an edit merged across a save
+// (its step keeps the values from before it), and a history started afresh over unsaved work (a
+// stage opened into an edited match). Neither is ever shown as saved.
+TEST_F(HistoryTest, NoPositionIsSavedThatTheFilesDoNotHold) {
+    MarkSaved(*ws);
+    RecordStep(*ws);
+    command([&] { PositionTextChanged(*ws, PositionBox::X, "1.2"); });
+    MarkSaved(*ws);
+    RecordStep(*ws);
+    command([&] { PositionTextChanged(*ws, PositionBox::X, "1.4"); });
+    ASSERT_EQ(ws->History.Done.size(), 1u) << "merged";
+    for (const auto travel : {UndoStep, RedoStep}) {
+        travel(*ws);
+        EXPECT_EQ(ws->Match.Changed, 1);
+        EXPECT_TRUE(HasUnsavedChanges(*ws));
+    }
+
+    StartHistory(*ws);
+    EXPECT_EQ(ws->Match.Changed, 1);
+    EXPECT_TRUE(HasUnsavedChanges(*ws));
+    command([&] { HeightStep(*ws, true); });
+    UndoStep(*ws);
+    EXPECT_EQ(ws->Match.Changed, 1) << "back at the start of unsaved work";
 }
 
 TEST_F(HistoryTest, NestedCommandsAreOneStep) {
@@ -454,6 +504,33 @@ TEST_F(HistoryTest, UndoShowsTheStageTheStepChanged) {
     EXPECT_EQ(ws->Match.CurrentStage, 1);
     EXPECT_FALSE(ws->Match.Stages[1].Props[0].InUse);
     EXPECT_EQ(ws->Panel.StageNameText, "Stage B");
+}
+
+// The 3D view painted the range chosen; after the undo the walls drawn and shot at are the old
+// range's again, before any paint and after one.
+TEST_F(HistoryTest, UndoOfARangeChoiceBringsBackItsWalls) {
+    for (Range* r : {&ws->Ranges.Main[0], &ws->Ranges.Main[1]}) {
+        r->LeftHeight = r->BackHeight = r->RightHeight = 200;
+        r->LeftAngle = r->BackAngle = r->RightAngle = 90;
+    }
+    ws->Ranges.Main[1].BackLeftY = ws->Ranges.Main[1].BackRightY = 2500;
+    ASSERT_EQ(stage().RangeName, "Bay 1");
+    ViewPoint& v = stage().View;
+    v.WalkMode = 1;
+    v.WalkX = 300;
+    v.EyeHeight = 150;
+    v.WalkZ = -200;
+    v.WalkHeading = 0;
+    ws->View.CurrentEye = {300, 150, -200};
+    command([&] { SetStageRange(*ws, "Bay 2"); });
+    PrepareRealPaint(*ws, true);
+    ASSERT_TRUE(UndoStep(*ws));
+    for (const bool painted : {false, true}) {
+        if (painted) PrepareRealPaint(*ws, true);
+        ws->Shots.Count = 0;
+        ASSERT_EQ(ShootFromView(*ws, {300, 150, -300}), ShotHit::BackWall) << painted;
+        EXPECT_NEAR(ws->Shots.Segments[0].End[2], -2000, 1) << painted;
+    }
 }
 
 TEST_F(HistoryTest, TheRingKeepsItsNewestStepsWithinItsBounds) {
