@@ -336,6 +336,20 @@ void RotateStep(Workspace& ws, bool left) {
     ws.Match.Changed = 1;
 }
 
+void RotateQuarter(Workspace& ws) {
+    if (!HasSelection(ws)) return;
+    if (SelectionCount(ws) > 1) {
+        RotateSelection(ws, 90);
+    } else {
+        float& r = SelectedProp(ws).R;
+        r = std::fmod(std::fmod(r + 90, 360.0f) + 360, 360.0f);
+        WriteBox(ws, PositionBox::Rot);
+    }
+    ws.Match.Changed = 1;
+    ws.Views->RefreshMainWindow();
+    ws.Views->RepaintRealView();
+}
+
 void SetConstructionItem(Workspace& ws, bool construction) {
     ws.Panel.ConstDown = construction;
     if (!HasSelection(ws)) return;
