@@ -869,7 +869,6 @@ void TMervanto::run(const std::function<void()>& command) {
         // The standard error box; the model is as the command left it and the program goes on.
         prompt_->Error(e.what());
     }
-    RefreshFromPanel();
     // A save (or a close) leaves nothing to recover: the copy goes at once, not at the next tick.
     if (autosave_.Written && !HasUnsavedChanges(*workspace_)) RemoveRecoveryCopy(autosave_);
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
