@@ -991,6 +991,8 @@ bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& op
     return doc.Finish() && drawn == total;
 }
 
+constexpr const char* kPackProgress = "Writing the match pack";
+
 FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pictures) {
     bool any = false;
     for (const Stage& st : ws.Match.Stages) any = any || st.InUse;
@@ -1020,6 +1022,7 @@ FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pi
     const WriteResult written = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
         if (!WriteMatchPack(out, ws, options, pictures, progress)) out.setstate(std::ios::failbit);
     });
+    prompter.Progress(kPackProgress, 1, 1); // closed, however the write ended
     ws.Match.CurrentStage = current;
     ws.Ranges.LinesStale = true;
     ws.Views->RepaintRealView();
