@@ -285,7 +285,8 @@ OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene,
             const Placement at = Place(c, points, all.Middle(), tanX, tanY);
             const Vec3 eye = at.Target - c.Forward * float(at.Distance);
             int hidden = 0;
-            for (const auto& [name, box] : targets) {
+            for (const auto& [targetName, box] : targets) {
+                const auto name = targetName; // clang 14 cannot capture a structured binding
                 // The middle and four points around it: a target that only peeps over a wall is hidden.
                 const Vec3 mid = box.Middle(), half = (box.Max - box.Min) * 0.3f;
                 bool blocked = false;
