@@ -104,11 +104,37 @@ bool SegmentHits(const Vec3& a, const Vec3& b, const Triangle& t) {
     return along > 1e-4f && along < 0.98f; // a face at the point itself does not hide it
 }
 
-// The 3D drawing of the stage measured by prop: each prop's box, the other props' faces.
+// Whether the segment from a to b crosses the box (the slab test).
+bool SegmentCrosses(const Vec3& a, const Vec3& b, const Box3& box) {
+    double lo = 0, hi = 1;
+    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const float min[3] = {box.Min.x, box.Min.y, box.Min.z}, max[3] = {box.Max.x, box.Max.y, box.Max.z};
+    for (int k = 0; k < 3; ++k) {
+        const double d = to[k] - from[k];
+        if (std::fabs(d) < 1e-9) {
+            if (from[k] < min[k] || from[k] > max[k]) return false;
+            continue;
+        }
+        double t0 = (min[k] - from[k]) / d, t1 = (max[k] - from[k]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
+// A prop that may stand between the camera and a target: its box and its faces.
+struct Occluder {
+    Box3 Box;
+    std::vector<Triangle> Faces;
+};
+
+// The 3D drawing of the stage measured by prop: each prop's box and faces.
 struct Measured {
     std::map<int, Box3> Props;  // by pick name (slot + 1)
     std::map<int, Box3> Labels; // the numbers above the targets
-    std::vector<std::pair<int, Triangle>> Faces;
+    std::map<int, std::vector<Triangle>> Faces;
 };
 
 Measured MeasureScene(const SceneRenderer& renderer, const Scene& scene, SceneCaches& caches) {
@@ -120,9 +146,7 @@ Measured MeasureScene(const SceneRenderer& renderer, const Scene& scene, SceneCa
         if (p.Name <= 0) continue;
         Box3& box = m.Props[p.Name];
         for (const RecordedVertex& v : p.Vertices) box.Grow(At(v));
-        std::vector<Triangle> faces;
-        AppendTriangles(p, faces);
-        for (const Triangle& t : faces) m.Faces.push_back({p.Name, t});
+        AppendTriangles(p, m.Faces[p.Name]);
     }
     // A target's number floats above it: keep it in the picture too.
     for (const RecordedText& t : gl.Texts) {
@@ -252,14 +276,20 @@ OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene,
     const Measured m = MeasureScene(renderer, scene, caches);
 
     std::vector<Vec3> points;
-    std::vector<std::pair<int, Box3>> targets; // pick name, box
+    std::vector<Box3> targets;
+    // Targets and no-shoots in front of each other are the stage's design: only the other props hide.
+    std::vector<Occluder> occluders;
     for (const auto& [name, box] : m.Props) {
         if (box.Empty() || name > kPropSlots) continue;
         const Prop& p = stage.Props[name - 1];
         for (const Vec3& c : Corners(box)) points.push_back(c);
-        if (p.InUse && p.TypeIndex >= 0 && p.TypeIndex < kTypeSlots &&
-            IsTargetType(renderer.Catalogue().Types[p.TypeIndex]))
-            targets.push_back({name, box});
+        const bool target = p.InUse && p.TypeIndex >= 0 && p.TypeIndex < kTypeSlots &&
+                            IsTargetType(renderer.Catalogue().Types[p.TypeIndex]);
+        if (target) {
+            targets.push_back(box);
+        } else if (const auto faces = m.Faces.find(name); faces != m.Faces.end() && !faces->second.empty()) {
+            occluders.push_back({box, faces->second});
+        }
     }
     for (const auto& [name, box] : m.Labels)
         for (const Vec3& c : Corners(box)) points.push_back(c);
@@ -284,25 +314,23 @@ OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene,
             const Camera c = CameraFor(azimuth, elevation);
             const Placement at = Place(c, points, all.Middle(), tanX, tanY);
             const Vec3 eye = at.Target - c.Forward * float(at.Distance);
+            const auto hides = [&eye](const Occluder& o, const Vec3& point) {
+                return SegmentCrosses(eye, point, o.Box) &&
+                       std::any_of(o.Faces.begin(), o.Faces.end(),
+                                   [&](const Triangle& t) { return SegmentHits(eye, point, t); });
+            };
             int hidden = 0;
-            for (const auto& [targetName, box] : targets) {
-                const auto name = targetName; // clang 14 cannot capture a structured binding
+            // A camera that cannot beat the best so far is left as soon as that is plain.
+            for (std::size_t i = 0; i < targets.size() && hidden < best.HiddenTargets; ++i) {
                 // The middle and four points around it: a target that only peeps over a wall is hidden.
+                const Box3& box = targets[i];
                 const Vec3 mid = box.Middle(), half = (box.Max - box.Min) * 0.3f;
+                const float across = std::max(half.x, half.z);
                 bool blocked = false;
-                for (const Vec3& at :
-                     {mid, mid + Vec3{0, half.y, 0}, mid - Vec3{0, half.y, 0},
-                      mid + c.Right * std::max(half.x, half.z), mid - c.Right * std::max(half.x, half.z)})
-                    blocked = blocked || std::any_of(m.Faces.begin(), m.Faces.end(), [&](const auto& face) {
-                                  const int owner = face.first;
-                                  if (owner == name) return false;
-                                  const Prop& p = stage.Props[owner - 1];
-                                  // Targets and no-shoots in front of each other are the stage's design.
-                                  if (p.TypeIndex >= 0 && p.TypeIndex < kTypeSlots &&
-                                      IsTargetType(renderer.Catalogue().Types[p.TypeIndex]))
-                                      return false;
-                                  return SegmentHits(eye, at, face.second);
-                              });
+                for (const Vec3& point : {mid, mid + Vec3{0, half.y, 0}, mid - Vec3{0, half.y, 0},
+                                          mid + c.Right * across, mid - c.Right * across})
+                    blocked = blocked || std::any_of(occluders.begin(), occluders.end(),
+                                                     [&](const Occluder& o) { return hides(o, point); });
                 hidden += blocked ? 1 : 0;
             }
             if (hidden < best.HiddenTargets) {
