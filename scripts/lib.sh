@@ -9,8 +9,10 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 # processor the booklets are converted with. The plans are drawn with cairo in Liberation Sans; their
 # tests read the PDFs back with poppler and qpdf, the SVGs with xmllint.
 # Liberation Sans is also the pictures' own font, read with FreeType (libfreetype-dev, libfontconfig-dev).
+# scdoc builds the manual pages; man-db, bash-completion, desktop-file-utils and appstream check
+# them, the completion and the desktop metadata in the suite.
 MERVANTO_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config git scdoc
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
     libfreetype-dev libfontconfig-dev
@@ -18,6 +20,7 @@ MERVANTO_PACKAGES=(
     xvfb xauth locales xdotool
     libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
+    man-db bash-completion desktop-file-utils appstream
 )
 
 mervanto_install_packages() {

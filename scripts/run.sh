@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Mervanto and starts it, on the sample match unless files are given. On the first run the
-# program takes data/ (sample ranges, stages, help) as its install folder, the folder it starts in.
+# Builds Mervanto and starts it, on the sample match unless files are given, in data/ (sample
+# ranges, stages, help), which the file dialogs then offer first.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mervanto_install_packages

@@ -3,7 +3,9 @@
 
 #include "app/GroupSelection.h"
 #include "app/ParameterPanel.h"
+#include "app/PlanTools.h"
 #include "app/PropFinder.h"
+#include "model/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +92,129 @@ std::string BoundsMessage(const Workspace& ws, const PropType& type, int k) {
     const std::string max = FormatParamValue(ws, type, k, b.Max);
     if (b.AboveMin) return type.ParamName[k] + " must be above 0 and at most " + max;
     return type.ParamName[k] + " must be between " + FormatParamValue(ws, type, k, b.Min) + " and " + max;
+}
+
+namespace {
+
+// The walls with ports: width and height in parameters 0 and 1, the port count in 3, then four
+// parameters a port (left, from the ground, width, height).
+constexpr int kPortCount = 3, kFirstPort = 4, kPerPort = 4;
+
+bool HasPorts(const PropType& type) {
+    return type.ParamCount > kFirstPort && type.ParamName[kFirstPort].starts_with("Port 1");
+}
+
+struct Holding {
+    const Workspace& ws;
+    std::string where;
+    std::vector<std::string>& held;
+    void Note(const std::string& what, const std::string& from, const std::string& to) {
+        held.push_back(where + what + " " + from + " held to " + to);
+    }
+};
+
+std::string Shown(const Workspace& ws, float value, bool length) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value > 0 ? "infinity" : "-infinity";
+    return length ? FormatLength(value, ws.Settings.Imperial) : FormatNumber(value, "##0.00");
+}
+
+void HoldParams(Holding& h, Prop& p, const PropType& type) {
+    for (int k = 0; k < type.ParamCount && k < kParamSlots; ++k) {
+        const float held = HeldToBounds(ParamBounds(type, k), p.P[k]);
+        if (held == p.P[k] || (std::isnan(held) && std::isnan(p.P[k]))) continue;
+        h.Note(type.ParamName[k].empty() ? "P" + std::to_string(k) : type.ParamName[k],
+               FormatParamValue(h.ws, type, k, p.P[k]), FormatParamValue(h.ws, type, k, held));
+        p.P[k] = held;
+    }
+    if (!HasPorts(type)) return;
+    // A port lies within its wall: what reaches beyond is no opening of it.
+    const int ports = (type.ParamCount - kFirstPort) / kPerPort;
+    p.P[kPortCount] = static_cast<float>(ports);
+    const float wall[2] = {p.P[0], p.P[1]};
+    for (int i = 0; i < ports; ++i) {
+        const int k = kFirstPort + kPerPort * i;
+        const auto hold = [&](int j, float lo, float hi) {
+            const float to = std::clamp(p.P[k + j], lo, std::max(lo, hi));
+            if (to == p.P[k + j]) return;
+            h.Note(type.ParamName[k + j], FormatParamValue(h.ws, type, k + j, p.P[k + j]),
+                   FormatParamValue(h.ws, type, k + j, to));
+            p.P[k + j] = to;
+        };
+        // The least place the parameters' own bounds allow (above 0 for a length).
+        const float left = HeldToBounds(ParamBounds(type, k), -1),
+                    ground = HeldToBounds(ParamBounds(type, k + 1), -1);
+        hold(2, 1, wall[0] - left);            // width
+        hold(3, 1, wall[1] - ground);          // height
+        hold(0, left, wall[0] - p.P[k + 2]);   // left
+        hold(1, ground, wall[1] - p.P[k + 3]); // from the ground
+    }
+}
+
+} // namespace
+
+std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage) {
+    std::vector<std::string> held;
+    if (!ws.HoldReadValues) return held;
+    Stage& st = ws.Match.Stages[stage];
+    const Range* range = StageRange(ws, st);
+    const BayBox bay = range ? BayOf(*range) : BayBox{};
+    const std::string stageName = "Stage \"" + st.StageName + "\", ";
+    for (const StageField& f : kStageFields) {
+        if (!f.Limits.Bounded || f.Ref.Kind != FieldKind::Int) continue;
+        std::int32_t& v = st.*f.Ref.Int;
+        const auto lo = static_cast<std::int32_t>(f.Limits.Min), hi = static_cast<std::int32_t>(f.Limits.Max);
+        if (v >= lo && v <= hi) continue;
+        const std::int32_t to = std::clamp(v, lo, hi);
+        held.push_back(stageName + std::string(f.Member) + " " + std::to_string(v) + " held to " +
+                       std::to_string(to));
+        v = to;
+    }
+    for (Prop& p : st.Props) {
+        if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) continue;
+        const PropType& type = ws.Catalogue.Types[p.TypeIndex];
+        Holding h{ws, stageName + PropLabel(p) + ": ", held};
+        for (const PropField& f : kPropFields) {
+            if (!f.Limits.Bounded) continue;
+            switch (f.Limits.Rule) {
+            case BoundsRule::Fixed: {
+                if (f.Ref.Kind != FieldKind::Float) break;
+                float& v = p.*f.Ref.Float;
+                const auto lo = static_cast<float>(f.Limits.Min), hi = static_cast<float>(f.Limits.Max);
+                const float to = std::isnan(v) ? std::clamp(0.0f, lo, hi) : std::clamp(v, lo, hi);
+                if (to == v) break;
+                h.Note(std::string(f.Member), Shown(ws, v, true), Shown(ws, to, true));
+                v = to;
+                break;
+            }
+            case BoundsRule::NearTheBay: {
+                // With no bay in the library there is nothing to be near.
+                if (f.Ref.Kind != FieldKind::Float || !range) break;
+                float& v = p.*f.Ref.Float;
+                const bool across = f.Ref.Float == &Prop::X;
+                float x = across ? v : bay.MinX, z = across ? bay.MinZ : v;
+                HoldNearBay(bay, x, z);
+                const float to = across ? x : z;
+                if (to == v) break;
+                h.Note(across ? "From Left" : "From Back", Shown(ws, v, true), Shown(ws, to, true));
+                v = to;
+                break;
+            }
+            case BoundsRule::TypeParams:
+                HoldParams(h, p, type);
+                break;
+            }
+        }
+    }
+    return held;
+}
+
+std::string HeldValuesMessage(const std::vector<std::string>& held) {
+    if (held.empty()) return {};
+    constexpr std::size_t kShown = 12;
+    std::string text = "Values no prop can have were held to the nearest they can:";
+    for (std::size_t i = 0; i < held.size() && i < kShown; ++i) text += "\n" + held[i];
+    if (held.size() > kShown) text += "\nand " + std::to_string(held.size() - kShown) + " more";
+    return text;
 }
 
 } // namespace mervanto

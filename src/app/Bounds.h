@@ -3,9 +3,11 @@
 #pragma once
 
 #include "app/Workspace.h"
+#include "model/Fields.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mervanto {
 
@@ -13,7 +15,7 @@ namespace mervanto {
 // bay, and no further, so a slip of the mouse or a typing error cannot throw one kilometres off.
 inline constexpr float kBayReach = 1000;
 // No length a prop can have is longer (cm).
-inline constexpr float kMaxPropLength = 10000;
+inline constexpr float kMaxPropLength = static_cast<float>(kLongestProp);
 
 // The bay's extent on the floor: across from its left edge, downrange from its front.
 struct BayBox {
@@ -42,5 +44,12 @@ bool WithinBounds(const ParamBound& bound, float value);
 float HeldToBounds(const ParamBound& bound, float value);
 // "Wall Width must be above 0 and at most 100.00"; the limits shown as the panel shows values.
 std::string BoundsMessage(const Workspace& ws, const PropType& type, int k);
+
+// A stage read from a file held to the fields' bounds (model/Fields.h) and its walls' ports to
+// their walls: each value changed, named ("Stage \"Bay 3\", Cooper Tunnel: Tunnel Length
+// 10000000.00 held to 100.00").
+std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage);
+// The one warning after a read that held values; empty when none was.
+std::string HeldValuesMessage(const std::vector<std::string>& held);
 
 } // namespace mervanto

@@ -112,9 +112,10 @@ std::string PositionRefusal(const Workspace& ws, PositionBox box, float value) {
     if (box == PositionBox::Rot) return std::isfinite(value) ? "" : "Rot. must be a number of degrees";
     const bool imperial = ws.Settings.Imperial;
     if (box == PositionBox::Y) {
-        if (std::isfinite(value) && std::fabs(value) <= kMaxPropLength) return {};
-        return "Height must be between " + FormatLength(-kMaxPropLength, imperial) + " and " +
-               FormatLength(kMaxPropLength, imperial);
+        constexpr Bounds y = FieldNamed(kPropFields, "Y").Limits;
+        if (std::isfinite(value) && value >= y.Min && value <= y.Max) return {};
+        return "Height must be between " + FormatLength(static_cast<float>(y.Min), imperial) + " and " +
+               FormatLength(static_cast<float>(y.Max), imperial);
     }
     const Stage& st = ws.Match.Current();
     const Prop& lead = st.Props[st.SelectedProp];

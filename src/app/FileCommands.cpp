@@ -2,6 +2,7 @@
 // writers from persist, and what the program runs after an open.
 #include "app/FileCommands.h"
 
+#include "app/Bounds.h"
 #include "app/History.h"
 #include "app/Prompter.h"
 #include "app/Version.h"
@@ -121,6 +122,19 @@ void AfterRead(Workspace& ws) {
     ws.Views->FitPlanView();
 }
 
+// What a read held to the fields' bounds, in one warning.
+void WarnHeld(Prompter& prompter, const std::vector<std::string>& held) {
+    if (!held.empty()) prompter.Warning(HeldValuesMessage(held));
+}
+
+void HoldMatchToBounds(Workspace& ws, Prompter& prompter) {
+    std::vector<std::string> held;
+    for (int s = 0; s < kStageSlots; ++s)
+        if (ws.Match.Stages[s].InUse)
+            for (std::string& h : HoldStageToBounds(ws, s)) held.push_back(std::move(h));
+    WarnHeld(prompter, held);
+}
+
 // The open dialog's answer, or the path the open was given without one.
 bool ChooseOrTake(Prompter& prompter, FileDialogRequest& request, const std::string& givenPath) {
     if (givenPath.empty()) return prompter.ChooseFile(request);
@@ -218,8 +232,8 @@ FileOutcome WriteStage(Workspace& ws, Prompter& prompter, const std::string& giv
     Match& m = ws.Match;
     // With no stage there is nothing to write but a free slot's leftovers.
     if (!StageOpen(ws)) return FileOutcome::Cancelled;
+    // The selection stays: the writer keeps it out of the file (P22 is always 0 there).
     Stage& st = m.Current();
-    st.View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Files (*.mvs)|*.mvs|All Files (*.*)|*.*";
     request.DefaultExtension = "mvs";
@@ -242,7 +256,6 @@ FileOutcome WriteStage(Workspace& ws, Prompter& prompter, const std::string& giv
 
 FileOutcome WriteMatch(Workspace& ws, Prompter& prompter, const std::string& givenPath) {
     Match& m = ws.Match;
-    m.Current().View.SelectionActive = 0;
     FileDialogRequest request;
     request.Filter = "Mervanto Match Files (*.mvm)|*.mvm|All Files (*.*)|*.*";
     request.DefaultExtension = "mvm";
@@ -293,6 +306,35 @@ FileOutcome SaveDocument(Workspace& ws, Prompter& prompter) {
 FileOutcome SaveDocumentAs(Workspace& ws, Prompter& prompter) {
     if (!StageDocumentPath(ws).empty()) return WriteStage(ws, prompter, {});
     return WriteMatch(ws, prompter, {});
+}
+
+bool WriteRecoveryCopy(Workspace& ws, const std::string& path) {
+    const FileHeader header = HeaderOf(ws);
+    std::string headerText;
+    return WriteFileSafely(path, [&](std::ostream& out) {
+               WriteMatchFile(out, headerText, header, ws.Match, ws.Ranges, ws.Catalogue);
+           }).Outcome == WriteOutcome::Written;
+}
+
+FileOutcome OpenRecoveryCopy(Workspace& ws, Prompter& prompter, const std::string& path) {
+    Match& m = ws.Match;
+    Deselect(ws);
+    OpenedFile file = ReadWhole(path);
+    if (file.End != FileTextEnd::Read || !IsMatchFileText(file.Text)) {
+        prompter.Warning(CannotRead(path));
+        return FileOutcome::Failed;
+    }
+    const StagePickerList every = ScanStageNames(file.Text);
+    ResetStagesForMatchRead(m);
+    ReleaseAllWalls(*ws.Caches.Walls);
+    ReadContext ctx = ReadContextOf(ws, prompter);
+    const ReadResult read = ReadMatchFile(file.Text, ctx, every);
+    ReportReadEnd(prompter, read);
+    HoldMatchToBounds(ws, prompter);
+    AfterRead(ws);
+    ws.MatchPath.clear();
+    m.MatchFileName = m.MatchName;
+    return read.End == ReadEnd::Complete ? OutcomeOf(read) : FileOutcome::Failed;
 }
 
 bool SaveChangesFirst(Workspace& ws, Prompter& prompter) {
@@ -359,6 +401,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadStageFile(file.Text, ctx, target);
     ReportReadEnd(prompter, read);
+    WarnHeld(prompter, HoldStageToBounds(ws, target));
     AfterRead(ws);
     if (read.End != ReadEnd::Complete) return FileOutcome::Failed;
     m.Stages[target].FilePath = path;
@@ -408,6 +451,7 @@ FileOutcome OpenMatch(Workspace& ws, Prompter& prompter, const std::string& give
     ReadContext ctx = ReadContextOf(ws, prompter);
     const ReadResult read = ReadMatchFile(file.Text, ctx, picker);
     ReportReadEnd(prompter, read);
+    HoldMatchToBounds(ws, prompter);
     AfterRead(ws);
     if (read.End == ReadEnd::Complete) {
         NoteRecentFile(ws.Recent, path);

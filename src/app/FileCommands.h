@@ -43,6 +43,11 @@ FileOutcome SaveStage(Workspace& ws, Prompter& prompter);
 FileOutcome SaveDocument(Workspace& ws, Prompter& prompter);
 // File, Save As: the save dialog of the document's kind, proposing its file.
 FileOutcome SaveDocumentAs(Workspace& ws, Prompter& prompter);
+// A recovery copy of the match, written through the safe save; no file name, mark or list changes.
+bool WriteRecoveryCopy(Workspace& ws, const std::string& path);
+// Opens a recovery copy as the match, every stage of it, with no picker; the match then belongs to
+// no file.
+FileOutcome OpenRecoveryCopy(Workspace& ws, Prompter& prompter, const std::string& path);
 // Before work would be lost (Exit, Close Match, Open Match, New Match): "Save changes to ...?"
 // with Save, Discard and Cancel. True when the caller may go on: nothing to lose, discarded, or
 // saved.

@@ -451,6 +451,16 @@ void MarkSaved(Workspace& ws) {
     ws.Match.Changed = 0;
 }
 
+void MarkUnsaved(Workspace& ws) {
+    ws.History.SavePending = false;
+    ws.History.SavedSerial = -1;
+    ws.Match.Changed = 1;
+}
+
+std::int64_t HistoryPosition(const History& history) {
+    return Position(history);
+}
+
 bool HasUnsavedChanges(const Workspace& ws) {
     const History& h = ws.History;
     // Nothing is asked where nothing is undone (the headless tool); before any step the flag says.

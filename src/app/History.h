@@ -81,6 +81,10 @@ void MarkSaved(Workspace& ws);
 // Whether closing now would lose work: content changed since the last save or open. Walking
 // around and selecting are no change.
 bool HasUnsavedChanges(const Workspace& ws);
+// The match holds work no file has (a recovery copy taken back): the mark stays until a save.
+void MarkUnsaved(Workspace& ws);
+// Where the history stands: changes with every step recorded, undone or redone.
+std::int64_t HistoryPosition(const History& history);
 // Records what changed since the last step as one step (selection changes alone are no step).
 // Returns whether a step was recorded or merged.
 bool RecordStep(Workspace& ws);

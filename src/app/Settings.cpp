@@ -48,11 +48,14 @@ std::string CurrentDirectoryWithDelimiter() {
 
 std::string InstalledDataDirectory(const std::filesystem::path& executable) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path data = executable.parent_path().parent_path() / "share" / "mervanto";
-    if (!fs::is_regular_file(data / "Ranges.dat", ec)) return {};
-    const fs::path folder = fs::canonical(data, ec);
-    return ec ? std::string() : folder.string() + "/";
+    const fs::path above = executable.parent_path().parent_path();
+    for (const fs::path& data : {above / "share" / "mervanto", above / "data"}) {
+        std::error_code ec;
+        if (!fs::is_regular_file(data / "Ranges.dat", ec)) continue;
+        const fs::path folder = fs::canonical(data, ec);
+        if (!ec) return folder.string() + "/";
+    }
+    return {};
 }
 
 std::string InstalledDataDirectory() {
@@ -61,10 +64,21 @@ std::string InstalledDataDirectory() {
     return ec ? std::string() : InstalledDataDirectory(self);
 }
 
-void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir,
-                  const std::string& installDefault) {
+std::string LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::string& currentDir,
+                         const std::string& installDefault) {
+    std::string note;
     s.InstallDirectory =
         ReadFolder(store, "InstallDirectory", installDefault.empty() ? currentDir : installDefault);
+    // A folder that lost its ranges (moved, emptied, or the start folder an older first run took)
+    // would ask for a range at every open: the data beside the program take its place, for good.
+    std::error_code ec;
+    if (!installDefault.empty() && s.InstallDirectory != installDefault &&
+        !std::filesystem::is_regular_file(s.InstallDirectory + "Ranges.dat", ec)) {
+        note = "The install folder " + s.InstallDirectory +
+               " holds no range library (Ranges.dat); Mervanto uses " + installDefault + " from now on";
+        s.InstallDirectory = installDefault;
+        store.WriteStringSetting("InstallDirectory", installDefault);
+    }
     s.WorkingDirectory = ReadFolder(store, "WorkingDirectory", currentDir);
     s.HelpFile = s.InstallDirectory + "Mervanto.hlp";
     match.LocalRules = store.ReadStringSetting("LocalRules");
@@ -86,6 +100,7 @@ void LoadSettings(Settings& s, Match& match, SettingsStore& store, const std::st
     s.Paper = store.ReadStringSetting("Paper");
     s.BitmapFallback = store.ReadBoolSetting("BitmapFallback");
     SetDecimalSeparator(SeparatorFor(s.Comma));
+    return note;
 }
 
 WindowPlace ReadMainWindowPlace(SettingsStore& store) {

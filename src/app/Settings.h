@@ -85,9 +85,11 @@ std::string DefaultAssumptionKey(int index);
 
 // Reads every start-up setting into memory in the fixed order; empty folders become currentDir
 // (given with its trailing '/'), or installDefault for the install folder when given, and are
-// written back at once. Sets the decimal separator.
-void LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir,
-                  const std::string& installDefault = {});
+// written back at once. A stored install folder that holds no "Ranges.dat" gives way to
+// installDefault (written back too); the message that says so comes back, "" when there is none.
+// Sets the decimal separator.
+std::string LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir,
+                         const std::string& installDefault = {});
 
 // A window's stored place, already checked against its own default rule.
 struct WindowPlace {
@@ -124,8 +126,9 @@ WindowPlaces SideBySide(const WindowPlaces& frames, const ScreenArea& area);
 // The current directory with a trailing '/'.
 std::string CurrentDirectoryWithDelimiter();
 
-// The data folder an installed program ships, "<prefix>/share/mervanto/" beside "<prefix>/bin" of
-// the executable, when it holds "Ranges.dat"; "" when the program runs from its build folder.
+// The data folder beside the executable, when it holds "Ranges.dat": "<prefix>/share/mervanto/"
+// beside "<prefix>/bin" of an installed program, or the build tree's "data/" (a link to the
+// sources' data) beside its "src/"; "" when there is neither.
 std::string InstalledDataDirectory(const std::filesystem::path& executable);
 // The same for the running program.
 std::string InstalledDataDirectory();

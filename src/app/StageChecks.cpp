@@ -162,11 +162,16 @@ private:
             sees_.assign(boxes_.size() * targets_.size(), 0);
             for (std::size_t b = 0; b < boxes_.size(); ++b) {
                 const Vec3 eye = Eye(boxes_[b]);
+                // What stopped the last line from this eye is asked first: it often stops the next.
+                int last = -1;
                 for (std::size_t t = 0; t < targets_.size(); ++t) {
                     const TargetFace& face = faces_[t];
                     bool seen = false;
-                    for (int k = 0; k < face.SightCount && !seen; ++k)
-                        seen = !shapes_.Blocked(eye, face.Sights[std::size_t(k)], targets_[t]);
+                    for (int k = 0; k < face.SightCount && !seen; ++k) {
+                        const int by = shapes_.BlockedBy(eye, face.Sights[std::size_t(k)], targets_[t], last);
+                        seen = by < 0;
+                        if (!seen) last = by;
+                    }
                     sees_[b * targets_.size() + t] = seen;
                 }
             }

@@ -59,13 +59,14 @@ std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, con
     ws.Settings.Imperial = false;
     ws.View.Monochrome = false;
 
-    LoadSettings(ws.Settings, m, store, currentDir, installDefault);
+    const std::string moved = LoadSettings(ws.Settings, m, store, currentDir, installDefault);
     // A missing library leaves the far plane where it was.
     RangeFileRead ranges = LoadRangeLibrary(ws.Ranges, ws.Settings.InstallDirectory);
     if (ranges.Read) ws.View.ViewDepth = ViewDepthFor(ws.Ranges);
     ws.Panel.PropComboText = kChooseProps;
     Deselect(ws);
     StartHistory(ws);
+    if (!moved.empty()) ranges.Lost.insert(ranges.Lost.begin(), moved);
     return std::move(ranges.Lost);
 }
 

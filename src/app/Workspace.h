@@ -42,13 +42,16 @@ struct Workspace {
     RangeLibrary Ranges;
     mervanto::Settings Settings;
     ViewState View;
-    ShotTable Shots;           // the shots fired in shoot mode
-    SceneCaches Caches;        // the drawing's, shared by both views and marked stale by commands
-    mervanto::Views* Views;    // the open windows to refresh; no-ops until the window layer sets its own
-    MainPanel Panel;           // what the main window's boxes show
-    std::string HeaderText;    // the header lines of the stage or match file written last
-    RecentFiles Recent;        // the files opened or saved last, for the File menu
-    std::string MatchPath;     // the match file opened or saved last; empty when none
+    ShotTable Shots;        // the shots fired in shoot mode
+    SceneCaches Caches;     // the drawing's, shared by both views and marked stale by commands
+    mervanto::Views* Views; // the open windows to refresh; no-ops until the window layer sets its own
+    MainPanel Panel;        // what the main window's boxes show
+    std::string HeaderText; // the header lines of the stage or match file written last
+    RecentFiles Recent;     // the files opened or saved last, for the File menu
+    std::string MatchPath;  // the match file opened or saved last; empty when none
+    // Values read from files are held to the fields' bounds (app/Bounds.h); the tool's dump shows
+    // them as the file has them.
+    bool HoldReadValues = true;
     mervanto::History History; // undo and redo of the match's changes
     // A copy of several props, the lead first (app/GroupSelection.h).
     std::vector<Prop> ClipboardGroup;
@@ -58,8 +61,9 @@ struct Workspace {
 };
 
 // The start-up reset: clears the document and editing state, reads the settings and the range
-// library, and ends with a Deselect (which marks the workspace changed). Returns what the range
-// library's file held that was not read, for the caller to show.
+// library, and ends with a Deselect (which marks the workspace changed). Returns what the caller
+// shows in one warning: that a stored install folder gave way to installDefault, and what the range
+// library's file held that was not read.
 // installDefault, when given, is the install folder a first start takes instead of currentDir.
 std::vector<std::string> ResetWorkspace(Workspace& ws, SettingsStore& store, const std::string& currentDir,
                                         const std::string& installDefault = {});

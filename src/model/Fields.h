@@ -54,16 +54,27 @@ enum class Undo : std::uint8_t {
     Texts,
 };
 
-// The values a number may take; Bounded false: none.
+// How a number's bounds are found: fixed ones, the stage's bay (a place at most 10 m beyond its
+// edges, app/Bounds.h), or each parameter's own by the prop's type (lengths above 0 and at most
+// 100 m, counts and angles within the catalogue's limits).
+enum class BoundsRule : std::uint8_t { Fixed, NearTheBay, TypeParams };
+
+// The values a number may take; Bounded false: none. The boxes refuse what is outside, the readers
+// hold it to the nearest allowed value.
 struct Bounds {
     bool Bounded = false;
     double Min = 0;
     double Max = 0;
+    BoundsRule Rule = BoundsRule::Fixed;
 };
 inline constexpr Bounds kNoBounds{};
 constexpr Bounds Within(double min, double max) {
     return {true, min, max};
 }
+inline constexpr Bounds kNearTheBay{true, 0, 0, BoundsRule::NearTheBay};
+inline constexpr Bounds kTypeParams{true, 0, 0, BoundsRule::TypeParams};
+// A height or a length of a prop: no prop is taller or longer than 100 m.
+inline constexpr double kLongestProp = 10000;
 
 // A pointer to one member of record R, of one of the kinds the files and the dump know.
 template <class R> struct MemberRef {
@@ -116,16 +127,16 @@ inline constexpr auto kPropFields = std::to_array<PropField>({
     {"TypeIndex", &Prop::TypeIndex, "", Stored::Nowhere, Undo::Kind, kDumped}, // found from ObjectName
     {"Scored", &Prop::Scored, "", Stored::Nowhere, Undo::Kind, kDumped},       // from the type
     {"GroundLabel", &Prop::GroundLabel, "", Stored::Nowhere, Undo::Kind, kNotDumped},
-    {"X", &Prop::X, "X", Stored::PropItem, Undo::Position, kDumped},
-    {"Y", &Prop::Y, "Y", Stored::PropItem, Undo::Height, kDumped},
-    {"Z", &Prop::Z, "Z", Stored::PropItem, Undo::Position, kDumped},
+    {"X", &Prop::X, "X", Stored::PropItem, Undo::Position, kDumped, 0, kNearTheBay},
+    {"Y", &Prop::Y, "Y", Stored::PropItem, Undo::Height, kDumped, 0, Within(-kLongestProp, kLongestProp)},
+    {"Z", &Prop::Z, "Z", Stored::PropItem, Undo::Position, kDumped, 0, kNearTheBay},
     {"R", &Prop::R, "R", Stored::PropItem, Undo::Turn, kDumped},
     {"Tx", &Prop::Tx, "Tx", Stored::PropItem, Undo::Tag, kDumped},
     {"Ty", &Prop::Ty, "Ty", Stored::PropItem, Undo::Tag, kDumped},
     {"To", &Prop::To, "To", Stored::PropItem, Undo::TagShown, kDumped},
     {"On", &Prop::On, "On", Stored::PropItem, Undo::Number, kDumped},
     {"Ci", &Prop::Ci, "Ci", Stored::PropItem, Undo::Item, kDumped},
-    {"P", &Prop::P, "P", Stored::PropItem, Undo::Params, kDumped}, // as many as the type has
+    {"P", &Prop::P, "P", Stored::PropItem, Undo::Params, kDumped, 0, kTypeParams}, // as many as the type has
     {"StageIndex", &Prop::StageIndex, "", Stored::Nowhere, Undo::Kind, kNotDumped},
     {"WallSlot", &Prop::WallSlot, "", Stored::Nowhere, Undo::No, kNotDumped}, // a cache handle
 });
@@ -142,7 +153,8 @@ inline constexpr auto kStageFields = std::to_array<StageField>({
     {"RangeName", &StageHeader::RangeName, "Range: ", Stored::StageLine, Undo::Range, kDumped, kNameLength},
     {"RangeIndex", &StageHeader::RangeIndex, "", Stored::Nowhere, Undo::Range, kDumped}, // from the name
     {"InUse", &StageHeader::InUse, "", Stored::Nowhere, Undo::InUse, kDumped},
-    {"RoundCount", &StageHeader::RoundCount, "RoundCount,", Stored::StageLine, Undo::Counts, kDumped},
+    {"RoundCount", &StageHeader::RoundCount, "RoundCount,", Stored::StageLine, Undo::Counts, kDumped, 0,
+     Within(0, 99999)},
     {"RoundManual", &StageHeader::RoundManual, "RoundCount,", Stored::StageLine, Undo::Rounds, kDumped},
     {"Instructions", &StageHeader::Instructions, "Instructions: ", Stored::StageLine, Undo::Details, kDumped,
      kLongTextLength},

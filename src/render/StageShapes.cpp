@@ -248,6 +248,16 @@ struct ShapeRecorderRoom {
 
 namespace {
 
+// What a shape is drawn from: the scene, the caches the drawing may use, the stage slot.
+struct ShapeSource {
+    const mervanto::Scene& Scene;
+    const PropCatalogue& Catalogue;
+    SceneCaches& Caches;
+    int Stage = 0;
+};
+
+// One draw of a prop: its 3D surfaces sorted by the role in force when each was drawn, or its plan
+// lines, appended to the lists.
 void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
             std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
             std::vector<PlanSegment>& lines, ShapeRecorderRoom& room) {
@@ -257,13 +267,6 @@ void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, Sh
 }
 
 } // namespace
-
-void RecordPropShape(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
-                     std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
-                     std::vector<PlanSegment>& lines) {
-    ShapeRecorderRoom room;
-    Record(source, draw, slot, plan, role, scoring, blocking, lines, room);
-}
 
 StageShapes::StageShapes() : room_(std::make_unique<ShapeRecorderRoom>()) {}
 StageShapes::~StageShapes() = default;
@@ -423,7 +426,30 @@ void StageShapes::Build(const Scene& scene, const PropCatalogue& catalogue, cons
 }
 
 bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
-    if (nx_ == 0) return false;
+    return BlockedBy(from, to, except) >= 0;
+}
+
+bool StageShapes::PropBlocks(int slot, const void* segment) const {
+    const Ray& ray = *static_cast<const Ray*>(segment);
+    Blocker& b = blockers_[std::size_t(slot)];
+    if (!SegmentMeetsBox(ray, b.Low, b.High)) return false;
+    DrawWhole(slot);
+    for (int c = b.FirstChunk; c < b.FirstChunk + b.ChunkCount; ++c) {
+        const Chunk& chunk = chunks_[std::size_t(c)];
+        if (!SegmentMeetsBox(ray, chunk.Low, chunk.High)) continue;
+        for (int t = chunk.First; t < chunk.First + chunk.Count; ++t)
+            if (SegmentMeetsTriangle(ray, blocking_[std::size_t(t)])) return true;
+    }
+    return false;
+}
+
+int StageShapes::BlockedBy(const Vec3& from, const Vec3& to, int except, int first) const {
+    if (nx_ == 0) return -1;
+    const Ray ray(from, to);
+    // Lines to one target from one eye are mostly stopped by the same prop: ask it first.
+    if (first >= 0 && first < kPropSlots && first != except &&
+        props_[std::size_t(first)].Role != ShapeRole::Unset && PropBlocks(first, &ray))
+        return first;
     if (++query_ == 0) { // wrapped: start the marks afresh
         for (Blocker& b : blockers_) b.Query = 0;
         query_ = 1;
@@ -434,16 +460,15 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
     float t0 = 0, t1 = 1;
     for (const auto& [start, d, size] : {std::array{ax, dx, float(nx_)}, std::array{az, dz, float(nz_)}}) {
         if (d == 0) {
-            if (start < 0 || start > size) return false;
+            if (start < 0 || start > size) return -1;
             continue;
         }
         float ta = (0 - start) / d, tb = (size - start) / d;
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        if (t0 > t1) return -1;
     }
-    const Ray ray(from, to);
     // Cell by cell from the eye's end, so the first face in the way ends the walk.
     int i = std::clamp(int(ax + t0 * dx), 0, nx_ - 1), k = std::clamp(int(az + t0 * dz), 0, nz_ - 1);
     const int iEnd = std::clamp(int(ax + t1 * dx), 0, nx_ - 1),
@@ -464,14 +489,7 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
             Blocker& b = blockers_[std::size_t(slot)];
             if (slot == except || b.Query == query_) continue;
             b.Query = query_;
-            if (!SegmentMeetsBox(ray, b.Low, b.High)) continue;
-            DrawWhole(slot);
-            for (int c = b.FirstChunk; c < b.FirstChunk + b.ChunkCount; ++c) {
-                const Chunk& chunk = chunks_[std::size_t(c)];
-                if (!SegmentMeetsBox(ray, chunk.Low, chunk.High)) continue;
-                for (int t = chunk.First; t < chunk.First + chunk.Count; ++t)
-                    if (SegmentMeetsTriangle(ray, blocking_[std::size_t(t)])) return true;
-            }
+            if (PropBlocks(slot, &ray)) return slot;
         }
         if (i == iEnd && k == kEnd) break;
         if (nextI < nextK) {
@@ -485,7 +503,7 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
         }
         if (i < 0 || i >= nx_ || k < 0 || k >= nz_) break;
     }
-    return false;
+    return -1;
 }
 
 } // namespace mervanto

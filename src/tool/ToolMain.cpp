@@ -662,6 +662,7 @@ int DumpCommand(const Arguments& a) {
     RequireInputFiles(a.Operands);
     if (const int status = CheckReadable(a.Operands)) return status;
     Session session(a.InstallDir);
+    session.ws->HoldReadValues = false; // the values as the files have them
     for (const auto& f : a.Operands) session.Open(f);
     PrintDump(*session.ws, session.prompter);
     return session.complete ? kExitDone : kExitRefused;

@@ -246,6 +246,10 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
         if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) help_->ShowTopic(topic);
     });
 
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setObjectName("AutosaveTimer");
+    connect(autosaveTimer_, &QTimer::timeout, this, [this] { autosaveNow(); });
+
     buildMenu();
     buildControls();
     setFixedSize(250, 506);
@@ -305,6 +309,23 @@ void TMervanto::ShowAll() {
     });
 }
 
+void TMervanto::offerRecovery() {
+    bool opened = false;
+    run([this, &opened] { opened = OfferRecoveryCopies(*workspace_, *prompt_, RecoveryFolder()); });
+    if (opened) {
+        // The work taken back is in no file: it stays marked until saved, and has a copy again.
+        StartHistory(*workspace_);
+        MarkUnsaved(*workspace_);
+        if (editMenu_) editMenu_->refresh();
+        RefreshFromPanel();
+        autosaveNow();
+    }
+}
+
+void TMervanto::autosaveNow() {
+    AutosaveNow(*workspace_, autosave_);
+}
+
 void TMervanto::openFiles(const std::vector<std::string>& paths) {
     // An opened file starts the undo history afresh, as File, Open Stage and Open Match do.
     for (const std::string& path : paths) runReplacing([&] { OpenGivenFile(*workspace_, *prompt_, path); });
@@ -339,6 +360,9 @@ void TMervanto::Reset(const std::string& currentDir, const std::string& installD
     realView_->FormResize();
     RefreshFromPanel();
     RefreshStageDetails();
+    // A changed match is written aside every few minutes, whatever else runs.
+    autosave_.Path = OwnRecoveryPath(RecoveryFolder());
+    autosaveTimer_->start(AutosaveMilliseconds(store_));
     if (!lost.empty()) prompter().Warning(JoinedLines(lost));
 }
 
@@ -353,7 +377,7 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { NewStage(w.workspace(), *w.prompt_); }); }},
         {"&File", "Clear Stage", "ClearStageAction", "",
          [](W& w) { w.run([&w] { ClearStage(w.workspace(), *w.prompt_); }); }, E::StageOpen},
-        {"&File", "New Match", "NewMatchAction", "",
+        {"&File", "New Match", "NewMatchAction", "Ctrl+N",
          [](W& w) { w.runReplacing([&w] { NewMatch(w.workspace(), *w.prompt_); }); }},
         {"&File", "Close Match", "CloseMatchAction", "",
          [](W& w) { w.runReplacing([&w] { CloseMatch(w.workspace(), *w.prompt_); }); }},
@@ -362,10 +386,16 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.runReplacing([&w] { OpenStage(w.workspace(), *w.prompt_); }); }},
         {"&File", "Save Stage", "SaveStageAction", "",
          [](W& w) { w.run([&w] { SaveStage(w.workspace(), *w.prompt_); }); }, E::StageOpen},
-        {"&File", "Open Match", "OpenMatchAction", "",
+        {"&File", "Open Match", "OpenMatchAction", "Ctrl+O",
          [](W& w) { w.runReplacing([&w] { OpenMatch(w.workspace(), *w.prompt_); }); }},
         {"&File", "Save Match", "SaveMatchAction", "",
          [](W& w) { w.run([&w] { SaveMatch(w.workspace(), *w.prompt_); }); }},
+        {"&File", "", "", "", nullptr},
+        // Save writes back to the file last opened or saved; Save As asks.
+        {"&File", "Save", "SaveAction", "Ctrl+S",
+         [](W& w) { w.run([&w] { SaveDocument(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Save As...", "SaveAsAction", "Ctrl+Shift+S",
+         [](W& w) { w.run([&w] { SaveDocumentAs(w.workspace(), *w.prompt_); }); }},
         {"&File", "", "", "", nullptr},
         {"&File", "Recent Files", "RecentFilesMenu", "", nullptr}, // filled as the File menu opens
         {"&File", "", "", "", nullptr},
@@ -384,6 +414,15 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { SelectAll(w.workspace()); }); }},
         {"&Edit", "Mirror Left-Right", "MirrorAction", "",
          [](W& w) { w.run([&w] { MirrorSelection(w.workspace()); }); }},
+        // The prop commands from the menu always, also while a box keeps the keys for its text; the
+        // keys shown work in the views, the prop list and the panel, through their key tables.
+        {"&Edit", "", "", "", nullptr},
+        {"&Edit", "Copy\tCtrl+C", "CopyAction", "",
+         [](W& w) { w.run([&w] { Copy(w.workspace(), *w.prompt_); }); }},
+        {"&Edit", "Paste\tCtrl+V", "PasteAction", "",
+         [](W& w) { w.run([&w] { Paste(w.workspace(), *w.prompt_); }); }},
+        {"&Edit", "Delete\tDel", "DeleteAction", "",
+         [](W& w) { w.run([&w] { DeleteSelected(w.workspace()); }); }},
 
         {"Setup", "Options", "OptionsAction", "",
          [](W& w) {
@@ -828,6 +867,8 @@ void TMervanto::run(const std::function<void()>& command) {
         prompt_->Error(e.what());
     }
     RefreshFromPanel();
+    // A save (or a close) leaves nothing to recover: the copy goes at once, not at the next tick.
+    if (autosave_.Written && !HasUnsavedChanges(*workspace_)) RemoveRecoveryCopy(autosave_);
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,
     // and Qt hands the focus on to the stage box; give it back once the box is enabled again.
     QWidget* now = QApplication::focusWidget();
@@ -1024,6 +1065,8 @@ void TMervanto::closeEvent(QCloseEvent* event) {
         if (!unsaved) writeWindowPlaces();
     }
     event->accept();
+    // A clean end: whatever was not saved was let go at the question.
+    RemoveRecoveryCopy(autosave_);
     // quit() first asks every shown window to close, and the views refuse (they only close with the
     // program), which would leave it running without its main window; so put them away first.
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/EditCommands.h"
+#include "app/Recovery.h"
 #include "app/Workspace.h"
 #include "ui/Cartoons.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QTimer;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -111,6 +113,10 @@ public:
     // Files named on the command line or by a file manager, each opened as File, Open Stage or
     // Open Match would open it.
     void openFiles(const std::vector<std::string>& paths);
+    // At start-up: recovery copies a crash left are offered back; the autosave starts.
+    void offerRecovery();
+    // The autosave's own copy, for tests: its path and whether it is written.
+    const Autosave& autosave() const { return autosave_; }
 
     // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
     bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);
@@ -157,7 +163,11 @@ private:
     bool confirmExit();
     void writeWindowPlaces();
 
+    void autosaveNow();
+
     std::unique_ptr<Workspace> workspace_;
+    Autosave autosave_;
+    QTimer* autosaveTimer_ = nullptr;
     SettingsStore& store_;
     std::unique_ptr<QtPrompter> prompter_;
     Prompter* prompt_;

@@ -17,9 +17,11 @@
 #include <QSurfaceFormat>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -73,9 +75,42 @@ private:
     QObject guard_; // the thread's end reaches no loader that has gone
 };
 
+constexpr const char* kHelp =
+    "usage: mervanto [OPTION...] [FILE...]\n"
+    "\n"
+    "Designs practical-shooting stages and matches: the stages on their bays in a 3D and a plan\n"
+    "view, saved as stage (.mvs) and match (.mvm) files, and the match paperwork.\n"
+    "Each FILE given is opened in order, as File, Open Stage or Open Match would.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n"
+    "Qt's own options (-platform NAME, -display DISPLAY, -style NAME...) are taken as well.\n"
+    "\n"
+    "Exit status: 0 when the program ended normally, 1 when it could not start, 2 on a usage error.\n";
+
+// --help and --version are answered before Qt is started, so they work with no display; an
+// argument after "--" is a file, whatever its name.
+int AnswerEarly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a == "--help" || a == "-h" || a == "-?") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (a == "--version" || a == "-v") {
+            std::printf("mervanto %s\n", mervanto::kProgramFileVersion);
+            return 0;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int answered = AnswerEarly(argc, argv); answered >= 0) return answered;
     mervanto::RemoveTemporaryOnSignals();
     QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
@@ -84,19 +119,21 @@ int main(int argc, char** argv) {
     app.setApplicationVersion(mervanto::kProgramFileVersion);
     mervanto::WatchFirstFrames();
 
-    // Before the splash, so --help and --version show nothing else.
+    // Before the splash: a usage error shows nothing else.
     QCommandLineParser arguments;
-    arguments.setApplicationDescription("Designs practical-shooting stages and matches.");
-    arguments.addHelpOption();
-    arguments.addVersionOption();
     arguments.addPositionalArgument("files", "Stage (.mvs) and match (.mvm) files to open, in order.",
                                     "[FILE...]");
-    arguments.process(app);
+    if (!arguments.parse(QApplication::arguments())) {
+        std::fprintf(stderr,
+                     "mervanto: %s\nusage: mervanto [OPTION...] [FILE...]\n"
+                     "Run 'mervanto --help' for the options.\n",
+                     qPrintable(arguments.errorText()));
+        return 2;
+    }
     std::vector<std::string> files;
     for (const QString& f : arguments.positionalArguments())
         files.push_back(QFile::encodeName(f).toStdString());
 
-    // After the arguments, whose --help and --version end the process at once.
     GlDriverAside glDriver;
 
     mervanto::TSplash splash(mervanto::kProgramFileVersion);
@@ -119,8 +156,11 @@ int main(int argc, char** argv) {
     splash.raise();
     splash.Mark(6);
     mervanto::ExitAfterFirstFrames();
-    // Opened from the event loop, so their questions come up over the shown windows.
-    if (!files.empty())
-        QTimer::singleShot(0, window.get(), [w = window.get(), files] { w->openFiles(files); });
+    // Opened from the event loop, so their questions come up over the shown windows: first what a
+    // crash left, then the files named.
+    QTimer::singleShot(0, window.get(), [w = window.get(), files] {
+        w->offerRecovery();
+        if (!files.empty()) w->openFiles(files);
+    });
     return app.exec();
 }

@@ -75,11 +75,12 @@ TEST_F(FileCommandsTest, SaveStageAsksForAFileAndChangesNothingElse) {
     EXPECT_EQ(r.InitialFolder, ws->Settings.WorkingDirectory);
     EXPECT_TRUE(r.ConfirmOverwrite);
     EXPECT_FALSE(r.Preview);
-    EXPECT_EQ(stage().View.SelectionActive, 0);
+    EXPECT_EQ(stage().View.SelectionActive, 1); // a save leaves the selection; the file holds none
 
     const std::string file = saveStage("s.mvs");
     EXPECT_EQ(ws->Match.Changed, 0); // the match is this one stage: all of it is in the file
     EXPECT_EQ(stage().FilePath, file);
+    EXPECT_NE(ReadAll(file).find(",P22=0,"), std::string::npos);
     EXPECT_EQ(ws->Match.StageFileName, "/tmp/old.name/stage.mvm");
     EXPECT_TRUE(
         ReadAll(file).starts_with("Mervanto Stage file written with version " + ProgramVersionText()));
@@ -283,7 +284,7 @@ TEST_F(FileCommandsTest, ThePreviewReadsTheFirst64KiBOnly) {
 TEST_F(FileCommandsTest, AReadThatLeftSomethingOutSaysWhatAndIsIncomplete) {
     const std::string file = path("unknown.mvs");
     std::ofstream(file) << "Stage: Odd,Number=1\nRange: Bay 1\nObjectName=Flying Saucer,X=1,\n"
-                           "ObjectName=Fault Line,X=2,\n";
+                           "ObjectName=Fault Line,X=2,P00=100,\n";
     EXPECT_EQ(openStage(file), FileOutcome::Incomplete);
     EXPECT_EQ(prompter.messages, warnings("1 prop of an unknown type was not read: Flying Saucer"));
     EXPECT_EQ(stage().StageName, "Odd"); // the rest is open as usual
@@ -440,6 +441,56 @@ TEST_F(FileCommandsTest, OpeningAnOpenStageFileAgainAsks) {
     EXPECT_EQ(openStage(dir.string() + "/./s.mvs"), FileOutcome::Done); // the same file spelled otherwise
     EXPECT_EQ(ws->Match.Stages[1].InUse, 1);
     EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+} // namespace
+} // namespace mervanto::test
+
+#include "render/WallGeometry.h"
+
+namespace mervanto::test {
+namespace {
+
+// A hand-edited file's values are held to what a prop can be, with one warning naming each change:
+// a Cooper Tunnel 10 000 km long, a target 10 km off, a four-port wall whose ports lie outside it
+// (it then draws its face with the ports cut in).
+TEST_F(FileCommandsTest, ValuesNoPropCanHaveAreHeldOnReadingWithOneWarning) {
+    const std::string file = path("hand.mvs");
+    std::ofstream(file) << "Stage: Edited,Number=1\nRange: Bay 1\n"
+                           "ObjectName=Cooper Tunnel,X=300,Y=0,Z=500,R=0,P00=80,P01=1000000000,P02=80,\n"
+                           "ObjectName=Classic Target,X=1000000,Y=0,Z=-5000,R=0,\n"
+                           "ObjectName=Wall; Four Ports,X=500,Y=0,Z=900,R=0,P00=200,P01=180,P02=5,P03=9,"
+                           "P04=190,P05=50,P06=40,P07=20,P08=10,P09=50,P10=10,P11=400,"
+                           "P12=-30,P13=50,P14=10,P15=10,P16=100,P17=150,P18=10,P19=10,\n";
+    ASSERT_EQ(openStage(file), FileOutcome::Done);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const std::string& text = prompter.messages[0].text;
+    EXPECT_EQ(prompter.messages[0].kind, "warning");
+    EXPECT_TRUE(text.starts_with("Values no prop can have were held to the nearest they can:")) << text;
+    for (const char* named : {"Stage \"Edited\", Cooper Tunnel: Tunnel Length 10000000.00 held to 100.00",
+                              "Classic Target", "From Left 10000.00 held to 20.00",
+                              "From Back -50.00 held to -10.00", "Port 1 Left 1.90 held to 1.60",
+                              "Port 2 Height 4.00 held to 1.80", "Port 3 Left -0.30 held to 0.01"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+    const Stage& st = ws->Match.Stages[1];
+    EXPECT_FLOAT_EQ(st.Props[0].P[1], 10000);
+    EXPECT_FLOAT_EQ(st.Props[1].X, 2000);
+    EXPECT_FLOAT_EQ(st.Props[1].Z, -1000);
+    const Prop& wall = st.Props[2];
+    EXPECT_FLOAT_EQ(wall.P[3], 4); // the port count is the type's
+    WallRecord record;
+    FillWallRecord(record, ws->Catalogue.Types[wall.TypeIndex], wall);
+    EXPECT_EQ(record.PortCount, 4);
+    WallEdgeTable edges;
+    TriangulateWall(record, edges, 1);
+    EXPECT_GT(record.TriangleCount, 0);
+
+    // A file within the bounds says nothing.
+    prompter.messages.clear();
+    prompter.answers = {true};
+    EXPECT_EQ(openStage(saveStage("fine.mvs")), FileOutcome::Done);
+    EXPECT_EQ(prompter.messages.size(), 1u)
+        << "only the question whether to open it again: " << prompter.messages.back();
 }
 
 } // namespace

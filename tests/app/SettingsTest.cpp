@@ -128,10 +128,34 @@ TEST_F(SettingsLoad, AFirstStartOfAnInstalledProgramTakesItsSharedData) {
     LoadSettings(settings, *match, store, "/home/user/", shared);
     EXPECT_EQ(settings.InstallDirectory, shared);
     EXPECT_EQ(settings.WorkingDirectory, "/home/user/");
-    // What a first start stored wins on the next.
-    LoadSettings(settings, *match, store, "/elsewhere/", "/other/share/");
+    // What a first start stored wins on the next, while it holds the ranges.
+    EXPECT_EQ(LoadSettings(settings, *match, store, "/elsewhere/", "/other/share/"), "");
     EXPECT_EQ(settings.InstallDirectory, shared);
+
+    // The build tree: the programs in src/ beside the link data/.
+    fs::create_directories(prefix / "build" / "src");
+    fs::create_directory_symlink(prefix / "share" / "mervanto", prefix / "build" / "data");
+    EXPECT_EQ(InstalledDataDirectory(prefix / "build" / "src" / "mervanto-tool"), shared);
     fs::remove_all(prefix);
+}
+
+// A stored install folder without "Ranges.dat" (an older first start took the folder it was started
+// in) gives way to the data beside the program, with one message, and for good; with no data
+// beside the program it stays.
+TEST_F(SettingsLoad, AnInstallFolderWithoutRangesGivesWayToTheDataBesideTheProgram) {
+    store.WriteStringSetting("InstallDirectory", "/home/user/Downloads/");
+    EXPECT_EQ(LoadSettings(settings, *match, store, "/home/user/", ""), "");
+    EXPECT_EQ(settings.InstallDirectory, "/home/user/Downloads/");
+
+    const std::string note = LoadSettings(settings, *match, store, "/home/user/", "/usr/share/mervanto/");
+    EXPECT_EQ(note, "The install folder /home/user/Downloads/ holds no range library (Ranges.dat); Mervanto "
+                    "uses /usr/share/mervanto/ from now on");
+    EXPECT_EQ(settings.InstallDirectory, "/usr/share/mervanto/");
+    EXPECT_EQ(settings.HelpFile, "/usr/share/mervanto/Mervanto.hlp");
+    EXPECT_EQ(store.ReadStringSetting("InstallDirectory"), "/usr/share/mervanto/");
+    EXPECT_EQ(settings.WorkingDirectory, "/home/user/");
+    // The default itself is never questioned, even when it lost its ranges too.
+    EXPECT_EQ(LoadSettings(settings, *match, store, "/home/user/", "/usr/share/mervanto/"), "");
 }
 
 } // namespace

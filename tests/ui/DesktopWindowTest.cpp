@@ -87,7 +87,7 @@ TEST_F(DesktopWindowTest, RecentFilesListsOpensAndSavesAndDropsAFileThatIsGone) 
     const qsizetype at = items.indexOf(submenu);
     ASSERT_GT(at, 1);
     EXPECT_TRUE(items[at - 1]->isSeparator());
-    EXPECT_EQ(items[at - 2]->text(), "Save Match");
+    EXPECT_EQ(items[at - 2]->text(), "Save As...");
     EXPECT_TRUE(items[at + 1]->isSeparator());
 
     prompter.openFiles.push_back(kData + "/BoxDrill.mvs");

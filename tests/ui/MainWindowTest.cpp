@@ -400,6 +400,8 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
                                 "Open Stage",
                                 "Open Match",
                                 "Save Match",
+                                "Save",
+                                "Save As...",
                                 "Exit",
                                 "Stage Details",
                                 "Help",
@@ -427,6 +429,41 @@ TEST_F(MainWindowTest, MenuHasEveryItemAndEveryOneWorks) {
     prompter.answers = {true};
     menuItem("Close Match")->trigger();
     for (const char* caption : stageItems) EXPECT_FALSE(menuItem(caption)->isEnabled()) << caption;
+    // The desktop's file keys are shown beside their entries.
+    const std::pair<const char*, QKeySequence> keys[] = {{"New Match", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                                         {"Open Match", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                         {"Save", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& [caption, key] : keys) EXPECT_EQ(menuItem(caption)->shortcut(), key) << caption;
+}
+
+// Ctrl+S writes back to the file last opened, with no dialog; the first save of a new match asks.
+TEST_F(MainWindowTest, CtrlSSavesBackAndTheEditMenuHasThePropCommands) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    stageWithTarget();
+    const std::string file =
+        "/tmp/mervanto-ctrl-s-" + std::to_string(QCoreApplication::applicationPid()) + ".mvm";
+    prompter.saveFiles.push_back(file);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(prompter.fileRequests.size(), 1u);
+    EXPECT_EQ(ws().MatchPath, file);
+    EXPECT_EQ(window->windowTitle(), "Mervanto");
+    control<QPushButton>("PopperFull")->click();
+    EXPECT_EQ(window->windowTitle(), "*Mervanto");
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter.fileRequests.size(), 1u) << "written back without a dialog";
+    EXPECT_EQ(window->windowTitle(), "Mervanto");
+    std::remove(file.c_str());
+
+    // Copy, Paste and Delete from the Edit menu, wherever the focus is.
+    control<QLineEdit>("SelectedX")->setFocus();
+    control<QAction>("CopyAction")->trigger();
+    EXPECT_EQ(ws().Match.ClipboardFull, 1);
+    control<QAction>("PasteAction")->trigger();
+    EXPECT_EQ(ws().Match.Current().PropCount, 3);
+    control<QAction>("DeleteAction")->trigger();
+    EXPECT_EQ(ws().Match.Current().View.SelectionActive, 0);
 }
 
 // With a stage, a step to undo and one to redo, no entry of the menu bar waits for anything: none

@@ -12,7 +12,7 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/lib.sh i
 
 rm -rf "$work" && mkdir -p "$work/cfg" && cp -r "$data" "$work/data" || exit 1
 cd "$work/data" || exit 1
-# A settings folder of its own: a first start takes the current folder as its install folder.
+# A settings folder of its own: a first start, which takes the build tree's data/ as its install folder.
 XDG_CONFIG_HOME="$work/cfg" "$program" WinterLeague.mvm >"$work/out.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; sleep 0.3; kill -9 $pid 2>/dev/null' EXIT

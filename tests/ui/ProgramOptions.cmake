@@ -1,0 +1,21 @@
+# The program's --help and --version answer with no display at all, before Qt starts; an unknown
+# option is a usage error on stderr with exit 2.
+# cmake -DPROGRAM=... -P ProgramOptions.cmake (run with DISPLAY and WAYLAND_DISPLAY taken away)
+cmake_minimum_required(VERSION 3.22)
+if(DEFINED ENV{DISPLAY} OR DEFINED ENV{WAYLAND_DISPLAY})
+    message(FATAL_ERROR "a display is set: this test must run with none")
+endif()
+foreach(row "--help|0|^usage: mervanto \\[OPTION...\\] \\[FILE...\\]\n.*-v, --version" "-h|0|^usage: mervanto "
+            "--version|0|^mervanto 1\\.5\\.3\\.2391\n$" "stage.mvs;--version|0|^mervanto 1\\.5\\.3\\.2391\n$")
+    string(REPLACE "|" ";" row "${row}")
+    list(POP_BACK row pattern)
+    list(POP_BACK row expected)
+    execute_process(COMMAND ${PROGRAM} ${row} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL expected OR NOT out MATCHES "${pattern}" OR NOT err STREQUAL "")
+        message(FATAL_ERROR "mervanto ${row}: exit ${status}, expected ${expected} and '${pattern}'\n${out}\n${err}")
+    endif()
+endforeach()
+execute_process(COMMAND ${PROGRAM} --bogus RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "mervanto: Unknown option 'bogus'.\nusage: mervanto ")
+    message(FATAL_ERROR "mervanto --bogus: exit ${status}, expected 2 and the usage on stderr\n${out}\n${err}")
+endif()
