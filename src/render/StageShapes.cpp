@@ -195,9 +195,12 @@ void ShapeRecorder::End() {
 struct Ray {
     Vec3 A, B, D;
     float Inv[3];
-    explicit Ray(const Vec3& a, const Vec3& b) : A(a), B(b), D(b - a) {
+    float Grace; // a millimetre of its length, at either end
+    explicit Ray(const Vec3& a, const Vec3& b)
+        : A(a), B(b), D(b - a), Grace(0.1f / std::max(Length(D), 0.1f)) {
+        // Along a slab, a large finite factor in place of infinity keeps the products off NaN.
         const float d[3] = {D.x, D.y, D.z};
-        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : INFINITY;
+        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : 1e30f;
     }
 };
 
@@ -207,17 +210,11 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
     const float from[3] = {r.A.x, r.A.y, r.A.z};
     const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
     for (int k = 0; k < 3; ++k) {
-        if (std::isinf(r.Inv[k])) {
-            if (from[k] < lo[k] || from[k] > hi[k]) return false;
-            continue;
-        }
-        float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        const float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
     }
-    return true;
+    return t0 <= t1;
 }
 
 // A sight line meets a triangle strictly between its ends (a millimetre's grace at each end, so
@@ -225,17 +222,19 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
 bool SegmentMeetsTriangle(const Ray& r, const ShapeTriangle& t) {
     const Vec3 &a = r.A, &d = r.D, e1 = t.B - t.A, e2 = t.C - t.A;
     const Vec3 p = Cross(d, e2);
-    const float det = Dot(e1, p);
+    float det = Dot(e1, p);
     if (det == 0) return false; // along the face: it grazes, it does not pass through
-    const float inv = 1 / det;
+    // The barycentric tests scaled by the determinant, turned positive, so nothing is divided.
+    const float sign = det > 0 ? 1.0f : -1.0f;
+    det *= sign;
     const Vec3 s = a - t.A;
-    const float u = Dot(s, p) * inv;
-    if (u < 0 || u > 1) return false;
+    const float u = Dot(s, p) * sign;
+    if (u < 0 || u > det) return false;
     const Vec3 q = Cross(s, e1);
-    const float v = Dot(d, q) * inv;
-    if (v < 0 || u + v > 1) return false;
-    const float along = Dot(e2, q) * inv, grace = 0.1f / std::max(Length(d), 0.1f);
-    return along > grace && along < 1 - grace;
+    const float v = Dot(d, q) * sign;
+    if (v < 0 || u + v > det) return false;
+    const float along = Dot(e2, q) * sign;
+    return along > r.Grace * det && along < (1 - r.Grace) * det;
 }
 
 } // namespace
