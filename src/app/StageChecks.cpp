@@ -502,8 +502,6 @@ void SelectFinding(Workspace& ws, const StageFinding& f) {
     if (f.Prop >= 0) return SelectFoundProp(ws, {f.Stage, f.Prop});
     Deselect(ws);
     if (f.Stage != ws.Match.CurrentStage) SwitchToStage(ws, f.Stage);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 void CheckStagesCommand(Workspace& ws, Prompter& prompter) {
