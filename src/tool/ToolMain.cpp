@@ -938,15 +938,27 @@ int CheckCommand(const Arguments& a) {
     Session session(a.InstallDir);
     for (const auto& f : a.Operands) session.Open(f);
     ReportMessages(session.prompter);
-    Json findings = Json::array();
-    for (const StageFinding& f : CheckStages(*session.ws, session.ws->Settings.Rules))
-        findings.push_back({{"stage", f.Stage + 1},
-                            {"slot", f.Stage},
-                            {"prop", f.Prop >= 0 ? Json(f.Prop) : Json(nullptr)},
-                            {"rule", f.Rule},
-                            {"text", f.Text}});
-    Print(findings);
-    return session.complete && findings.empty() ? kExitDone : kExitRefused;
+    const std::vector<StageFinding> found = CheckStages(*session.ws, session.ws->Settings.Rules);
+    // Streamed as Print would write it: a full match has thousands of findings.
+    JsonStream j(std::cout);
+    j.BeginArray();
+    for (const StageFinding& f : found) {
+        j.BeginObject();
+        j.Member("stage", f.Stage + 1);
+        j.Member("slot", f.Stage);
+        if (f.Prop >= 0) {
+            j.Member("prop", f.Prop);
+        } else {
+            j.Key("prop");
+            j.Value(Json(nullptr));
+        }
+        j.Member("rule", f.Rule);
+        j.Member("text", f.Text);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Finish();
+    return session.complete && found.empty() ? kExitDone : kExitRefused;
 }
 
 const std::vector<Command>& Commands() {
