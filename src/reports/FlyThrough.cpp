@@ -114,7 +114,7 @@ FlyThroughPath BuildFlyThrough(const Workspace& ws, int stage, double seconds, d
     orbit.Centre = {(bay.X0 + bay.X1) / 2, 0, (bay.Z0 + bay.Z1) / 2};
     // Far enough out that the whole bay stays in the lens, high enough to read it from above.
     const double span = std::hypot(bay.X1 - bay.X0, bay.Z1 - bay.Z0);
-    orbit.Radius = std::max(500.0, 0.9 * span);
+    orbit.Radius = std::max(400.0, 0.6 * span);
     orbit.Height = orbit.Radius * std::tan(kOrbitDegrees * kPi / 180);
     orbit.Azimuth = 0; // starts behind the front edge, looking downrange
     orbit.Caption = st.StageName;

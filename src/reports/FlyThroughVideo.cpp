@@ -74,21 +74,24 @@ public:
         codec_->gop_size = o.Fps * 2;
         codec_->thread_count = 0; // as many as the machine has
         if (mp4) {
-            av_opt_set(codec_->priv_data, "preset", "veryfast", 0);
+            av_opt_set(codec_->priv_data, "preset", "superfast", 0);
             av_opt_set(codec_->priv_data, "crf", "23", 0);
         } else {
             // Real-time settings: the fly-through is written while the user waits.
             av_opt_set(codec_->priv_data, "deadline", "realtime", 0);
             av_opt_set_int(codec_->priv_data, "cpu-used", 8, 0);
             av_opt_set_int(codec_->priv_data, "row-mt", 1, 0);
-            codec_->bit_rate = std::int64_t(o.Width) * o.Height * o.Fps / 10;
+            codec_->bit_rate = std::max<std::int64_t>(400000, std::int64_t(o.Width) * o.Height * o.Fps / 10);
         }
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (const int e = avcodec_open2(codec_, codec, nullptr); e < 0) return Fail("the encoder: " + AvError(e));
-        if (avcodec_parameters_from_context(stream_->codecpar, codec_) < 0) return Fail("the encoder's parameters");
+        if (const int e = avcodec_open2(codec_, codec, nullptr); e < 0)
+            return Fail("the encoder: " + AvError(e));
+        if (avcodec_parameters_from_context(stream_->codecpar, codec_) < 0)
+            return Fail("the encoder's parameters");
         stream_->time_base = codec_->time_base;
         stream_->avg_frame_rate = codec_->framerate;
-        if (const int e = avformat_write_header(format_, nullptr); e < 0) return Fail("the header: " + AvError(e));
+        if (const int e = avformat_write_header(format_, nullptr); e < 0)
+            return Fail("the header: " + AvError(e));
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
         if (!frame_ || !packet_) return Fail("out of memory");
@@ -100,10 +103,12 @@ public:
     }
 
     bool Add(const Picture& picture) {
-        if (picture.Width != codec_->width || picture.Height != codec_->height || picture.Format != PixelFormat::Bgr24)
+        if (picture.Width != codec_->width || picture.Height != codec_->height ||
+            picture.Format != PixelFormat::Bgr24)
             return Fail("a frame of the wrong size");
-        scale_ = sws_getCachedContext(scale_, picture.Width, picture.Height, AV_PIX_FMT_BGR24, codec_->width,
-                                      codec_->height, codec_->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scale_ =
+            sws_getCachedContext(scale_, picture.Width, picture.Height, AV_PIX_FMT_BGR24, codec_->width,
+                                 codec_->height, codec_->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scale_ || av_frame_make_writable(frame_) < 0) return Fail("out of memory");
         // Bottom-up rows are read from the last one with a negative stride.
         const int stride = picture.Width * 3;
@@ -141,7 +146,8 @@ private:
             if (e < 0) return Fail("encoding: " + AvError(e));
             av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
             packet_->stream_index = stream_->index;
-            if (const int w = av_interleaved_write_frame(format_, packet_); w < 0) return Fail("writing: " + AvError(w));
+            if (const int w = av_interleaved_write_frame(format_, packet_); w < 0)
+                return Fail("writing: " + AvError(w));
         }
     }
     static int WritePacket(void* opaque, std::uint8_t* data, int size) {
@@ -154,7 +160,9 @@ private:
         std::ostream& out = self->out_;
         if (whence & AVSEEK_SIZE) return -1;
         whence &= ~AVSEEK_FORCE;
-        const auto dir = whence == SEEK_SET ? std::ios_base::beg : whence == SEEK_CUR ? std::ios_base::cur : std::ios_base::end;
+        const auto dir = whence == SEEK_SET   ? std::ios_base::beg
+                         : whence == SEEK_CUR ? std::ios_base::cur
+                                              : std::ios_base::end;
         out.seekp(offset, dir);
         if (!out.good()) return -1;
         return std::int64_t(out.tellp());
@@ -218,7 +226,8 @@ int FrameCount(const VideoOptions& o) {
 }
 
 // The frame's picture at the path's camera; its caption is written later.
-Picture DrawFrame(Workspace& ws, PictureSource& source, int stage, const VideoOptions& o, const PathCamera& camera) {
+Picture DrawFrame(Workspace& ws, PictureSource& source, int stage, const VideoOptions& o,
+                  const PathCamera& camera) {
     PictureRequest request{o.Width, o.Height, PictureCamera::Given};
     request.View = CameraView(ws.Match.Stages[stage].View, camera);
     request.FovY = camera.FovY;
@@ -237,7 +246,8 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
     std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (ext == "mp4") return VideoFormat::Mp4;
     if (ext == "webm") return VideoFormat::WebM;
     return std::nullopt;
@@ -251,12 +261,14 @@ VideoResult WriteFlyThroughVideo(Workspace& ws, PictureSource& source, int stage
         result.Error = "a video is written as .mp4 or .webm";
         return result;
     }
-    if (options.Width < 2 || options.Height < 2 || options.Width % 2 || options.Height % 2 || options.Fps < 1) {
+    if (options.Width < 2 || options.Height < 2 || options.Width % 2 || options.Height % 2 ||
+        options.Fps < 1) {
         result.Error = "a video's width and height must be even";
         return result;
     }
     const int current = ws.Match.CurrentStage;
-    const FlyThroughPath route = BuildFlyThrough(ws, stage, options.Seconds, double(options.Width) / options.Height);
+    const FlyThroughPath route =
+        BuildFlyThrough(ws, stage, options.Seconds, double(options.Width) / options.Height);
     const int total = FrameCount(options);
     std::string encodeError;
     bool drawFailed = false;
@@ -306,16 +318,21 @@ VideoResult WriteFlyThroughVideo(Workspace& ws, PictureSource& source, int stage
     }
     result.Written = written == WriteOutcome::Written;
     if (result.Written || result.Cancelled) return result;
-    if (drawFailed) result.Error = "the frames could not be drawn";
-    else if (!encodeError.empty()) result.Error = encodeError;
-    else result.Error = SaveFailureText(path, written);
+    if (drawFailed)
+        result.Error = "the frames could not be drawn";
+    else if (!encodeError.empty())
+        result.Error = encodeError;
+    else
+        result.Error = SaveFailureText(path, written);
     return result;
 }
 
-VideoResult DrawFlyThroughFrames(Workspace& ws, PictureSource& source, int stage, const VideoOptions& options) {
+VideoResult DrawFlyThroughFrames(Workspace& ws, PictureSource& source, int stage,
+                                 const VideoOptions& options) {
     VideoResult result;
     const int current = ws.Match.CurrentStage;
-    const FlyThroughPath route = BuildFlyThrough(ws, stage, options.Seconds, double(options.Width) / options.Height);
+    const FlyThroughPath route =
+        BuildFlyThrough(ws, stage, options.Seconds, double(options.Width) / options.Height);
     const int total = FrameCount(options);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < total; ++i) {

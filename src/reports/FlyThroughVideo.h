@@ -38,6 +38,7 @@ VideoResult WriteFlyThroughVideo(Workspace& ws, PictureSource& source, int stage
                                  const std::string& path, const VideoProgress& progress = {});
 
 // Draws the fly-through's frames without encoding them, for timing the drawing alone.
-VideoResult DrawFlyThroughFrames(Workspace& ws, PictureSource& source, int stage, const VideoOptions& options);
+VideoResult DrawFlyThroughFrames(Workspace& ws, PictureSource& source, int stage,
+                                 const VideoOptions& options);
 
 } // namespace mervanto

@@ -75,7 +75,8 @@ Fit FitOf(const std::vector<Extent>& group, double reference, double aspect) {
     Fit fit;
     fit.Bearing = reference + (l + r) / 2;
     fit.Elevation = std::clamp((lo + hi) / 2, -44.0, 44.0);
-    const double halfWide = std::min(89.0, (r - l) / 2 + kMargin), halfHigh = std::min(89.0, (hi - lo) / 2 + kMargin);
+    const double halfWide = std::min(89.0, (r - l) / 2 + kMargin),
+                 halfHigh = std::min(89.0, (hi - lo) / 2 + kMargin);
     const double t = std::max(std::tan(Rad(halfHigh)), std::tan(Rad(halfWide)) / aspect);
     fit.FovY = std::max(45.0, 2 * Deg(std::atan(t)));
     return fit;
@@ -100,7 +101,8 @@ std::vector<ShooterPosition> ShooterPositions(const Workspace& ws, int stage) {
             faces.push_back(FaceOf(shapes, p, k));
         }
     }
-    std::stable_sort(boxes.begin(), boxes.end(), [&](int a, int b) { return st.Props[a].On < st.Props[b].On; });
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [&](int a, int b) { return st.Props[a].On < st.Props[b].On; });
     for (const int box : boxes) {
         ShooterPosition pos;
         pos.Number = int(positions.size()) + 1;
@@ -140,8 +142,8 @@ std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, double
     return PlanShooterViews(ws, stage, ShooterPositions(ws, stage), aspect);
 }
 
-std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, const std::vector<ShooterPosition>& positions,
-                                          double aspect) {
+std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage,
+                                          const std::vector<ShooterPosition>& positions, double aspect) {
     std::vector<ShooterView> views;
     if (stage < 0 || stage >= kStageSlots) return views;
     const Stage& st = ws.Match.Stages[stage];
@@ -184,8 +186,9 @@ std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, const 
                 for (const Vec3& p : face.Edges) take(p);
             extents.push_back(e);
         }
-        std::stable_sort(extents.begin(), extents.end(),
-                         [](const Extent& a, const Extent& b) { return a.Left + a.Right < b.Left + b.Right; });
+        std::stable_sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) {
+            return a.Left + a.Right < b.Left + b.Right;
+        });
         // Greedy groups left to right, each as wide as the widest lens holds.
         std::vector<std::vector<Extent>> groups;
         for (const Extent& e : extents) {
@@ -207,7 +210,8 @@ std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, const 
             v.Groups = int(groups.size());
             v.FovY = std::min(fit.FovY, kWidestShooterFov);
             const double b = Rad(fit.Bearing), e = Rad(fit.Elevation);
-            const Vec3 ahead{float(std::sin(b) * std::cos(e)), float(std::sin(e)), float(std::cos(b) * std::cos(e))};
+            const Vec3 ahead{float(std::sin(b) * std::cos(e)), float(std::sin(e)),
+                             float(std::cos(b) * std::cos(e))};
             v.View = LookingAt(st.View, pos.Eye, pos.Eye + ahead * 1000);
             v.Caption = name + ":";
             for (const Extent& x : groups[g]) {

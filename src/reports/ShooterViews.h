@@ -29,18 +29,18 @@ std::vector<ShooterPosition> ShooterPositions(const Workspace& ws, int stage);
 // position whose targets do not fit gets one picture per group of targets side by side.
 inline constexpr double kWidestShooterFov = 90;
 struct ShooterView {
-    int Position = 0;            // the position's number
-    int Group = 0, Groups = 1;   // which of the position's pictures, from 0
-    std::vector<int> Targets;    // the targets' slots this picture holds
-    ViewPoint View;              // the stage's record with the walk camera set
-    double FovY = 45;            // vertical, degrees
-    std::string Caption;         // "Position 1: T1 T2 P3", the group "(2 of 3)" when split
+    int Position = 0;          // the position's number
+    int Group = 0, Groups = 1; // which of the position's pictures, from 0
+    std::vector<int> Targets;  // the targets' slots this picture holds
+    ViewPoint View;            // the stage's record with the walk camera set
+    double FovY = 45;          // vertical, degrees
+    std::string Caption;       // "Position 1: T1 T2 P3", the group "(2 of 3)" when split
 };
 // The views of every position, for pictures of width over height aspect.
 std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, double aspect);
 // The views of the positions given.
-std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage, const std::vector<ShooterPosition>& positions,
-                                          double aspect);
+std::vector<ShooterView> PlanShooterViews(const Workspace& ws, int stage,
+                                          const std::vector<ShooterPosition>& positions, double aspect);
 
 // The walk camera at eye (stage coordinates) looking at the point, in the stage's record.
 ViewPoint LookingAt(const ViewPoint& base, const Vec3& eye, const Vec3& point);

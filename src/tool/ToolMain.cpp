@@ -10,9 +10,9 @@
 #include "persist/StageFile.h"
 #include "render/Png.h"
 #include "reports/Booklets.h"
+#include "reports/FlyThroughVideo.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
-#include "reports/FlyThroughVideo.h"
 #include "reports/PlanExport.h"
 #include "reports/ShooterViews.h"
 #include "reports/StockCount.h"
@@ -765,7 +765,8 @@ PictureSize SizeOption(const Arguments& a, PictureSize fallback) {
     if (!a.Has("--size")) return fallback;
     const std::string text = a.Value("--size");
     const auto x = text.find('x');
-    const auto w = ParseCount(text.substr(0, x)), h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
+    const auto w = ParseCount(text.substr(0, x)),
+               h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
         BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
     return {*w, *h};
@@ -801,17 +802,21 @@ int ViewsCommand(const Arguments& a) {
     if (views.empty()) return Failure("stage " + std::to_string(*stage + 1) + " has no shooting box");
     Json listed = Json::array();
     for (const ShooterPicture& v : views) {
-        std::string name = "stage" + std::to_string(*stage + 1) + "-position" + std::to_string(v.View.Position);
+        std::string name =
+            "stage" + std::to_string(*stage + 1) + "-position" + std::to_string(v.View.Position);
         if (v.View.Groups > 1) name += "-" + std::to_string(v.View.Group + 1);
         const std::string out = (std::filesystem::path(outDir) / (name + ".png")).string();
         if (v.Image.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
         bool encoded = false;
-        const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, v.Image); });
+        const WriteResult written =
+            WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, v.Image); });
         if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
         if (!encoded) return NothingWritten(out, "the picture could not be encoded");
         Json targets = Json::array();
         for (const int t : v.View.Targets) targets.push_back(TargetLabel(ws.Match.Stages[*stage].Props[t]));
-        listed.push_back({{"file", out}, {"position", v.View.Position}, {"targets", targets},
+        listed.push_back({{"file", out},
+                          {"position", v.View.Position},
+                          {"targets", targets},
                           {"fov", std::round(v.View.FovY * 10) / 10}});
     }
     Print(Json{{"stage", *stage + 1}, {"views", listed}});
@@ -823,10 +828,12 @@ int VideoCommand(const Arguments& a) {
     if (a.Operands.size() != 2) BadUsage("video takes FILE and OUT.mp4 or OUT.webm");
     const std::string &in = a.Operands[0], &out = a.Operands[1];
     RequireInputFiles({in});
-    if (!VideoFormatOf(out)) BadUsage("videos are written as MP4 or WebM: '" + out + "' ends in neither .mp4 nor .webm");
+    if (!VideoFormatOf(out))
+        BadUsage("videos are written as MP4 or WebM: '" + out + "' ends in neither .mp4 nor .webm");
     const PictureSize size = SizeOption(a, {1280, 720});
     if (size.Width % 2 || size.Height % 2 || size.Width < 16 || size.Height < 16)
-        BadUsage("--size takes an even width and height of 16 or more for a video, not '" + a.Value("--size") + "'");
+        BadUsage("--size takes an even width and height of 16 or more for a video, not '" +
+                 a.Value("--size") + "'");
     VideoOptions options;
     options.Width = size.Width;
     options.Height = size.Height;
@@ -851,14 +858,15 @@ int VideoCommand(const Arguments& a) {
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
     int said = -1;
-    const VideoResult result = WriteFlyThroughVideo(ws, pictures, *stage, options, out, [&](int done, int total) {
-        const int tenth = done * 10 / total;
-        if (tenth != said) {
-            said = tenth;
-            Say(out + ": frame " + std::to_string(done) + " of " + std::to_string(total));
-        }
-        return true;
-    });
+    const VideoResult result =
+        WriteFlyThroughVideo(ws, pictures, *stage, options, out, [&](int done, int total) {
+            const int tenth = done * 10 / total;
+            if (tenth != said) {
+                said = tenth;
+                Say(out + ": frame " + std::to_string(done) + " of " + std::to_string(total));
+            }
+            return true;
+        });
     if (!result.Written) return NothingWritten(out, result.Error);
     return kExitDone;
 }
