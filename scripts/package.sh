@@ -76,6 +76,10 @@ for program in mervanto mervanto-tool; do
     echo "ok: $program stripped, its symbols in mervanto-dbgsym"
 done
 in_root sh -c 'cd /tmp && mervanto-tool dump /usr/share/mervanto/WinterLeague.mvm > /tmp/dump.json'
+# The first stage's plan and picture, drawn with no display in the root.
+expect '"StageName": "Box Drill"' mervanto-tool plan --stage 1 /usr/share/mervanto/WinterLeague.mvm /tmp/box.pdf
+in_root mervanto-tool render --stage 1 /usr/share/mervanto/WinterLeague.mvm /tmp/box.png
+echo "ok: mervanto-tool render"
 in_root sh -c 'grep -q "\"MatchName\": \"Winter League Round 1\"" /tmp/dump.json && grep -q "\"messages\": \[\]" /tmp/dump.json'
 in_root sh -c 'test -x /usr/bin/mervanto && ls /usr/share/applications/mervanto.desktop /usr/share/mime/packages/mervanto.xml >/dev/null'
 echo "The package passes lintian, installs and answers in $root."

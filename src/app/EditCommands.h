@@ -57,6 +57,8 @@ void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box);
 void HeightStep(Workspace& ws, bool up);
 // RotateLeftButton (+3) and RotateRightButton (-3); the result stays in [0, 360).
 void RotateStep(Workspace& ws, bool left);
+// A quarter turn (the views' right-click menu): the selection turns 90 degrees, staying in [0, 360).
+void RotateQuarter(Workspace& ws);
 // "Const" (true) or "Prop" (false) put down.
 void SetConstructionItem(Workspace& ws, bool construction);
 // The plan view's height tag of the selected prop on or off.

@@ -68,7 +68,8 @@ float PointToSegment(Plan2 p, const PlanSegment& s, Plan2& nearest) {
     float t = len2 > 0 ? ((p.X - s.X0) * dx + (p.Z - s.Z0) * dz) / len2 : 0;
     t = std::clamp(t, 0.0f, 1.0f);
     nearest = {s.X0 + t * dx, s.Z0 + t * dz};
-    return std::hypot(p.X - nearest.X, p.Z - nearest.Z);
+    const float ex = p.X - nearest.X, ez = p.Z - nearest.Z; // a bay's sizes never overflow
+    return std::sqrt(ex * ex + ez * ez);
 }
 
 bool SegmentsCross(const PlanSegment& a, const PlanSegment& b) {
@@ -162,11 +163,16 @@ private:
             sees_.assign(boxes_.size() * targets_.size(), 0);
             for (std::size_t b = 0; b < boxes_.size(); ++b) {
                 const Vec3 eye = Eye(boxes_[b]);
+                // What stopped the last line from this eye is asked first: it often stops the next.
+                int last = -1;
                 for (std::size_t t = 0; t < targets_.size(); ++t) {
                     const TargetFace& face = faces_[t];
                     bool seen = false;
-                    for (int k = 0; k < face.SightCount && !seen; ++k)
-                        seen = !shapes_.Blocked(eye, face.Sights[std::size_t(k)], targets_[t]);
+                    for (int k = 0; k < face.SightCount && !seen; ++k) {
+                        const int by = shapes_.BlockedBy(eye, face.Sights[std::size_t(k)], targets_[t], last);
+                        seen = by < 0;
+                        if (!seen) last = by;
+                    }
                     sees_[b * targets_.size() + t] = seen;
                 }
             }
@@ -496,8 +502,6 @@ void SelectFinding(Workspace& ws, const StageFinding& f) {
     if (f.Prop >= 0) return SelectFoundProp(ws, {f.Stage, f.Prop});
     Deselect(ws);
     if (f.Stage != ws.Match.CurrentStage) SwitchToStage(ws, f.Stage);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 void CheckStagesCommand(Workspace& ws, Prompter& prompter) {

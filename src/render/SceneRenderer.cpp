@@ -127,9 +127,10 @@ void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, f
 
 void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
     SceneCaches& v = ctx.caches;
-    // A shape must not depend on where the camera stands.
+    // A shape must not depend on where the camera stands: the coarsest round the views draw, with
+    // every face a near prop has.
     if (ctx.shapeOnly) {
-        v.DetailSegments = 6;
+        v.DetailSegments = 4;
         v.DetailNear = true;
         return;
     }

@@ -28,8 +28,8 @@ public:
         stack_.assign(1, {});
     }
 
-    // Keeps only the box round the blocking surfaces, in place of the surfaces; false when there
-    // were none.
+    // Keeps only a box round the blocking surfaces, in place of the surfaces (each primitive's own
+    // box taken into the stage, so it may be a little larger); false when there were none.
     void BoundsOnly() { boundsOnly_ = true; }
     bool Bounds(Vec3& low, Vec3& high) const {
         low = low_;
@@ -80,6 +80,7 @@ private:
     void Multiply(const std::array<double, 16>& m);
     void Triangle(const Vec3& a, const Vec3& b, const Vec3& c);
     void Segment(const Vec3& a, const Vec3& b);
+    void GrowBounds();
 
     bool plan_;
     ShapeRole role_;
@@ -94,6 +95,8 @@ private:
     bool boundsOnly_ = false;
     Vec3 low_{}, high_{};
     bool any_ = false;
+    Vec3 localLow_{}, localHigh_{}; // of the open primitive, in the drawing's frame
+    bool localAny_ = false;
 };
 
 void ShapeRecorder::Multiply(const std::array<double, 16>& m) {
@@ -131,20 +134,48 @@ void ShapeRecorder::Rotatef(float degrees, float x, float y, float z) {
 
 void ShapeRecorder::Vertex3f(float x, float y, float z) {
     if (!keep_) return;
-    const Matrix& m = stack_.back();
+    if (boundsOnly_) {
+        // The primitive's box in its own frame; End takes its corners into the stage's.
+        if (!localAny_) localLow_ = localHigh_ = {x, y, z};
+        localAny_ = true;
+        localLow_ = {std::min(localLow_.x, x), std::min(localLow_.y, y), std::min(localLow_.z, z)};
+        localHigh_ = {std::max(localHigh_.x, x), std::max(localHigh_.y, y), std::max(localHigh_.z, z)};
+        return;
+    }
     Vec3 p{x, y, z};
-    if (!m.Identity) {
+    if (const Matrix& m = stack_.back(); !m.Identity) {
         const auto& a = m.F;
         p = {a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
              a[2] * x + a[5] * y + a[8] * z + a[11]};
     }
     // The drawing's frame to the stage's: in 3D depth is -z; on the plan y is the depth.
-    const Vec3 at = plan_ ? Vec3{p.x, 0, p.y} : Vec3{p.x, p.y, -p.z};
-    if (!boundsOnly_) return points_.push_back(at);
-    if (!any_) low_ = high_ = at;
-    any_ = true;
-    low_ = {std::min(low_.x, at.x), std::min(low_.y, at.y), std::min(low_.z, at.z)};
-    high_ = {std::max(high_.x, at.x), std::max(high_.y, at.y), std::max(high_.z, at.z)};
+    points_.push_back(plan_ ? Vec3{p.x, 0, p.y} : Vec3{p.x, p.y, -p.z});
+}
+
+void ShapeRecorder::GrowBounds() {
+    if (!localAny_) return;
+    localAny_ = false;
+    auto grow = [this](const Vec3& p) {
+        const Vec3 at{p.x, p.y, -p.z}; // depth is -z
+        if (!any_) low_ = high_ = at;
+        any_ = true;
+        low_ = {std::min(low_.x, at.x), std::min(low_.y, at.y), std::min(low_.z, at.z)};
+        high_ = {std::max(high_.x, at.x), std::max(high_.y, at.y), std::max(high_.z, at.z)};
+    };
+    const Matrix& m = stack_.back();
+    if (m.Identity) {
+        grow(localLow_);
+        grow(localHigh_);
+        return;
+    }
+    // A turned frame: its box's eight corners, which hold every vertex.
+    const auto& a = m.F;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? localHigh_.x : localLow_.x, y = corner & 2 ? localHigh_.y : localLow_.y,
+                    z = corner & 4 ? localHigh_.z : localLow_.z;
+        grow({a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
+              a[2] * x + a[5] * y + a[8] * z + a[11]});
+    }
 }
 
 void ShapeRecorder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -158,7 +189,8 @@ void ShapeRecorder::Segment(const Vec3& a, const Vec3& b) {
 void ShapeRecorder::End() {
     if (!open_) return;
     open_ = false;
-    if (!keep_ || boundsOnly_) return;
+    if (!keep_) return;
+    if (boundsOnly_) return GrowBounds();
     const std::vector<Vec3>& v = points_;
     const std::size_t n = v.size();
     switch (kind_) {
@@ -195,9 +227,12 @@ void ShapeRecorder::End() {
 struct Ray {
     Vec3 A, B, D;
     float Inv[3];
-    explicit Ray(const Vec3& a, const Vec3& b) : A(a), B(b), D(b - a) {
+    float Grace; // a millimetre of its length, at either end
+    explicit Ray(const Vec3& a, const Vec3& b)
+        : A(a), B(b), D(b - a), Grace(0.1f / std::max(Length(D), 0.1f)) {
+        // Along a slab, a large finite factor in place of infinity keeps the products off NaN.
         const float d[3] = {D.x, D.y, D.z};
-        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : INFINITY;
+        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : 1e30f;
     }
 };
 
@@ -207,17 +242,11 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
     const float from[3] = {r.A.x, r.A.y, r.A.z};
     const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
     for (int k = 0; k < 3; ++k) {
-        if (std::isinf(r.Inv[k])) {
-            if (from[k] < lo[k] || from[k] > hi[k]) return false;
-            continue;
-        }
-        float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        const float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
     }
-    return true;
+    return t0 <= t1;
 }
 
 // A sight line meets a triangle strictly between its ends (a millimetre's grace at each end, so
@@ -225,17 +254,19 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
 bool SegmentMeetsTriangle(const Ray& r, const ShapeTriangle& t) {
     const Vec3 &a = r.A, &d = r.D, e1 = t.B - t.A, e2 = t.C - t.A;
     const Vec3 p = Cross(d, e2);
-    const float det = Dot(e1, p);
+    float det = Dot(e1, p);
     if (det == 0) return false; // along the face: it grazes, it does not pass through
-    const float inv = 1 / det;
+    // The barycentric tests scaled by the determinant, turned positive, so nothing is divided.
+    const float sign = det > 0 ? 1.0f : -1.0f;
+    det *= sign;
     const Vec3 s = a - t.A;
-    const float u = Dot(s, p) * inv;
-    if (u < 0 || u > 1) return false;
+    const float u = Dot(s, p) * sign;
+    if (u < 0 || u > det) return false;
     const Vec3 q = Cross(s, e1);
-    const float v = Dot(d, q) * inv;
-    if (v < 0 || u + v > 1) return false;
-    const float along = Dot(e2, q) * inv, grace = 0.1f / std::max(Length(d), 0.1f);
-    return along > grace && along < 1 - grace;
+    const float v = Dot(d, q) * sign;
+    if (v < 0 || u + v > det) return false;
+    const float along = Dot(e2, q) * sign;
+    return along > r.Grace * det && along < (1 - r.Grace) * det;
 }
 
 } // namespace
@@ -248,6 +279,16 @@ struct ShapeRecorderRoom {
 
 namespace {
 
+// What a shape is drawn from: the scene, the caches the drawing may use, the stage slot.
+struct ShapeSource {
+    const mervanto::Scene& Scene;
+    const PropCatalogue& Catalogue;
+    SceneCaches& Caches;
+    int Stage = 0;
+};
+
+// One draw of a prop: its 3D surfaces sorted by the role in force when each was drawn, or its plan
+// lines, appended to the lists.
 void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
             std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
             std::vector<PlanSegment>& lines, ShapeRecorderRoom& room) {
@@ -257,13 +298,6 @@ void Record(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, Sh
 }
 
 } // namespace
-
-void RecordPropShape(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
-                     std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
-                     std::vector<PlanSegment>& lines) {
-    ShapeRecorderRoom room;
-    Record(source, draw, slot, plan, role, scoring, blocking, lines, room);
-}
 
 StageShapes::StageShapes() : room_(std::make_unique<ShapeRecorderRoom>()) {}
 StageShapes::~StageShapes() = default;
@@ -423,7 +457,30 @@ void StageShapes::Build(const Scene& scene, const PropCatalogue& catalogue, cons
 }
 
 bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
-    if (nx_ == 0) return false;
+    return BlockedBy(from, to, except) >= 0;
+}
+
+bool StageShapes::PropBlocks(int slot, const void* segment) const {
+    const Ray& ray = *static_cast<const Ray*>(segment);
+    Blocker& b = blockers_[std::size_t(slot)];
+    if (!SegmentMeetsBox(ray, b.Low, b.High)) return false;
+    DrawWhole(slot);
+    for (int c = b.FirstChunk; c < b.FirstChunk + b.ChunkCount; ++c) {
+        const Chunk& chunk = chunks_[std::size_t(c)];
+        if (!SegmentMeetsBox(ray, chunk.Low, chunk.High)) continue;
+        for (int t = chunk.First; t < chunk.First + chunk.Count; ++t)
+            if (SegmentMeetsTriangle(ray, blocking_[std::size_t(t)])) return true;
+    }
+    return false;
+}
+
+int StageShapes::BlockedBy(const Vec3& from, const Vec3& to, int except, int first) const {
+    if (nx_ == 0) return -1;
+    const Ray ray(from, to);
+    // Lines to one target from one eye are mostly stopped by the same prop: ask it first.
+    if (first >= 0 && first < kPropSlots && first != except &&
+        props_[std::size_t(first)].Role != ShapeRole::Unset && PropBlocks(first, &ray))
+        return first;
     if (++query_ == 0) { // wrapped: start the marks afresh
         for (Blocker& b : blockers_) b.Query = 0;
         query_ = 1;
@@ -434,16 +491,15 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
     float t0 = 0, t1 = 1;
     for (const auto& [start, d, size] : {std::array{ax, dx, float(nx_)}, std::array{az, dz, float(nz_)}}) {
         if (d == 0) {
-            if (start < 0 || start > size) return false;
+            if (start < 0 || start > size) return -1;
             continue;
         }
         float ta = (0 - start) / d, tb = (size - start) / d;
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        if (t0 > t1) return -1;
     }
-    const Ray ray(from, to);
     // Cell by cell from the eye's end, so the first face in the way ends the walk.
     int i = std::clamp(int(ax + t0 * dx), 0, nx_ - 1), k = std::clamp(int(az + t0 * dz), 0, nz_ - 1);
     const int iEnd = std::clamp(int(ax + t1 * dx), 0, nx_ - 1),
@@ -464,14 +520,7 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
             Blocker& b = blockers_[std::size_t(slot)];
             if (slot == except || b.Query == query_) continue;
             b.Query = query_;
-            if (!SegmentMeetsBox(ray, b.Low, b.High)) continue;
-            DrawWhole(slot);
-            for (int c = b.FirstChunk; c < b.FirstChunk + b.ChunkCount; ++c) {
-                const Chunk& chunk = chunks_[std::size_t(c)];
-                if (!SegmentMeetsBox(ray, chunk.Low, chunk.High)) continue;
-                for (int t = chunk.First; t < chunk.First + chunk.Count; ++t)
-                    if (SegmentMeetsTriangle(ray, blocking_[std::size_t(t)])) return true;
-            }
+            if (PropBlocks(slot, &ray)) return slot;
         }
         if (i == iEnd && k == kEnd) break;
         if (nextI < nextK) {
@@ -485,7 +534,7 @@ bool StageShapes::Blocked(const Vec3& from, const Vec3& to, int except) const {
         }
         if (i < 0 || i >= nx_ || k < 0 || k >= nz_) break;
     }
-    return false;
+    return -1;
 }
 
 } // namespace mervanto

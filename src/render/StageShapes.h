@@ -27,20 +27,6 @@ struct PropShape {
     int FirstLine = 0, LineCount = 0;
 };
 
-// What a shape is drawn from: the scene, the caches the drawing may use, the stage slot.
-struct ShapeSource {
-    const mervanto::Scene& Scene;
-    const PropCatalogue& Catalogue;
-    SceneCaches& Caches;
-    int Stage = 0;
-};
-
-// What one draw of a prop leaves for the checks: its 3D surfaces sorted by the role in force when
-// each was drawn, or its plan lines. Appends to the three lists.
-void RecordPropShape(const ShapeSource& source, DrawRoutine draw, int slot, bool plan, ShapeRole role,
-                     std::vector<ShapeTriangle>& scoring, std::vector<ShapeTriangle>& blocking,
-                     std::vector<PlanSegment>& lines);
-
 struct ShapeRecorderRoom;
 
 // One stage's shapes, built once per check. Scoring props, shooting boxes and fault lines are
@@ -58,11 +44,14 @@ public:
 
     ShapeRole Role(int slot) const { return props_[std::size_t(slot)].Role; }
     std::span<const ShapeTriangle> Scoring(int slot) const;
-    std::span<const ShapeTriangle> Blocking(int slot) const; // draws the prop whole if need be
+    // Draws the prop whole if need be, which may move what earlier calls returned.
+    std::span<const ShapeTriangle> Blocking(int slot) const;
     std::span<const PlanSegment> Lines(int slot) const;
 
     // Whether a blocking face of any prop but `except` lies on the segment between its two ends.
     bool Blocked(const Vec3& from, const Vec3& to, int except = -1) const;
+    // The same, naming a prop that stops it (-1: none); `first` is asked before the others.
+    int BlockedBy(const Vec3& from, const Vec3& to, int except = -1, int first = -1) const;
 
 private:
     // A run of up to kChunk blocking triangles of one prop, in drawing order, with its box.
@@ -79,6 +68,7 @@ private:
     };
 
     void DrawWhole(int slot) const;
+    bool PropBlocks(int slot, const void* ray) const; // the ray of StageShapes.cpp
     void Chunks(int slot) const;
 
     const Scene* scene_ = nullptr;

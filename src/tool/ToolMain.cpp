@@ -11,6 +11,7 @@
 #include "render/Png.h"
 #include "reports/Booklets.h"
 #include "reports/FlyThroughVideo.h"
+#include "reports/MatchPack.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
 #include "reports/PlanExport.h"
@@ -996,6 +997,52 @@ int PlanCommand(const Arguments& a) {
     return complete ? kExitDone : kExitRefused;
 }
 
+// The match pack of the files' stages (all, or the listed ones, in the match's order) as one PDF,
+// its 3D pictures drawn offscreen.
+int PackCommand(const Arguments& a) {
+    if (a.Operands.size() < 2) BadUsage("pack takes FILE... and OUT.pdf");
+    const std::string& out = a.Operands.back();
+    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
+    RequireInputFiles(files);
+    if (!EndsWith(out, ".pdf"))
+        BadUsage("the match pack is written as PDF: '" + out + "' does not end in .pdf");
+    std::vector<int> listed;
+    if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
+    std::optional<PaperKind> paper;
+    if (a.Has("--paper")) {
+        paper = ParsePaperName(a.Value("--paper"));
+        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
+    }
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
+    if (const int status = CheckReadable(files)) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, files, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    MatchPackOptions options;
+    for (const int slot : listed)
+        if (!StageInUse(ws, slot)) return NoStage(ws, slot);
+    for (int s = 0; s < kStageSlots; ++s)
+        if (StageInUse(ws, s) &&
+            (listed.empty() || std::find(listed.begin(), listed.end(), s) != listed.end()))
+            options.Slots.push_back(s);
+    if (options.Slots.empty()) return NoStage(ws, 0);
+    options.Paper = paper ? *paper : PaperInUse(ws.Settings);
+    options.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
+    options.Checks = a.Has("--checks");
+    OffscreenPictures pictures(ws);
+    const int current = ws.Match.CurrentStage;
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        if (!WriteMatchPack(o, ws, options, pictures)) o.setstate(std::ios::failbit);
+    });
+    ws.Match.CurrentStage = current;
+    ws.Ranges.LinesStale = true;
+    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
+}
+
 // TCheckStages' command line: every stage the files hold checked against the default limits, as
 // [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
 // to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
@@ -1005,15 +1052,27 @@ int CheckCommand(const Arguments& a) {
     Session session(a.InstallDir);
     for (const auto& f : a.Operands) session.Open(f);
     ReportMessages(session.prompter);
-    Json findings = Json::array();
-    for (const StageFinding& f : CheckStages(*session.ws, session.ws->Settings.Rules))
-        findings.push_back({{"stage", f.Stage + 1},
-                            {"slot", f.Stage},
-                            {"prop", f.Prop >= 0 ? Json(f.Prop) : Json(nullptr)},
-                            {"rule", f.Rule},
-                            {"text", f.Text}});
-    Print(findings);
-    return session.complete && findings.empty() ? kExitDone : kExitRefused;
+    const std::vector<StageFinding> found = CheckStages(*session.ws, session.ws->Settings.Rules);
+    // Streamed as Print would write it: a full match has thousands of findings.
+    JsonStream j(std::cout);
+    j.BeginArray();
+    for (const StageFinding& f : found) {
+        j.BeginObject();
+        j.Member("stage", f.Stage + 1);
+        j.Member("slot", f.Stage);
+        if (f.Prop >= 0) {
+            j.Member("prop", f.Prop);
+        } else {
+            j.Key("prop");
+            j.Value(Json(nullptr));
+        }
+        j.Member("rule", f.Rule);
+        j.Member("text", f.Text);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Finish();
+    return session.complete && found.empty() ? kExitDone : kExitRefused;
 }
 
 const std::vector<Command>& Commands() {
@@ -1080,6 +1139,15 @@ const std::vector<Command>& Commands() {
           {"--landscape", "", "the sheet across"},
           {"--allow-cut", "", "write a plan its scale cuts, cut at the frame (refused)"}},
          PlanCommand},
+        {"pack",
+         "FILE... OUT.pdf",
+         "The match pack as one PDF: cover, a briefing and a build sheet per stage, the stock list.",
+         {{"--stages", "LIST", "the stages to take, in the match's order (all)"},
+          {"--paper", "a4|a3|letter", "the paper (the Paper setting, else the locale's)"},
+          {"--camera", "overview|saved",
+           "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
+          {"--checks", "", "a box of the stage-check findings on each briefing"}},
+         PackCommand},
     };
     return commands;
 }

@@ -2,17 +2,21 @@
 // repaint order between the two views, the mouse-button timer and the picture for copies.
 #include "ui/views/GlView.h"
 
+#include "app/EditCommands.h"
 #include "app/GroupSelection.h"
 #include "app/History.h"
+#include "app/PlanTools.h"
 #include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/Snap.h"
+#include "app/ViewMotion.h"
 #include "reports/PrintPictures.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QOpenGLFramebufferObject>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -174,16 +178,72 @@ int GlViewWindow::PickName(QPoint pixel) {
     return picked;
 }
 
-void GlViewWindow::canvasPress(QMouseEvent*) {
+void GlViewWindow::canvasPress(QMouseEvent* event) {
     ButtonPressed(hold_);
     mouseTimer_.start();
+    if (event->button() == Qt::RightButton) rightPress_ = event->position().toPoint();
 }
 
-void GlViewWindow::canvasRelease(QMouseEvent*) {
-    const CommandStep step(ws_); // a drag, a pick or a key: one undo step
-    const bool fired = hold_.TimerFired;
-    ButtonReleased(ws_, hold_);
-    if (fired) repaintAfterInput();
+void GlViewWindow::canvasRelease(QMouseEvent* event) {
+    {
+        const CommandStep step(ws_); // a drag, a pick or a key: one undo step
+        const bool fired = hold_.TimerFired;
+        ButtonReleased(ws_, hold_);
+        if (fired) repaintAfterInput();
+    }
+    // A right click that turned or walked nowhere is a click on what is under the pointer.
+    if (event->button() != Qt::RightButton) return;
+    const bool still = (event->position().toPoint() - rightPress_).manhattanLength() <= 3;
+    rightPress_ = {-1000, -1000};
+    if (!still) return;
+    if (const std::unique_ptr<QMenu> menu = PropMenuAt(canvas_->pixelPos(event)))
+        menu->exec(event->globalPosition().toPoint());
+}
+
+std::unique_ptr<QMenu> GlViewWindow::PropMenuAt(QPoint pixel) {
+    const int picked = PickName(pixel);
+    const Prop* p = PickedProp(ws_, picked);
+    if (!p) return nullptr;
+    if (!p->Selected || !ws_.Match.Current().View.SelectionActive) {
+        const CommandStep step(ws_);
+        ApplyPick(ws_, picked);
+        repaintAfterInput();
+    }
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName("PropMenu");
+    const auto entry = [this, &menu](const char* caption, const char* name, std::function<void()> command) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
+            {
+                const CommandStep step(ws_);
+                command();
+            }
+            ws_.Views->RefreshMainWindow();
+            repaintAfterInput();
+        });
+        return a;
+    };
+    entry("Delete", "PropMenuDelete", [this] { DeleteSelected(ws_); });
+    entry("Copy", "PropMenuCopy", [this] { Copy(ws_, prompter_); });
+    entry("Rotate 90\u00b0", "PropMenuRotate", [this] { RotateQuarter(ws_); });
+    const bool construction = p->Ci != 0;
+    const bool constructible = p->TypeIndex >= 0 && p->TypeIndex < ws_.Catalogue.Count &&
+                               ws_.Catalogue.Types[p->TypeIndex].Constructible;
+    QAction* item = entry(construction ? "Make it a Prop" : "Make it Const", "PropMenuItem",
+                          [this, construction] { SetConstructionItem(ws_, !construction); });
+    item->setEnabled(constructible);
+    menu->addSeparator();
+    // The main window shows the prop's position boxes and parameter panel.
+    entry("Properties...", "PropMenuProperties", [this] {
+        if (QWidget* main = parentWidget()) {
+            main->show();
+            main->raise();
+            main->activateWindow();
+            if (auto* box = main->findChild<QWidget*>("SelectedX")) box->setFocus();
+        }
+    });
+    return menu;
 }
 
 double GlViewWindow::aspect() const {

@@ -19,8 +19,10 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 class QLabel;
+class QMenu;
 class QToolBar;
 
 namespace mervanto {
@@ -127,6 +129,14 @@ protected:
     void canvasWheel(bool in, QPoint pixel) override;
 
     void keyPressEvent(QKeyEvent* event) override;
+
+public:
+    // The right-click menu of the prop at pixel (canvas pixels), which it selects first unless it
+    // is selected already; none (nullptr) where no prop is. Shown by a right click that does not
+    // drag; tests trigger its entries.
+    std::unique_ptr<QMenu> PropMenuAt(QPoint pixel);
+
+protected:
     // A view owned by the main window lives as long as it; window managers may still offer a close box.
     void closeEvent(QCloseEvent* event) override;
     virtual bool isPlanView() const = 0;
@@ -143,6 +153,7 @@ protected:
 
     MotionFilter filter_;
     HoldState hold_;
+    QPoint rightPress_{-1000, -1000}; // where the right button went down: a click there opens the menu
     // A double click with Ctrl held adds the picked prop to the selection or takes it out.
     bool pickToggles_ = false;
     void applyPick(int picked);

@@ -16,6 +16,7 @@
 #include "ui/views/ViewWindows.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -500,7 +501,8 @@ TEST_F(ViewsGlTest, ALeftDragMovesTheSelectedPropVisiblyAndNoFurtherThanTenMetre
     ASSERT_EQ(fixture->stage().SelectedProp, popper);
     real->FormPaint();
     EXPECT_EQ(surface->cursor().shape(), Qt::SizeAllCursor);
-    EXPECT_TRUE(real->statusText().startsWith("Dragging moves Popper Full Size P")) << real->statusText().toStdString();
+    EXPECT_TRUE(real->statusText().startsWith("Dragging moves Popper Full Size P"))
+        << real->statusText().toStdString();
     EXPECT_TRUE(real->statusText().endsWith("; Esc to let go"));
 
     vp().WalkMode = 1; // standing at the front, looking level downrange
@@ -524,6 +526,42 @@ TEST_F(ViewsGlTest, ALeftDragMovesTheSelectedPropVisiblyAndNoFurtherThanTenMetre
     real->FormPaint();
     EXPECT_NE(surface->cursor().shape(), Qt::SizeAllCursor);
     EXPECT_EQ(real->statusText(), QString());
+}
+
+// A right click on a prop in either view offers the prop commands on it; none off the props.
+TEST_F(ViewsGlTest, ARightClickOnAPropOffersItsCommandsInBothViews) {
+    Workspace& ws = *fixture->ws;
+    FlyAtPopper();
+    const auto entry = [](QMenu& menu, const char* name) {
+        QAction* a = menu.findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    std::unique_ptr<QMenu> menu = real->PropMenuAt(Centre(real->canvas()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(fixture->stage().SelectedProp, popper);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Delete", "Copy", "Rotate 90\u00b0", "Make it Const", "Properties..."}));
+    entry(*menu, "PropMenuRotate")->trigger();
+    EXPECT_FLOAT_EQ(prop(popper).R, 90);
+    entry(*menu, "PropMenuCopy")->trigger();
+    EXPECT_EQ(ws.Match.ClipboardFull, 1);
+    entry(*menu, "PropMenuDelete")->trigger();
+    EXPECT_EQ(prop(popper).InUse, 0);
+    vp().FlyElevation = 80; // the top row is sky
+    RecomputeFlyEye(vp());
+    real->FormPaint();
+    EXPECT_FALSE(real->PropMenuAt({Centre(real->canvas()).x(), 1}));
+
+    PlanOver(250, 650, 1000);
+    menu = plan->PropMenuAt(Centre(plan->canvas()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(fixture->stage().SelectedProp, target);
+    entry(*menu, "PropMenuRotate")->trigger();
+    EXPECT_FLOAT_EQ(prop(target).R, 90);
+    Deselect(ws);
 }
 
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAloneAndReportsARate) {
