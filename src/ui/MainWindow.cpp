@@ -19,7 +19,9 @@
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
 #include "reports/PlanExport.h"
+#include "reports/Publish.h"
 #include "reports/ReportCommands.h"
+#include "reports/StageGltf.h"
 #include "ui/DialogKit.h"
 #include "ui/EditMenu.h"
 #include "ui/HelpWindow.h"
@@ -401,6 +403,11 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
         {"&File", "", "", "", nullptr},
         {"&File", "Export Plan...", "ExportPlanAction", "",
          [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Export Stage 3D (glTF)...", "ExportGltfAction", "",
+         [](W& w) { w.run([&w] { ExportStageGltf(w.workspace(), *w.prompt_); }); }, E::StageOpen},
+        {"&File", "Publish Match...", "PublishMatchAction", "",
+         [](W& w) { w.run([&w] { PublishMatchCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
         {"&File", "", "", "", nullptr},
         {"&File", "Exit", "ExitAction", "", [](W& w) { w.exitProgram(); }},
 
