@@ -35,7 +35,7 @@ using Point = std::array<float, 3>;
 
 // What one node holds, by colour.
 struct NodeGeometry {
-    std::map<std::array<int, 3>, std::vector<Point>> Triangles, Lines;
+    std::map<std::array<int, 3>, std::vector<Point>> Triangles, Lines, Points;
 };
 
 std::array<int, 3> ColourKey(const Rgb& c) {
@@ -87,6 +87,7 @@ void AddPrimitive(const RecordedPrimitive& p, const Point& origin, NodeGeometry&
         if (p.Kind == Prim::LineLoop && n > 2) line(n - 1, 0);
         break;
     case Prim::Points:
+        for (std::size_t i = 0; i < n; ++i) node.Points[ColourKey(v[i].Colour)].push_back(at(i));
         break;
     }
 }
@@ -179,14 +180,15 @@ int AddMesh(tinygltf::Model& model, Materials& materials, const NodeGeometry& ge
         prim.material = materials.Of(colour);
         mesh.primitives.push_back(prim);
     }
-    for (const auto& [colour, ends] : geometry.Lines) {
-        if (ends.empty()) continue;
-        tinygltf::Primitive prim;
-        prim.mode = TINYGLTF_MODE_LINE;
-        prim.attributes["POSITION"] = AddVec3Accessor(model, ends, true, TINYGLTF_TARGET_ARRAY_BUFFER);
-        prim.material = materials.Of(colour);
-        mesh.primitives.push_back(prim);
-    }
+    for (const auto* kind : {&geometry.Lines, &geometry.Points})
+        for (const auto& [colour, ends] : *kind) {
+            if (ends.empty()) continue;
+            tinygltf::Primitive prim;
+            prim.mode = kind == &geometry.Lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_POINTS;
+            prim.attributes["POSITION"] = AddVec3Accessor(model, ends, true, TINYGLTF_TARGET_ARRAY_BUFFER);
+            prim.material = materials.Of(colour);
+            mesh.primitives.push_back(prim);
+        }
     if (mesh.primitives.empty()) return -1;
     model.meshes.push_back(mesh);
     return static_cast<int>(model.meshes.size()) - 1;
@@ -201,16 +203,25 @@ class StageShownAsIs {
 public:
     StageShownAsIs(Workspace& ws, int stageSlot) : ws_(ws), current_(ws.Match.CurrentStage) {
         ws.Match.CurrentStage = stageSlot;
-        ViewPoint& view = ws.Match.Stages[stageSlot].View;
-        wire_ = view.WireFrame;
-        selection_ = view.SelectionActive;
-        view.WireFrame = 0;       // a model has faces
-        view.SelectionActive = 0; // and no selection colour
+        Stage& st = ws.Match.Stages[stageSlot];
+        wire_ = st.View.WireFrame;
+        selection_ = st.View.SelectionActive;
+        lead_ = st.SelectedProp;
+        st.View.WireFrame = 0; // a model has faces
+        // and no selection colour or the arcs round selected steel
+        st.View.SelectionActive = 0;
+        st.SelectedProp = -1;
+        for (int slot = 0; slot < kPropSlots; ++slot) {
+            selected_[slot] = st.Props[slot].Selected;
+            st.Props[slot].Selected = 0;
+        }
     }
     ~StageShownAsIs() {
-        ViewPoint& view = ws_.Match.Current().View;
-        view.WireFrame = wire_;
-        view.SelectionActive = selection_;
+        Stage& st = ws_.Match.Current();
+        st.View.WireFrame = wire_;
+        st.View.SelectionActive = selection_;
+        st.SelectedProp = lead_;
+        for (int slot = 0; slot < kPropSlots; ++slot) st.Props[slot].Selected = selected_[slot];
         ws_.Match.CurrentStage = current_;
     }
     StageShownAsIs(const StageShownAsIs&) = delete;
@@ -220,6 +231,8 @@ private:
     Workspace& ws_;
     int current_;
     std::uint8_t wire_ = 0, selection_ = 0;
+    std::int32_t lead_ = -1;
+    std::array<std::uint8_t, kPropSlots> selected_{};
 };
 
 // The 3D pass of the current stage into gl, with caches of its own so the views' stay as they were.
