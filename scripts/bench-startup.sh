@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times Mervanto from its start to the first frame of every window it shows, beside a bare Qt
-# program with one QOpenGLWidget, in turns under one private X server; prints the medians and
-# "startup/bare ratio: R" (the median of the runs' ratios). RUNS=N sets the number of pairs.
+# Times Mervanto from its start to the first frame of every window it shows, beside the program's
+# own window set empty (bench_bare_window: a main window and the two views' GL windows in
+# containers), in turns under one private X server; prints the medians and "startup/bare ratio: R"
+# (the median of the runs' ratios). RUNS=N sets the number of pairs.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mervanto_build mervanto bench_bare_window

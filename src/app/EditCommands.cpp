@@ -101,7 +101,6 @@ void AddNamed(Workspace& ws, Prompter& prompter, const std::string& typeName) {
         return;
     }
     InitPropFromType(m, m.CurrentStage, *slot, ws.Catalogue.Types[type], type, m.CursorX, m.CursorZ);
-    ws.Views->RepaintRealView();
     ShowSelection(ws);
     m.Changed = 1;
 }
@@ -160,15 +159,11 @@ void ShowSelection(Workspace& ws) {
     panel.MinimumText.clear();
     panel.ValueText.clear();
     panel.MaximumText.clear();
-    ws.Views->RepaintStageDetails();
     panel.StatusText = m.MatchName;
     ws.Views->ApplyLighting();
     ws.Views->SyncToolbars();
     ws.Views->ShowStageDetails(m.InstructionsVisible == 1);
     m.Changed = 1;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 void Add(Workspace& ws, Prompter& prompter) {
@@ -200,7 +195,6 @@ void DeleteSelected(Workspace& ws) {
         }
         st.View.SelectionActive = 0;
         st.SelectedProp = -1;
-        ws.Views->RepaintRealView();
     }
     RecountRounds(ws);
     m.Changed = 1;
@@ -264,7 +258,6 @@ void Paste(Workspace& ws, Prompter& prompter) {
     if (const PropType* type = TypeOf(ws, p); type && type->Scored)
         p.On = IssueTargetNumber(m, m.CurrentStage, *type);
     st.PropCount += 1;
-    ws.Views->RepaintRealView();
     ShowSelection(ws);
 }
 
@@ -288,7 +281,6 @@ std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::strin
         RaiseSelection(ws, value - p.Y);
     if (SelectionCount(ws) == 1 || box != PositionBox::Rot) BoxValue(p, box) = value;
     ws.Match.Changed = 1;
-    ws.Views->RepaintRealView();
     return {};
 }
 
@@ -312,7 +304,6 @@ void PositionEntered(Workspace& ws, Prompter& prompter, PositionBox box) {
         }
     }
     text = FormatBox(ws, p, box);
-    ws.Views->RefreshMainWindow();
 }
 
 void HeightStep(Workspace& ws, bool up) {
@@ -321,8 +312,6 @@ void HeightStep(Workspace& ws, bool up) {
     RaiseSelection(ws, up ? step : -step);
     WriteBox(ws, PositionBox::Y);
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
 }
 
 void RotateStep(Workspace& ws, bool left) {
@@ -345,7 +334,6 @@ void RotateStep(Workspace& ws, bool left) {
     }
     WriteBox(ws, PositionBox::Rot);
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
 }
 
 void RotateQuarter(Workspace& ws) {
@@ -379,7 +367,6 @@ void ToggleHeightTag(Workspace& ws) {
     const std::uint8_t shown = SelectedProp(ws).To ? 0 : 1;
     for (int slot : SelectedSlots(ws)) ws.Match.Current().Props[slot].To = shown;
     ws.Match.Changed = 1;
-    ws.Views->RepaintPlanView();
 }
 
 bool HandleKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, KeyFocus focus) {
@@ -426,13 +413,11 @@ void CancelTyping(Workspace& ws) {
     panel.StageRoundText = std::to_string(st.RoundCount);
     if (StageOpen(ws)) panel.StageNameText = st.StageName;
     SliderValueFocused(ws);
-    ws.Views->RefreshMainWindow();
 }
 
 bool ChooserPicked(Workspace& ws, const std::string& nodeText, bool hasChildren) {
     if (hasChildren) return false;
     ws.Panel.PropComboText = nodeText;
-    ws.Views->RefreshMainWindow();
     return true;
 }
 

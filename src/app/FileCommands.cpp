@@ -102,13 +102,9 @@ void AfterOpen(Workspace& ws) {
     ws.Panel.StageNameText = ws.Match.Current().StageName;
     ws.Panel.StatusText = ws.Match.MatchName;
     ws.Ranges.LinesStale = true;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintStageDetails();
     ws.Views->SyncToolbars();
     // Once each: a second lighting or paint would give the same picture again.
     ApplyLighting(ws);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 // After a read, whole or stopped: what was read stays, and the main window, the stage box and both
@@ -391,6 +387,7 @@ FileOutcome OpenStage(Workspace& ws, Prompter& prompter, const std::string& give
     m.StageFileName = path;
     ResetStageForRead(m, target);
     ReleaseStageWalls(*ws.Caches.Walls, target);
+    // Now: the cleared slot is what the window shows while the read may ask for a range.
     ws.Views->RepaintStageDetails();
 
     if (file.End != FileTextEnd::Read) {

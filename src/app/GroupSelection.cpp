@@ -1,6 +1,7 @@
 // The selection of several props and the group commands. Each works on the current stage through
 // the Selected flags; the lead (SelectedProp) keeps the role the one selected prop always had.
 #include "app/GroupSelection.h"
+#include "app/History.h"
 
 #include "app/EditCommands.h"
 #include "app/ViewMotion.h"
@@ -90,9 +91,6 @@ PlanPoint FootprintCentre(Workspace& ws, const SceneRenderer& renderer, int slot
 // The selection grew or lost a prop other than the lead: only the pictures and the count change.
 void ShowMembers(Workspace& ws) {
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 // The boxes show where the lead went; a group change touched nothing else the panel shows.
@@ -324,7 +322,6 @@ bool PasteGroup(Workspace& ws) {
     }
     st.View.SelectionActive = 1;
     st.SelectedProp = free[0];
-    ws.Views->RepaintRealView();
     ShowSelection(ws);
     return true;
 }

@@ -248,6 +248,8 @@ bool Diff(const Match& live, const Match& shadow, HistoryStep& step, Changes& c)
 void Follow(Match& shadow, const Match& live, const HistoryStep& step) {
     shadow.CurrentStage = live.CurrentStage;
     shadow.StageReady = live.StageReady;
+    shadow.CursorX = live.CursorX; // kept only to see it move
+    shadow.CursorZ = live.CursorZ;
     if (step.HasTexts) {
         MatchTexts t = TextsOf(live);
         SwapTexts(shadow, t);
@@ -343,8 +345,26 @@ void ShowRestored(Workspace& ws, int previousStage) {
     } else {
         Deselect(ws);
     }
-    ws.Views->RepaintStageDetails();
-    ws.Views->RefreshMainWindow();
+    ShowLater(ws, kShowAll);
+}
+
+// The windows a step's differences show in: any change of a stage, its props, its selection, its
+// cameras or the cursor is in both views; the stage details window shows the stages' headers and
+// the match's texts.
+std::uint8_t ShownBy(const HistoryStep& step, const Changes& c, const Match& live, const Match& shadow) {
+    const bool stageSwitched =
+        live.CurrentStage != shadow.CurrentStage || live.StageReady != shadow.StageReady;
+    const bool cursorMoved = !(live.CursorX == shadow.CursorX && live.CursorZ == shadow.CursorZ);
+    bool cameras = false;
+    for (int s = 0; s < kStageSlots && !cameras; ++s)
+        ForEachField<kViewFields>([&](auto i) {
+            cameras = !SameField(live.Stages[s].View, shadow.Stages[s].View, kViewFields[i].Ref);
+            return cameras;
+        });
+    std::uint8_t shown = 0;
+    if (stageSwitched || cameras || cursorMoved || !step.Stages.empty()) shown |= kShowViews;
+    if (stageSwitched || c.Texts || (c.Header & ~kStageSelection) != 0) shown |= kShowStageDetails;
+    return shown;
 }
 
 // RecordStep without the wait for the outermost command.
@@ -353,11 +373,13 @@ bool Record(Workspace& ws) {
     if (h.Off) return false;
     if (!h.Started) {
         StartHistory(ws);
+        h.Shown = kShowAll; // nothing to compare with
         return false;
     }
     HistoryStep step;
     Changes changes;
     const bool content = Diff(ws.Match, *h.Shadow, step, changes);
+    h.Shown |= ShownBy(step, changes, ws.Match, *h.Shadow);
     Follow(*h.Shadow, ws.Match, step);
     h.LastChanged = content;
     if (content) {
@@ -471,7 +493,9 @@ bool HasUnsavedChanges(const Workspace& ws) {
 
 bool RecordStep(Workspace& ws) {
     if (ws.History.Busy > 0) return false;
-    return Record(ws);
+    const bool recorded = Record(ws);
+    ShowLater(ws, 0); // what the step changed, shown now
+    return recorded;
 }
 
 void SealHistory(History& history) {
@@ -507,7 +531,20 @@ CommandStep::CommandStep(Workspace& ws) : Target(ws) {
 }
 
 CommandStep::~CommandStep() {
-    if (--Target.History.Busy == 0) RecordStep(Target);
+    if (--Target.History.Busy > 0) return;
+    Target.History.Shown |= kShowMainWindow; // the boxes follow every command
+    RecordStep(Target);
+}
+
+void ShowLater(Workspace& ws, std::uint8_t windows) {
+    History& h = ws.History;
+    h.Shown |= windows;
+    if (h.Busy > 0 || !ws.Views) return;
+    const std::uint8_t shown = std::exchange(h.Shown, 0);
+    if (shown & kShowMainWindow) ws.Views->RefreshMainWindow();
+    if (shown & kShowStageDetails) ws.Views->RepaintStageDetails();
+    if (shown & kShowRealView) ws.Views->RepaintRealView();
+    if (shown & kShowPlanView) ws.Views->RepaintPlanView();
 }
 
 } // namespace mervanto

@@ -71,7 +71,23 @@ struct History {
     int Busy = 0;             // commands running; steps are recorded when the outermost ends
     bool LastChanged = false; // the last record found a change
     bool SavePending = false; // the files hold the match as the running command leaves it
+    std::uint8_t Shown = 0;   // the windows the running step has changed (ShowFlag bits)
 };
+
+// The windows that show the match: what a command step changed is shown once when it ends, in
+// this order.
+enum ShowFlag : std::uint8_t {
+    kShowMainWindow = 1,   // the boxes, copied from the core's panel
+    kShowStageDetails = 2, // the current stage's texts
+    kShowRealView = 4,
+    kShowPlanView = 8,
+    kShowViews = kShowRealView | kShowPlanView,
+    kShowAll = 15,
+};
+
+// For what the history cannot see (ranges, settings, the core's panel): the windows are to show it
+// when the running command step ends, or now when none runs. The match's own changes need no call.
+void ShowLater(Workspace& ws, std::uint8_t windows);
 
 // A fresh history over the match as it is (start-up, a file opened, a new match).
 void StartHistory(Workspace& ws);
@@ -100,7 +116,8 @@ std::string RedoCaption(const History& history);
 bool CanUndo(const History& history);
 bool CanRedo(const History& history);
 
-// One command, one step: recorded when the outermost scope ends, whatever the command did.
+// One command, one step: recorded when the outermost scope ends, whatever the command did, and
+// then shown: the main window always, the views and the stage details as the step's changes ask.
 class CommandStep {
 public:
     explicit CommandStep(Workspace& ws);

@@ -43,7 +43,6 @@ int ApplyMatchDetails(Workspace& ws, const MatchDetailsData& data) {
     m.MatchVenue = data.MatchVenue;
     m.Changed = 1;
     ws.Panel.StatusText = m.MatchName;
-    ws.Views->RefreshMainWindow();
     return dropped;
 }
 

@@ -19,9 +19,6 @@ void MoveStageProps(Workspace& ws, float moveX, float moveZ) {
     m.Changed = 1;
     // The boxes show the selected prop where it now stands.
     if (st.View.SelectionActive) ShowSelection(ws);
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 void MoveAllProps(Workspace& ws, Prompter& prompter) {

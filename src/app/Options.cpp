@@ -1,6 +1,7 @@
 // The Options command: the dialog only edits a copy; nothing reaches memory or the store until the
 // copy has passed its checks, so a refused Save leaves everything as it was.
 #include "app/Options.h"
+#include "app/History.h"
 
 #include "app/EditCommands.h"
 #include "app/Prompter.h"
@@ -195,8 +196,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
             text->clear();
     }
     ws.Views->SyncToolbars(); // the views' "Snap" buttons
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintStageDetails();
+    ShowLater(ws, kShowStageDetails);
 }
 
 void ShowOptions(Workspace& ws, Prompter& prompter, SettingsStore& store) {

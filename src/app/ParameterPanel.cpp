@@ -76,8 +76,6 @@ void CartoonDoubleClick(Workspace& ws, int x, int y) {
         ws.Match.CurrentParam = t.PresetSelectParam;
         SetUpParameter(ws, ws.Match.CurrentParam);
         ws.Match.Changed = 1;
-        ws.Views->RefreshMainWindow();
-        ws.Views->RepaintRealView();
         return;
     }
     for (int k = 0; k < t.ParamCount; ++k) {
@@ -85,7 +83,6 @@ void CartoonDoubleClick(Workspace& ws, int x, int y) {
         ws.Match.CurrentParam = k;
         SetUpParameter(ws, k);
         ws.Panel.SliderEnabled = true;
-        ws.Views->RefreshMainWindow();
         return;
     }
 }
@@ -115,8 +112,6 @@ void SliderMoved(Workspace& ws, int position) {
     MarkSelectedWallStale(ws, *s.prop);
     SpreadParameter(ws, k);
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
 }
 
 void SliderValueTextChanged(Workspace& ws, const std::string& text) {
@@ -137,7 +132,6 @@ void SliderValueTextChanged(Workspace& ws, const std::string& text) {
     } else {
         PlaceSlider(ws.Panel, s.prop->P[k]);
     }
-    ws.Views->RepaintRealView();
 }
 
 void SliderValueTyped(Workspace& ws, const std::string& text) {
@@ -152,7 +146,6 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
     const std::string typed = ws.Panel.ValueText;
     const std::string shown = FormatParamValue(ws, t, k, s.prop->P[k]);
     ws.Panel.ValueText = shown;
-    ws.Views->RefreshMainWindow();
     if (TrimBlanks(typed).empty() || typed == shown) return;
     float value = 0;
     try {
@@ -182,22 +175,18 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
     MarkSelectedWallStale(ws, *s.prop);
     SpreadParameter(ws, k);
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
 }
 
 void SliderValueFocused(Workspace& ws) {
     const Selection s = Selected(ws);
     if (!CurrentParamValid(s, ws.Match.CurrentParam)) return;
     WriteValueBox(ws, s, ws.Match.CurrentParam);
-    ws.Views->RefreshMainWindow();
 }
 
 void SliderFocused(Workspace& ws) {
     const Selection s = Selected(ws);
     if (!CurrentParamValid(s, ws.Match.CurrentParam)) return;
     PlaceSlider(ws.Panel, s.prop->P[ws.Match.CurrentParam]);
-    ws.Views->RefreshMainWindow();
 }
 
 } // namespace mervanto

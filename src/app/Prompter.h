@@ -108,6 +108,12 @@ public:
         (void)data;
         return true;
     }
+    // ---- A long write's progress bar ----
+    // Shows caption with a bar at done of count, opening it at the first call; done == count
+    // closes it. Without windows nothing is shown.
+    virtual void Progress(const std::string& caption, int done, int count) {
+        (void)caption, (void)done, (void)count;
+    }
     // ---- Reports: the booklet dialogs "Profile booklet" and "Construction Booklet", and the
     // "Stock Take" window ----
     // The booklet dialog over data: the check list as loaded, data.Make run for each "&Make" with

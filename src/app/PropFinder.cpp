@@ -111,8 +111,6 @@ void SelectFoundProp(Workspace& ws, PropRef ref) {
     st.Props[ref.Slot].Selected = 1;
     st.SelectedProp = ref.Slot;
     ShowSelection(ws);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 std::optional<PropRef> OffRangeSearch::Next(const Workspace& ws, Prompter& prompter,

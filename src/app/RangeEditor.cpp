@@ -1,6 +1,7 @@
 // The range editor's rules over the working copy. Every box is read with the user's own decimal
 // separator and only when the user typed into it, so a shown value never fails to read back.
 #include "app/RangeEditor.h"
+#include "app/History.h"
 
 #include "app/Prompter.h"
 #include "app/Workspace.h"
@@ -353,9 +354,7 @@ void EditRanges(Workspace& ws, Prompter& prompter) {
     // A cancelled session's slot may be one that only the working copy had.
     ws.Ranges.EditedRange = saved || data.Current < ws.Ranges.RangeCount ? data.Current : 0;
     SetDecimalSeparator(SeparatorFor(ws.Settings.Comma));
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
-    ws.Views->RepaintStageDetails();
+    ShowLater(ws, kShowStageDetails | kShowViews);
 }
 
 } // namespace mervanto

@@ -68,7 +68,8 @@ float PointToSegment(Plan2 p, const PlanSegment& s, Plan2& nearest) {
     float t = len2 > 0 ? ((p.X - s.X0) * dx + (p.Z - s.Z0) * dz) / len2 : 0;
     t = std::clamp(t, 0.0f, 1.0f);
     nearest = {s.X0 + t * dx, s.Z0 + t * dz};
-    return std::hypot(p.X - nearest.X, p.Z - nearest.Z);
+    const float ex = p.X - nearest.X, ez = p.Z - nearest.Z; // a bay's sizes never overflow
+    return std::sqrt(ex * ex + ez * ez);
 }
 
 bool SegmentsCross(const PlanSegment& a, const PlanSegment& b) {
@@ -501,8 +502,6 @@ void SelectFinding(Workspace& ws, const StageFinding& f) {
     if (f.Prop >= 0) return SelectFoundProp(ws, {f.Stage, f.Prop});
     Deselect(ws);
     if (f.Stage != ws.Match.CurrentStage) SwitchToStage(ws, f.Stage);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 void CheckStagesCommand(Workspace& ws, Prompter& prompter) {

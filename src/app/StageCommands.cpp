@@ -29,7 +29,6 @@ void ApplyStageView(Workspace& ws) {
 }
 
 void ShowStageDetailsState(Workspace& ws) {
-    ws.Views->RepaintStageDetails();
     ws.Views->ShowStageDetails(ws.Match.InstructionsVisible == 1);
 }
 
@@ -81,9 +80,7 @@ void StageNameEntered(Workspace& ws, Prompter& prompter, const std::string& text
         m.StageFileName = name;
         m.Changed = 1;
         ws.Panel.StageNameText = name;
-        ws.Views->RepaintStageDetails();
     }
-    ws.Views->RefreshMainWindow();
 }
 
 bool SwitchToStage(Workspace& ws, int slot) {
@@ -92,6 +89,7 @@ bool SwitchToStage(Workspace& ws, int slot) {
     m.CurrentStage = slot;
     m.StageFileName = m.Stages[slot].StageName;
     ws.Shots.Count = 0;
+    // Now, not at the step's end: the window shows the new stage while the views catch up.
     ws.Views->RepaintStageDetails();
     m.Stages[slot].View.SelectionActive = 0;
     ApplyStageView(ws);
@@ -114,7 +112,6 @@ bool ChooseRange(Workspace& ws, Prompter& prompter) {
     RangeChoice pending{st.StageName, st.StageNumber, st.RangeName, RangeNames(ws.Ranges)};
     if (!prompter.ChooseRange(pending)) return false;
     ApplyRangeChoice(ws, prompter, pending);
-    ws.Views->RepaintStageDetails();
     return true;
 }
 
@@ -142,11 +139,9 @@ void ApplyRangeChoice(Workspace& ws, Prompter& prompter, const RangeChoice& choi
     m.StageFileName = st.StageName;
     st.StageNumber = LimitedText(choice.StageNumber, kNameLength);
     ws.Panel.StageNameText = st.StageName;
-    ws.Views->RepaintStageDetails();
     if (!st.InUse) st.PropCount = 0;
     st.InUse = 1;
     ws.Views->SyncToolbars();
-    ws.Views->RefreshMainWindow();
 }
 
 void NewStage(Workspace& ws, Prompter& prompter) {
@@ -168,7 +163,6 @@ void NewStage(Workspace& ws, Prompter& prompter) {
     ResetStageForNewStage(m, slot, ws.Settings.AuthorsName);
     ReleaseStageWalls(*ws.Caches.Walls, slot);
     ApplyRangeChoice(ws, prompter, pending);
-    ws.Views->RepaintStageDetails();
     if (TrimBlanks(st.StageName).empty()) {
         const std::string number = TrimmedCopy(st.StageNumber);
         st.StageName =
@@ -203,7 +197,6 @@ void ClearStage(Workspace& ws, Prompter& prompter) {
         m.StageReady = 0;
     }
     ws.Panel.StageNameText = next >= 0 ? m.Current().StageName : "";
-    ws.Views->RepaintStageDetails();
     Deselect(ws);
 }
 
@@ -226,10 +219,7 @@ void NewMatch(Workspace& ws, Prompter& prompter) {
     m.CurrentStage = 0;
     m.StageReady = 1;
     ws.Panel.StageNameText.clear();
-    ws.Views->RepaintStageDetails();
     RecountRounds(ws);
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
     // An empty match holds nothing to lose.
     MarkSaved(ws);
 }
@@ -259,7 +249,6 @@ void CloseMatch(Workspace& ws, Prompter& prompter) {
     ws.Panel.StatusText.clear();
     Deselect(ws);
     // The details window would otherwise go on showing the stage just cleared.
-    ws.Views->RepaintStageDetails();
     // Nothing is left to lose, so leaving the program afterwards must not ask.
     MarkSaved(ws);
 }
@@ -289,7 +278,6 @@ void RenumberTargets(Workspace& ws) {
         p.On = IssueTargetNumber(m, m.CurrentStage, ws.Catalogue.Types[p.TypeIndex]);
     }
     m.Changed = 1;
-    ws.Views->RepaintRealView();
 }
 
 void SetRoundManual(Workspace& ws, bool manual) {
@@ -323,12 +311,10 @@ void ToggleStageDetails(Workspace& ws) {
     Match& m = ws.Match;
     m.InstructionsVisible = m.InstructionsVisible ? 0 : 1;
     ws.Views->ShowStageDetails(m.InstructionsVisible == 1);
-    ws.Views->RefreshMainWindow();
 }
 
 void StageDetailsClosed(Workspace& ws) {
     ws.Match.InstructionsVisible = 0;
-    ws.Views->RefreshMainWindow();
 }
 
 bool StageDetailsEnabled(const Workspace& ws) {
@@ -344,8 +330,6 @@ bool SetStageRange(Workspace& ws, const std::string& rangeName) {
     st.RangeName = ws.Ranges.Main[slot].Name;
     st.RangeIndex = slot;
     ws.Ranges.LinesStale = true;
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ViewMotion.h"
 #include "app/Bounds.h"
 #include "app/GroupSelection.h"
+#include "app/History.h"
 #include "app/Snap.h"
 #include "model/Kit.h"
 
@@ -247,7 +248,6 @@ bool UndoLastMove(Workspace& ws) {
     ws.Panel.XText = FormatLength(p->X, imperial);
     ws.Panel.ZText = FormatLength(p->Z, imperial);
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
     return true;
 }
 
@@ -483,7 +483,6 @@ bool ViewKey(Workspace& ws, Prompter& prompter, Key key, bool ctrl, bool planVie
     }
     ws.Panel.RotText = FormatNumber(p->R, "##0");
     ws.Match.Changed = 1;
-    ws.Views->RefreshMainWindow();
     return false;
 }
 

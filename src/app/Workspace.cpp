@@ -1,6 +1,7 @@
 // The workspace reset run once at start-up, in the order the rest of the program relies on:
 // settings before the range library, the range library before the first paint.
 #include "app/Workspace.h"
+#include "app/History.h"
 
 #include <cfenv>
 
@@ -92,9 +93,6 @@ void Deselect(Workspace& ws) {
     st.View.SelectionActive = 0;
     m.Changed = 1;
     RecountRounds(ws);
-    ws.Views->RefreshMainWindow();
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
 }
 
 std::int32_t AutoRoundCount(const Stage& st, const PropCatalogue& catalogue) {
@@ -121,7 +119,6 @@ void RecountRounds(Workspace& ws) {
     ws.Panel.StageRoundText = std::to_string(current.RoundCount);
     ws.Panel.StageRoundEnabled = current.RoundManual == 1;
     ws.Panel.StageRoundManual = current.RoundManual == 1;
-    ws.Views->RefreshMainWindow();
 }
 
 } // namespace mervanto

@@ -1,22 +1,13 @@
 #include "reports/Briefing.h"
 
+#include "reports/MatchPack.h"
+
 namespace mervanto {
 
 namespace {
 
 template <std::size_t N> std::string NameOf(const std::array<const char*, N>& names, std::int32_t i) {
     return i >= 0 && std::size_t(i) < N ? names[std::size_t(i)] : "";
-}
-
-int NoShoots(const Stage& st, const PropCatalogue& catalogue) {
-    int n = 0;
-    for (int j = 0; j < st.PropScanEnd(); ++j) {
-        const Prop& p = st.Props[j];
-        if (p.InUse && p.TypeIndex >= 0 && p.TypeIndex < catalogue.Count &&
-            catalogue.Types[p.TypeIndex].Name.find("No Shoot") != std::string::npos)
-            ++n;
-    }
-    return n;
 }
 
 } // namespace
@@ -27,9 +18,12 @@ StageBriefing BriefingOf(const Stage& st, const PropCatalogue& catalogue) {
               std::to_string(st.RoundCount) + " Rounds";
     std::vector<std::string> parts{NameOf(kCourseTypeNames, st.CourseType),
                                    NameOf(kScoringTypeNames, st.ScoringType)};
-    if (st.PaperCount != 0) parts.push_back(std::to_string(st.PaperCount) + " Paper");
-    if (st.SteelCount != 0) parts.push_back(std::to_string(st.SteelCount) + " Plate(s) / Popper(s)");
-    if (const int n = NoShoots(st, catalogue); n != 0) parts.push_back(std::to_string(n) + " No-shoot(s)");
+    // The pack's briefing counts the same way.
+    const BriefingCounts counts = CountTargets(st, catalogue);
+    if (counts.Paper != 0) parts.push_back(std::to_string(counts.Paper) + " Paper");
+    if (counts.Steel != 0) parts.push_back(std::to_string(counts.Steel) + " Plate(s) / Popper(s)");
+    if (counts.NoShoots != 0) parts.push_back(std::to_string(counts.NoShoots) + " No-shoot(s)");
+    if (counts.MaximumPoints != 0) parts.push_back(std::to_string(counts.MaximumPoints) + " points");
     for (const std::string& part : parts) {
         if (part.empty()) continue;
         if (!b.Summary.empty()) b.Summary += ", ";

@@ -17,7 +17,7 @@ struct BriefingSection {
 
 struct StageBriefing {
     std::string Title;   // "Stage 3, Bay 2, The Long Walk, 24 Rounds"
-    std::string Summary; // "Long Course, Comstock, 8 Paper, 3 Plate(s) / Popper(s)"
+    std::string Summary; // "Long Course, Comstock, 8 Paper, 3 Plate(s) / Popper(s), 95 points"
     std::string Designer;
     std::vector<BriefingSection> Sections; // only those with text
 };

@@ -6,9 +6,11 @@
 
 #include "app/StageChecks.h"
 #include "app/ViewScene.h"
+#include "model/Kit.h"
 #include "persist/AtomicFile.h"
 #include "render/RecordingGl.h"
 #include "render/SceneRenderer.h"
+#include "reports/ShooterViews.h"
 
 #include <fstream> // the header uses it without including it
 
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numbers>
 
 namespace mervanto {
 
@@ -276,19 +279,32 @@ std::string PropNodeName(const Workspace& ws, int stageSlot, int slot) {
     return type + " " + std::to_string(slot + 1);
 }
 
-std::vector<ShooterView> ShooterViews(const Workspace& ws, int stageSlot) {
-    const ShapeTable roles = BuildShapeTable(ws.Catalogue);
-    const Stage& st = ws.Match.Stages[stageSlot];
-    std::vector<ShooterView> views;
-    for (int slot = 0; slot < st.PropScanEnd(); ++slot) {
-        const Prop& p = st.Props[slot];
-        if (!p.InUse || !ValidType(ws, p) || roles[p.TypeIndex] != ShapeRole::ShootingBox) continue;
-        views.push_back(
-            {PropNodeName(ws, stageSlot, slot),
-             {p.X * kMetresPerUnit, (p.Y + kStandingEyeHeight) * kMetresPerUnit, -p.Z * kMetresPerUnit},
-             0});
+std::vector<ShooterCamera> ShooterCameras(const Workspace& ws, int stageSlot) {
+    const std::vector<ShooterPosition> positions = ShooterPositions(ws, stageSlot);
+    // A wide picture keeps most positions to one view; a split one looks at the middle of its groups.
+    const std::vector<ShooterView> views = PlanShooterViews(ws, stageSlot, positions, 2.0);
+    std::vector<ShooterCamera> cameras;
+    for (const ShooterPosition& pos : positions) {
+        ShooterCamera c;
+        c.Box = pos.Box;
+        c.Position = pos.Number;
+        c.Eye = {pos.Eye.x * kMetresPerUnit, pos.Eye.y * kMetresPerUnit, -pos.Eye.z * kMetresPerUnit};
+        double sinSum = 0, cosSum = 0, tilt = 0;
+        int n = 0;
+        for (const ShooterView& v : views)
+            if (v.Position == pos.Number) {
+                sinSum += std::sin(Radians<double>(v.View.WalkHeading));
+                cosSum += std::cos(Radians<double>(v.View.WalkHeading));
+                tilt += v.View.WalkTilt;
+                ++n;
+            }
+        if (n > 0) {
+            c.Heading = float(std::atan2(sinSum, cosSum) * 180 / std::numbers::pi);
+            c.Tilt = float(tilt / n);
+        }
+        cameras.push_back(c);
     }
-    return views;
+    return cameras;
 }
 
 bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
@@ -315,7 +331,7 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
     tinygltf::Scene scene;
     scene.name = st.StageName;
 
-    std::vector<ShooterView> boxes = ShooterViews(ws, stageSlot);
+    const std::vector<ShooterCamera> cameras = ShooterCameras(ws, stageSlot);
     auto addNode = [&](tinygltf::Node node) {
         model.nodes.push_back(std::move(node));
         scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
@@ -340,12 +356,14 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
             {"label", Text(node.name)},
             {"type", Text(ValidType(ws, p) ? ws.Catalogue.Types[p.TypeIndex].Name : p.ObjectName)},
             {"number", tinygltf::Value(slot + 1)}};
-        for (const ShooterView& v : boxes)
-            if (v.Label == node.name) {
+        for (const ShooterCamera& c : cameras)
+            if (c.Box == slot) {
                 extras["shooterEye"] = tinygltf::Value(tinygltf::Value::Array{
-                    tinygltf::Value(double(v.Eye[0])), tinygltf::Value(double(v.Eye[1])),
-                    tinygltf::Value(double(v.Eye[2]))});
-                extras["shooterHeading"] = tinygltf::Value(double(v.Heading));
+                    tinygltf::Value(double(c.Eye[0])), tinygltf::Value(double(c.Eye[1])),
+                    tinygltf::Value(double(c.Eye[2]))});
+                extras["shooterHeading"] = tinygltf::Value(double(c.Heading));
+                extras["shooterTilt"] = tinygltf::Value(double(c.Tilt));
+                extras["shooterPosition"] = tinygltf::Value(c.Position);
             }
         node.extras = tinygltf::Value(extras);
         addNode(node);

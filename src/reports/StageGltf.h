@@ -14,19 +14,22 @@
 
 namespace mervanto {
 
-// Where a shooter stands in a shooting box, in the model's frame (metres, Y up, downrange -Z).
-struct ShooterView {
-    std::string Label;          // the box's node name
-    std::array<float, 3> Eye{}; // the box's centre at standing eye height
-    float Heading = 0;          // degrees from downrange, turning right; 0 faces downrange
+// Where a shooter stands in a shooting box and looks, in the model's frame (metres, Y up,
+// downrange -Z): the shooter's view of that box (turned to the middle of the targets it sees).
+struct ShooterCamera {
+    int Box = -1;     // the box's prop slot
+    int Position = 0; // its number among the stage's shooting positions
+    std::array<float, 3> Eye{};
+    float Heading = 0; // degrees from downrange, turning right
+    float Tilt = 0;    // the look's drop per metre forward
 };
 
 // The node names of a stage's props: a scored prop's short name and number with its type
 // ("T3 Paper Target"), any other its type and slot number ("Shooting Box 4").
 std::string PropNodeName(const Workspace& ws, int stageSlot, int slot);
 
-// The views from the stage's shooting boxes, in prop order.
-std::vector<ShooterView> ShooterViews(const Workspace& ws, int stageSlot);
+// The cameras of the stage's shooting boxes, in the positions' order.
+std::vector<ShooterCamera> ShooterCameras(const Workspace& ws, int stageSlot);
 
 // Stage stageSlot drawn as the 3D view draws it (screen colours, no cursor, no shots), written as a
 // binary glTF; the workspace's current stage and caches are put back. False when out failed.

@@ -18,6 +18,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
 #include "reports/Publish.h"
 #include "reports/ReportCommands.h"
@@ -403,6 +404,8 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
         {"&File", "", "", "", nullptr},
         {"&File", "Export Plan...", "ExportPlanAction", "",
          [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Export Match Pack (PDF)...", "ExportMatchPackAction", "",
+         [](W& w) { w.run([&w] { ExportMatchPack(w.workspace(), *w.prompt_, *w.viewWindows_); }); }},
         {"&File", "Export Stage 3D (glTF)...", "ExportGltfAction", "",
          [](W& w) { w.run([&w] { ExportStageGltf(w.workspace(), *w.prompt_); }); }, E::StageOpen},
         {"&File", "Publish Match...", "PublishMatchAction", "",
@@ -873,7 +876,6 @@ void TMervanto::run(const std::function<void()>& command) {
         // The standard error box; the model is as the command left it and the program goes on.
         prompt_->Error(e.what());
     }
-    RefreshFromPanel();
     // A save (or a close) leaves nothing to recover: the copy goes at once, not at the next tick.
     if (autosave_.Written && !HasUnsavedChanges(*workspace_)) RemoveRecoveryCopy(autosave_);
     // A command that deselects on its way (Add, Paste) disables the box being typed in for a moment,

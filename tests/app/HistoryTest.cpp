@@ -560,5 +560,51 @@ TEST_F(HistoryTest, TheRingKeepsItsNewestStepsWithinItsBounds) {
     EXPECT_GE(ws->History.Done.size(), 200u);
 }
 
+// Records which windows are told to show the match, in the order told.
+struct ShownViews : Views {
+    std::string shown;
+    void RefreshMainWindow() override { shown += "M"; }
+    void RepaintStageDetails() override { shown += "D"; }
+    void RepaintRealView() override { shown += "R"; }
+    void RepaintPlanView() override { shown += "P"; }
+};
+
+// A step shows what it changed once it ends, each window once, whatever the command asked for on
+// its way; what the history cannot see is shown when asked for.
+TEST_F(HistoryTest, AStepShowsTheWindowsItsChangesAreIn) {
+    add("Classic Target", 100, 200);
+    StartHistory(*ws);
+    ShownViews views;
+    ws->Views = &views;
+    const struct {
+        const char* what;
+        std::function<void(Workspace&)> command;
+        const char* shown;
+    } cases[] = {
+        {"nothing", [](Workspace&) {}, "M"},
+        {"a prop moved", [](Workspace& w) { w.Match.Current().Props[0].X += 50; }, "MRP"},
+        {"the selection", [](Workspace& w) { w.Match.Current().Props[0].Selected ^= 1; }, "MRP"},
+        {"a camera", [](Workspace& w) { w.Match.Current().View.WalkX += 10; }, "MRP"},
+        {"the cursor", [](Workspace& w) { w.Match.CursorX += 10; }, "MRP"},
+        {"the stage's name", [](Workspace& w) { w.Match.Current().StageName += "!"; }, "MDRP"},
+        {"the match's texts", [](Workspace& w) { w.Match.MatchVenue = "Range 4"; }, "MD"},
+        {"asked twice for a view",
+         [](Workspace& w) { ShowLater(w, kShowRealView), ShowLater(w, kShowRealView); }, "MR"},
+        {"an undo", [](Workspace& w) { UndoStep(w); }, "MDRP"},
+    };
+    for (const auto& c : cases) {
+        views.shown.clear();
+        {
+            const CommandStep step(*ws);
+            c.command(*ws);
+            EXPECT_EQ(views.shown, "") << c.what << ": nothing before the step ends";
+        }
+        EXPECT_EQ(views.shown, c.shown) << c.what;
+    }
+    views.shown.clear();
+    ShowLater(*ws, kShowStageDetails); // no step running: at once
+    EXPECT_EQ(views.shown, "D");
+}
+
 } // namespace
 } // namespace mervanto::test

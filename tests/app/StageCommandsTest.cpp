@@ -1,6 +1,7 @@
 // The stage and match commands: New and Clear Stage with the range choice, stage switching,
 // New and Close Match, Renumber Targets and the round counts.
 #include "app/AppFixture.h"
+#include "app/History.h"
 
 namespace mervanto::test {
 namespace {
@@ -385,8 +386,12 @@ TEST_F(StageCommands, CloseMatchRepaintsTheStageDetails) {
     Views* const before = ws->Views;
     ws->Views = &views;
     ws->Match.Changed = 0;
-    CloseMatch(*ws, prompter);
-    EXPECT_GE(views.count, 1);
+    {
+        const CommandStep step(*ws);
+        CloseMatch(*ws, prompter);
+        EXPECT_EQ(views.count, 0); // once the step ends
+    }
+    EXPECT_EQ(views.count, 1);
     ws->Views = before;
 }
 

@@ -202,16 +202,32 @@ def open_page(browser, base, page, shot=None):
                 view: {x: box.left + scrollX, y: box.top + scrollY, width: box.width, height: box.height}};
     })()""")["result"]["value"]
     v = page_facts["view"]
-    picture = base64.b64decode(browser.call("Page.captureScreenshot", session, format="png", captureBeyondViewport=True,
-                                            clip={"x": v["x"], "y": v["y"], "width": v["width"],
-                                                  "height": v["height"], "scale": 1})["data"])
+
+    def view_picture():
+        return base64.b64decode(browser.call("Page.captureScreenshot", session, format="png",
+                                             captureBeyondViewport=True,
+                                             clip={"x": v["x"], "y": v["y"], "width": v["width"],
+                                                   "height": v["height"], "scale": 1})["data"])
+
+    picture = view_picture()
+    # The first shooter's view, as a competitor would press it: the picture must change.
+    shooter = None
+    if browser.call("Runtime.evaluate", session, returnByValue=True, expression="""(() => {
+            const b = [...document.querySelectorAll('#view-buttons button')].find(b => b.textContent.startsWith('Shooter'));
+            if (b) b.click();
+            return !!b; })()""")["result"]["value"]:
+        time.sleep(0.2)
+        shooter = view_picture()
+        if shot:
+            with open(shot.replace(".png", "-shooter.png"), "wb") as f:
+                f.write(shooter)
     if shot:
         whole = browser.call("Page.captureScreenshot", session, format="png", captureBeyondViewport=True,
                              clip={"x": 0, "y": 0, "width": 1280, "height": v["y"] + v["height"] + 160, "scale": 1})
         with open(shot, "wb") as f:
             f.write(base64.b64decode(whole["data"]))
     browser.call("Target.closeTarget", targetId=target)
-    return problems, requests, page_facts, picture
+    return problems, requests, page_facts, picture, shooter
 
 
 def stage_texts(tool, data, files):
@@ -240,7 +256,7 @@ def check_folder(browser, folder, texts, pages, shot=None):
             for base in (urllib.parse.urljoin("file:", urllib.request.pathname2url(os.path.abspath(folder))) + "/",
                          server.base):
                 where = base + page
-                problems, requests, facts, picture = open_page(browser, base, page, shot)
+                problems, requests, facts, picture, shooter = open_page(browser, base, page, shot)
                 shot = None
                 if problems:
                     fail(where + ":\n  " + "\n  ".join(problems))
@@ -257,11 +273,13 @@ def check_folder(browser, folder, texts, pages, shot=None):
                 strange = set(facts["elements"]) - OUR_ELEMENTS
                 if strange:
                     fail(where + ": elements from the texts: %s" % strange)
-                if sum(b.startswith("Shooter's view") for b in facts["buttons"]) != boxes:
+                if ["Shooter's view %d" % (k + 1) for k in range(boxes)] != [b for b in facts["buttons"] if b.startswith("Shooter")]:
                     fail(where + ": %d shooting boxes, buttons %s" % (boxes, facts["buttons"]))
                 seen = colours(picture)
                 if len(seen) < 16:
                     fail(where + ": the 3D view shows %d colours" % len(seen))
+                if shooter is not None and (shooter == picture or len(colours(shooter)) < 16):
+                    fail(where + ": the shooter's view does not show the stage from the box")
                 print("ok %s (%d requests, %d colours)" % (where, len(requests), len(seen)))
     finally:
         server.close()

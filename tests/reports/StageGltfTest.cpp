@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -64,17 +65,20 @@ TEST(StageGltf, EveryTypeIsANamedNodeWithGeometryAtItsPlace) {
     }
 }
 
-TEST(StageGltf, ShootingBoxesGiveViewsAtStandingEyeHeight) {
+// The shooter's view of a box, in the model's frame: its eye over the box, turned to the target.
+TEST(StageGltf, ShootingBoxesGiveTheShootersViews) {
     StageFixture f;
     const int box = f.Add("Shooting Box", 250, 400, 45);
     f.Add("Classic Target", 500, 1500);
-    const std::vector<ShooterView> views = ShooterViews(*f.ws, 0);
-    ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].Label, PropNodeName(*f.ws, 0, box));
-    EXPECT_FLOAT_EQ(views[0].Eye[0], 2.5f);
-    EXPECT_FLOAT_EQ(views[0].Eye[1], 1.5f);
-    EXPECT_FLOAT_EQ(views[0].Eye[2], -4.0f);
-    EXPECT_EQ(views[0].Heading, 0); // downrange, whatever the box's turn
+    const std::vector<ShooterCamera> cameras = ShooterCameras(*f.ws, 0);
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0].Box, box);
+    EXPECT_EQ(cameras[0].Position, 1);
+    EXPECT_NEAR(cameras[0].Eye[0], 2.5f, 0.01f);
+    EXPECT_NEAR(cameras[0].Eye[2], -4.0f, 0.01f);
+    EXPECT_GT(cameras[0].Eye[1], 1.2f);
+    // The target stands 2.5 m right of the box and 11 m on.
+    EXPECT_NEAR(cameras[0].Heading, std::atan2(250.0, 1100.0) * 180 / 3.14159265, 3);
 }
 
 TEST(PublishedTexts, MarkupAndScriptStayText) {
