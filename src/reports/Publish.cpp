@@ -127,7 +127,7 @@ std::string IndexPage(const Workspace& ws, const std::vector<PublishedStage>& st
 }
 
 std::string StagePage(const Workspace& ws, const std::vector<PublishedStage>& stages, const PublishedStage& p,
-                      bool hasPlan) {
+                      bool hasPlan, bool hasOverview) {
     const Match& m = ws.Match;
     const Stage& st = m.Stages[p.Slot];
     const StageBriefing brief = BriefingOf(st, ws.Catalogue);
@@ -151,9 +151,10 @@ std::string StagePage(const Workspace& ws, const std::vector<PublishedStage>& st
           << HtmlText(s.Text) << "</p>\n";
     o << "<h2>3D View</h2>\n<div id=\"view\"><div id=\"view-tip\" hidden></div></div>\n"
          "<div id=\"view-buttons\"></div>\n<p id=\"view-status\">The 3D view needs JavaScript and "
-         "WebGL.</p>\n"
-         "<h2>Overview</h2>\n<figure><img src=\""
-      << p.Base << ".png\" alt=\"The stage from behind the front edge\"></figure>\n";
+         "WebGL.</p>\n";
+    if (hasOverview)
+        o << "<h2>Overview</h2>\n<figure><img src=\"" << p.Base
+          << ".png\" alt=\"The stage from behind the front edge\"></figure>\n";
     if (hasPlan)
         o << "<h2>Plan</h2>\n<figure><img src=\"" << p.Base
           << "-plan.svg\" alt=\"The stage's plan to scale with target numbers\"></figure>\n";
@@ -221,12 +222,18 @@ std::string WriteStages(Workspace& ws, PictureSource& pictures, const fs::path& 
         const Picture picture =
             pictures.Take(p.Slot, PictureKind::RealView,
                           PictureRequest{kOverviewWidth, kOverviewHeight, PictureCamera::Overview});
+        // The page stands without its picture, as the pack's briefing does; the caller is told.
         std::ostringstream png;
-        if (picture.Empty() || !WritePng(png, picture))
-            return "cannot draw the overview of stage " + ws.Match.Stages[p.Slot].StageNumber;
-        if (std::string e = WriteOut(dir / (p.Base + ".png"), png.str()); !e.empty()) return e;
-
-        if (std::string e = WriteOut(dir / (p.Base + ".html"), StagePage(ws, stages, p, hasPlan)); !e.empty())
+        const bool hasOverview = !picture.Empty() && WritePng(png, picture);
+        if (hasOverview) {
+            if (std::string e = WriteOut(dir / (p.Base + ".png"), png.str()); !e.empty()) return e;
+        } else {
+            result.Warnings.push_back("stage " + ws.Match.Stages[p.Slot].StageNumber +
+                                      ": the overview picture could not be drawn");
+        }
+        if (std::string e =
+                WriteOut(dir / (p.Base + ".html"), StagePage(ws, stages, p, hasPlan, hasOverview));
+            !e.empty())
             return e;
         result.Pages.push_back(p.Base + ".html");
     }
@@ -395,7 +402,9 @@ FileOutcome PublishMatchCommand(Workspace& ws, Prompter& prompter, PictureSource
         prompter.Warning("The match was not published: " + result.Error);
         return FileOutcome::Failed;
     }
-    prompter.Information("The match was published in " + path + ". Open index.html in a web browser.");
+    std::string text = "The match was published in " + path + ". Open index.html in a web browser.";
+    for (const std::string& w : result.Warnings) text += "\n" + w + ".";
+    prompter.Information(text);
     return FileOutcome::Done;
 }
 

@@ -33,8 +33,9 @@ struct PublishOptions {
 
 struct PublishResult {
     bool Written = false;
-    std::string Error;              // why nothing was written
-    std::vector<std::string> Pages; // the stage pages, relative to the folder
+    std::string Error;                 // why nothing was written
+    std::vector<std::string> Pages;    // the stage pages, relative to the folder
+    std::vector<std::string> Warnings; // what the pages go without (an overview not drawn)
 };
 
 // Every stage in use, written to outDir through a temporary folder beside it and renamed. An

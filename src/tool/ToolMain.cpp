@@ -15,8 +15,8 @@
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
 #include "reports/PlanExport.h"
-#include "reports/ShooterViews.h"
 #include "reports/Publish.h"
+#include "reports/ShooterViews.h"
 #include "reports/StageGltf.h"
 #include "reports/StockCount.h"
 
@@ -1118,6 +1118,7 @@ int PublishCommand(const Arguments& a) {
     options.Replace = a.Has("--replace");
     const PublishResult result = PublishMatch(ws, pictures, out, options);
     if (!result.Written) return NothingWritten(out, result.Error);
+    for (const std::string& w : result.Warnings) Say(out + ": " + w);
     Print(Json{{"folder", out}, {"index", "index.html"}, {"stages", result.Pages}});
     return kExitDone;
 }
