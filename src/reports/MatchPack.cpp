@@ -40,6 +40,7 @@ constexpr int kSmallPlanScales[] = {100, 200, 250, 300, 400, 500, 750, 1000, 200
 // More props than this, or dimension texts that would overlap, and the build sheet shows a grid.
 constexpr int kMostDimensioned = 12;
 constexpr double kDimensionSize = 2.2;
+constexpr double kFigureRoom = 10; // mm beside a build sheet's plan for the dimension figures
 
 // A stream that keeps nothing: the counting pass's PDF goes there.
 class NullBuffer : public std::streambuf {
@@ -600,8 +601,29 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     DrawBlocks(cr, blocks, {x0, std::max(fy, planBox.Y1) + 4, x1, bottom});
 }
 
-// Dimension lines from the bay's front-left corner to each prop's reference point, or a measured
-// grid when they would crowd.
+// The figures of ordinate dimensions along one edge: each distinct length once, at its place
+// along the edge (mm), nearest first.
+struct EdgeFigure {
+    double At = 0;
+    std::string Text;
+};
+std::vector<EdgeFigure> EdgeFigures(std::vector<std::pair<double, std::string>> places) {
+    std::sort(places.begin(), places.end());
+    std::vector<EdgeFigure> out;
+    for (const auto& [at, text] : places)
+        if (out.empty() || out.back().Text != text) out.push_back({at, text});
+    return out;
+}
+// Figures closer than a text's height would print over each other.
+bool Crowded(const std::vector<EdgeFigure>& figures) {
+    for (std::size_t i = 1; i < figures.size(); ++i)
+        if (std::abs(figures[i].At - figures[i - 1].At) < kDimensionSize * 1.15) return true;
+    return false;
+}
+
+// Ordinate dimensions from the bay's front-left corner: from each prop's reference point a line to
+// the front edge and one to the left edge, the distances written where they meet the edges. Where
+// the figures would crowd, a measured grid over the bay instead.
 void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePlan& plan,
                 const PlanPlacement& at, const PageRect& area) {
     const bool imperial = ws.Settings.Imperial;
@@ -609,40 +631,24 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
     for (int j = 0; j < st.PropScanEnd(); ++j)
         if (st.Props[j].InUse) props.push_back(&st.Props[j]);
 
-    struct Dimension {
-        PagePoint Corner, Point; // the reference point's feet on the left and front edges, and itself
-        std::string Across, Down;
-        PageRect AcrossBox, DownBox;
-    };
-    UseFont(cr, kDimensionSize);
-    std::vector<Dimension> dims;
-    bool crowded = int(props.size()) > kMostDimensioned;
+    const PagePoint corner = at.ToPage(0, 0);
+    std::vector<std::pair<double, std::string>> across, down;
     for (const Prop* p : props) {
-        Dimension d;
-        d.Point = at.ToPage(p->X, p->Z);
-        d.Corner = at.ToPage(0, 0);
-        d.Across = ReportLength(p->X, imperial);
-        d.Down = ReportLength(p->Z, imperial);
-        const double wa = TextWidth(cr, d.Across), wd = TextWidth(cr, d.Down);
-        const double midX = (d.Corner.X + d.Point.X) / 2, midY = (d.Corner.Y + d.Point.Y) / 2;
-        d.AcrossBox = {midX - wa / 2, d.Point.Y - 0.6 - kDimensionSize, midX + wa / 2, d.Point.Y - 0.6};
-        d.DownBox = {d.Point.X + 0.8, midY - kDimensionSize / 2, d.Point.X + 0.8 + wd,
-                     midY + kDimensionSize / 2};
-        dims.push_back(d);
+        const PagePoint c = at.ToPage(p->X, p->Z);
+        across.push_back({c.X, ReportLength(p->X, imperial)});
+        down.push_back({corner.Y - c.Y, ReportLength(p->Z, imperial)});
     }
-    for (std::size_t i = 0; i < dims.size() && !crowded; ++i)
-        for (std::size_t k = 0; k < dims.size() && !crowded; ++k) {
-            if (i == k) continue;
-            crowded = dims[i].AcrossBox.Overlaps(dims[k].AcrossBox, 0.5) ||
-                      dims[i].AcrossBox.Overlaps(dims[k].DownBox, 0.5) ||
-                      dims[i].DownBox.Overlaps(dims[k].DownBox, 0.5);
-        }
+    const std::vector<EdgeFigure> acrossFigures = EdgeFigures(across), downFigures = EdgeFigures(down);
+    const bool crowded =
+        int(props.size()) > kMostDimensioned || Crowded(acrossFigures) || Crowded(downFigures);
 
     cairo_save(cr);
     cairo_rectangle(cr, area.X0, area.Y0, area.Width(), area.Height());
     cairo_clip(cr);
     const double blue[] = {0.05, 0.3, 0.7};
-    cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
+    UseFont(cr, kDimensionSize);
+    // The front edge's figures go below its "Front edge" mark, the left edge's to its left.
+    const double frontFigures = corner.Y + 4.2;
     if (crowded && plan.HasFront) {
         // A grid of round lengths over the bay, its figures along the front and the left edges.
         const double unit = imperial ? kCmPerFoot : 100;
@@ -660,11 +666,10 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
             Line(cr, a.X, a.Y, b.X, b.Y, 0.12);
         }
         cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
-        UseFont(cr, kDimensionSize);
         for (double x = step; x <= maxX + 1e-6; x += step) {
             const PagePoint a = at.ToPage(x, 0);
             const std::string t = ReportLength(float(x), imperial);
-            ShowText(cr, a.X - TextWidth(cr, t) / 2, a.Y + 6.2, t);
+            ShowText(cr, a.X - TextWidth(cr, t) / 2, frontFigures + kDimensionSize, t);
         }
         for (double y = step; y <= maxY + 1e-6; y += step) {
             const PagePoint a = at.ToPage(0, y);
@@ -672,24 +677,28 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
             ShowText(cr, a.X - TextWidth(cr, t) - 1, a.Y + kDimensionSize / 3, t);
         }
     } else {
-        for (const Dimension& d : dims) {
-            cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
-            // Across from the left edge, and downrange from the front edge.
-            Line(cr, d.Corner.X, d.Point.Y, d.Point.X, d.Point.Y, 0.15);
-            Line(cr, d.Point.X, d.Corner.Y, d.Point.X, d.Point.Y, 0.15);
-            for (const auto& [x, y] : {std::pair{d.Corner.X, d.Point.Y}, {d.Point.X, d.Corner.Y}}) {
-                cairo_arc(cr, x, y, 0.35, 0, 2 * 3.14159265358979);
-                cairo_fill(cr);
-            }
-            UseFont(cr, kDimensionSize);
-            for (const auto& [box, text] : {std::pair{d.AcrossBox, d.Across}, {d.DownBox, d.Down}}) {
-                cairo_rectangle(cr, box.X0 - 0.2, box.Y0, box.Width() + 0.4, box.Height() + 0.3);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_fill(cr);
-                cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
-                ShowText(cr, box.X0, box.Y1 - 0.25 * kDimensionSize, text);
-            }
+        const double dashes[] = {1.2, 0.6};
+        cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
+        cairo_set_dash(cr, dashes, 2, 0);
+        for (const Prop* p : props) {
+            const PagePoint c = at.ToPage(p->X, p->Z);
+            // Broken round the front edge's mark, which the line would strike through.
+            Line(cr, c.X, c.Y, c.X, corner.Y, 0.12);
+            Line(cr, c.X, corner.Y + 3.4, c.X, frontFigures - 0.5, 0.12);
+            Line(cr, c.X, c.Y, corner.X - 0.8, c.Y, 0.12);
         }
+        cairo_set_dash(cr, nullptr, 0, 0);
+        // Across: read upwards, ending at the front edge's figure row; downrange: left of the edge.
+        for (const EdgeFigure& f : acrossFigures) {
+            cairo_save(cr);
+            cairo_translate(cr, f.At + kDimensionSize * 0.35, frontFigures + TextWidth(cr, f.Text));
+            cairo_rotate(cr, -3.14159265358979 / 2);
+            ShowText(cr, 0, 0, f.Text);
+            cairo_restore(cr);
+        }
+        for (const EdgeFigure& f : downFigures)
+            ShowText(cr, corner.X - 1.2 - TextWidth(cr, f.Text), corner.Y - f.At + kDimensionSize * 0.35,
+                     f.Text);
     }
 
     // Every prop's reference point, and its number where the plan has none.
@@ -757,8 +766,10 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
     const std::string title = StageHeading(st, int(place));
 
     // The turn that gives the larger scale; upright when both give the same, so the table follows.
+    // The plan's own room: the dimension figures take a strip left of it and one below it.
     const auto areaOf = [](PaperSize p) {
-        return PageRect{kMargin, kMargin + 18, p.Width - kMargin, p.Height - kFooterRoom};
+        return PageRect{kMargin + kFigureRoom, kMargin + 18, p.Width - kMargin,
+                        p.Height - kFooterRoom - kFigureRoom};
     };
     const PaperSize upright = Upright(c.options.Paper), turned = Turned(c.options.Paper);
     const int uprightScale =
@@ -785,10 +796,11 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
     DrawDownrangeArrow(cr, x1 - 20, kMargin + 17, 15);
 
     // The plan at the top of the area; what room is left below takes the tables.
-    PageRect area = areaOf(paper);
+    PageRect room = areaOf(paper);
     const double needed = plan.Bounds.Height() * 10.0 / scale + 2 * kPlanPadding;
-    if (portrait && needed < area.Height()) area.Y1 = area.Y0 + needed;
-    const PlanPlacement at = PlacePlan(plan.Bounds, area, scale);
+    if (portrait && needed < room.Height()) room.Y1 = room.Y0 + needed;
+    const PlanPlacement at = PlacePlan(plan.Bounds, room, scale);
+    const PageRect area{room.X0 - kFigureRoom, room.Y0, room.X1, room.Y1 + kFigureRoom};
     cairo_save(cr);
     cairo_rectangle(cr, area.X0, area.Y0, area.Width(), area.Height());
     cairo_clip(cr);
@@ -803,6 +815,7 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
         f.NewPage();
     }
     const SettingOutTable table = BuildSettingOut(st, ws.Catalogue, ws.Settings.Imperial);
+    f.Need(30); // a heading stays with its table
     Heading(f, "Setting out");
     Paragraph(f, table.Datum, 2.8);
     f.Y += 1.5;
@@ -812,6 +825,7 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
         cols.push_back({table.Heads[k], k + 1 < table.Heads.size() && k < std::size(widths) ? widths[k] : 0});
     Table(f, cols, table.Rows, 2.5);
 
+    f.Need(24);
     Heading(f, "Stock list");
     StageSet only;
     only.set(s);
@@ -977,6 +991,8 @@ bool WriteMatchPack(std::ostream& out, Workspace& ws, const MatchPackOptions& op
     return doc.Finish() && drawn == total;
 }
 
+constexpr const char* kPackProgress = "Writing the match pack";
+
 FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pictures) {
     bool any = false;
     for (const Stage& st : ws.Match.Stages) any = any || st.InUse;
@@ -1006,6 +1022,7 @@ FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pi
     const WriteResult written = WriteFileSafely(request.ChosenPath, [&](std::ostream& out) {
         if (!WriteMatchPack(out, ws, options, pictures, progress)) out.setstate(std::ios::failbit);
     });
+    prompter.Progress(kPackProgress, 1, 1); // closed, however the write ended
     ws.Match.CurrentStage = current;
     ws.Ranges.LinesStale = true;
     ws.Views->RepaintRealView();

@@ -183,6 +183,22 @@ TEST(MatchPack, TheBuildSheetIsDrawnToItsPrintedScale) {
     }
 }
 
+TEST(MatchPack, PropsAreDimensionedFromTheEdgesOrOnAGridWhereFiguresWouldCrowd) {
+    PackFixture f;
+    MatchPackOptions options;
+    options.Slots = {0};
+    // Five props a metre or more apart: each distinct distance once, along its edge.
+    std::string sheet = PackFixture::PageText(f.Write(options), 3);
+    for (const char* figure : {"3.00 m", "7.00 m", "14.00 m", "15.00 m", "18.00 m"})
+        EXPECT_TRUE(Has(sheet, figure)) << figure << "\n" << sheet;
+    EXPECT_FALSE(Has(sheet, "19.00 m")) << sheet;
+    // Two more 10 cm apart: their figures would print over each other, so the bay gets a grid.
+    f.Add("Barrel; 200 Litre", 600, 1000);
+    f.Add("Barrel; 200 Litre", 610, 1010);
+    sheet = PackFixture::PageText(f.Write(options), 3);
+    EXPECT_TRUE(Has(sheet, "19.00 m")) << sheet;
+}
+
 TEST(MatchPack, LongTextsStayOnTheBriefingPageAndSayTheyAreCut) {
     PackFixture f;
     std::string instructions;

@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <unistd.h>
@@ -170,6 +173,30 @@ TEST_F(DesktopWindowTest, OpeningAMatchPaintsEachShownViewOnce) {
     settle();
     EXPECT_EQ(window->realView()->paintCount(), reals + 1);
     EXPECT_EQ(window->planView()->paintCount(), plans + 1);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// The sample match: "Car Park" typed over "Box Drill" and Enter switch to the Car Park stage; the
+// match keeps one stage of each name.
+TEST_F(DesktopWindowTest, TypingAnotherStagesNameSwitchesToIt) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->openFiles({kData + "/WinterLeague.mvm"});
+    ASSERT_EQ(ws().Match.Current().StageName, "Box Drill");
+    auto* box = window->findChild<QComboBox*>("StageNameEdit");
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "Car Park");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(ws().Match.Current().StageName, "Car Park");
+    EXPECT_EQ(ws().Match.Stages[0].StageName, "Box Drill");
+    EXPECT_EQ(box->currentText(), "Car Park");
 }
 
 } // namespace
