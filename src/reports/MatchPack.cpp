@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <streambuf>
 
 namespace mervanto {
@@ -109,7 +108,7 @@ std::string WithoutTrailingLines(const std::string& text) {
     return text.substr(0, end);
 }
 
-// The byte where the character starting at or before i starts.
+// Whether a character starts at byte i (or the text ends there).
 bool CharacterStart(const std::string& s, std::size_t i) {
     return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
 }
@@ -126,7 +125,6 @@ public:
         : doc_(doc), footer_(std::move(footer)), total_(total) {}
 
     cairo_t* Cr() const { return doc_.Context(); }
-    const PaperSize& Size() const { return size_; }
     int Pages() const { return pages_; }
 
     // Starts a page of the size; the document's first page is the first one started.

@@ -25,7 +25,7 @@ while IFS='|' read -r line expected; do
         failed=1
     fi
 done <<'CASES'
-mervanto-tool |--help --install-dir --version booklet check dump pack plan render resave stock
+mervanto-tool |--help --install-dir --version booklet check dump pack plan render resave stock video views
 mervanto-tool re|render resave
 mervanto-tool dump |folder match.mvm stage.mvs
 mervanto-tool dump -|--help --install-dir
