@@ -136,10 +136,11 @@ TEST(MatchPack, HasACoverABriefingAndABuildSheetPerStageAndTheMasterStockList) {
     // poppler draws every page without a complaint.
     EXPECT_EQ(
         Output("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (f.dir.path / "pg").string() + "' 2>&1"), "");
-    // The pictures asked for: each stage's overview, sharp enough at its printed size.
-    ASSERT_EQ(f.pictures.taken.size(), 2u);
-    EXPECT_EQ(f.pictures.taken[0], (std::pair{0, PictureKind::RealView}));
-    EXPECT_EQ(f.pictures.taken[1], (std::pair{1, PictureKind::RealView}));
+    // The pictures asked for: each stage's overview, then the view from its shooting box.
+    EXPECT_EQ(f.pictures.taken, (std::vector<std::pair<int, PictureKind>>{{0, PictureKind::RealView},
+                                                                          {0, PictureKind::RealView},
+                                                                          {1, PictureKind::RealView},
+                                                                          {1, PictureKind::RealView}}));
 }
 
 TEST(MatchPack, EmbedsEveryFontAndShowsTheChecksWhenAsked) {
