@@ -9,7 +9,6 @@
 #include "persist/RangeLibrary.h"
 #include "render/RangeGeometry.h"
 #include "render/RayShooting.h"
-#include "render/WallGeometry.h"
 
 #include <algorithm>
 #include <cmath>

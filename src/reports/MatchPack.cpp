@@ -11,12 +11,12 @@
 #include "reports/MatchDate.h"
 #include "reports/PlanExport.h"
 #include "reports/SettingOut.h"
+#include "reports/ShooterViews.h"
 #include "reports/StockCount.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <streambuf>
 
 namespace mervanto {
@@ -33,6 +33,7 @@ constexpr double kCellPad = 1.0;      // mm inside table cells
 constexpr double kPictureDpi = 240;   // asked of the picture source
 constexpr double kLeastPictureDpi = 200;
 constexpr double kMmPerInch = 25.4;
+constexpr double kShooterAspect = 4.0 / 3; // the briefing's view from the start
 // A build sheet's plan: the offered plan scales, then smaller ones for the longest bays.
 constexpr int kSheetScales[] = {50, 100, 200, 250, 500, 1000, 2000};
 // The briefing's small plan.
@@ -109,7 +110,7 @@ std::string WithoutTrailingLines(const std::string& text) {
     return text.substr(0, end);
 }
 
-// The byte where the character starting at or before i starts.
+// Whether a character starts at byte i (or the text ends there).
 bool CharacterStart(const std::string& s, std::size_t i) {
     return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
 }
@@ -126,7 +127,6 @@ public:
         : doc_(doc), footer_(std::move(footer)), total_(total) {}
 
     cairo_t* Cr() const { return doc_.Context(); }
-    const PaperSize& Size() const { return size_; }
     int Pages() const { return pages_; }
 
     // Starts a page of the size; the document's first page is the first one started.
@@ -527,12 +527,25 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     ShowText(cr, x1 - TextWidth(cr, kind), top + 2, kind);
     double y = top + size * 1.6;
 
-    // The overview picture across the page.
-    const PageRect pictureBox{x0, y, x1, y + height * 0.36};
+    // The overview picture across the page; beside it, when the stage has a shooting box, what the
+    // shooter sees from the first.
+    const std::vector<ShooterView> views = PlanShooterViews(ws, s, kShooterAspect);
+    const double pictureHeight =
+        views.empty() ? height * 0.36 : std::min(height * 0.36, (width - 4) / 2 / kShooterAspect);
+    const PageRect pictureBox{x0, y, views.empty() ? x1 : x0 + (width - 4) / 2, y + pictureHeight};
+    const PageRect shooterBox{pictureBox.X1 + 4, y, x1, y + pictureHeight};
+    const auto pixels = [](double mm) { return int(mm / kMmPerInch * kPictureDpi); };
     if (c.pictures) {
-        const PictureRequest request{int(pictureBox.Width() / kMmPerInch * kPictureDpi),
-                                     int(pictureBox.Height() / kMmPerInch * kPictureDpi), c.options.Camera};
+        PictureRequest request{pixels(pictureBox.Width()), pixels(pictureBox.Height()), c.options.Camera};
         DrawPicture(cr, c.pictures->Take(s, PictureKind::RealView, request), pictureBox);
+        if (!views.empty()) {
+            const ShooterView& first = views.front();
+            request = {pixels(shooterBox.Width()), pixels(shooterBox.Height()), PictureCamera::Given,
+                       first.View, first.FovY};
+            Picture seen = c.pictures->Take(s, PictureKind::RealView, request);
+            if (!seen.Empty()) WriteCaption(seen, "From the start, " + first.Caption);
+            DrawPicture(cr, seen, shooterBox);
+        }
     }
     y = pictureBox.Y1 + 4;
 

@@ -10,10 +10,14 @@
 #include "persist/StageFile.h"
 #include "render/Png.h"
 #include "reports/Booklets.h"
+#include "reports/FlyThroughVideo.h"
 #include "reports/MatchPack.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
 #include "reports/PlanExport.h"
+#include "reports/Publish.h"
+#include "reports/ShooterViews.h"
+#include "reports/StageGltf.h"
 #include "reports/StockCount.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -782,6 +787,117 @@ int RenderCommand(const Arguments& a) {
     return kExitDone;
 }
 
+// --size WxH, each from 1 to 8192; the fallback when not given.
+PictureSize SizeOption(const Arguments& a, PictureSize fallback) {
+    if (!a.Has("--size")) return fallback;
+    const std::string text = a.Value("--size");
+    const auto x = text.find('x');
+    const auto w = ParseCount(text.substr(0, x)),
+               h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+        BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
+    return {*w, *h};
+}
+
+// The --stage given, else the first stage in use; nullopt when the files hold none.
+std::optional<int> ChosenStage(const Workspace& ws, std::optional<int> stage) {
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    return stage;
+}
+
+// What the shooter sees from each shooting position of one stage, one PNG each in OUTDIR.
+int ViewsCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("views takes FILE and OUTDIR");
+    const std::string &in = a.Operands[0], &outDir = a.Operands[1];
+    RequireInputFiles({in});
+    const PictureSize size = SizeOption(a, {960, 540});
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    std::error_code error;
+    if (!std::filesystem::is_directory(outDir, error)) return NothingWritten(outDir, "not a folder");
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, outDir)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    stage = ChosenStage(ws, stage);
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    OffscreenPictures pictures(ws);
+    const std::vector<ShooterPicture> views =
+        TakeShooterViews(ws, pictures, *stage, size.Width, size.Height, a.Has("--print"));
+    if (views.empty()) return Failure("stage " + std::to_string(*stage + 1) + " has no shooting box");
+    Json listed = Json::array();
+    for (const ShooterPicture& v : views) {
+        std::string name =
+            "stage" + std::to_string(*stage + 1) + "-position" + std::to_string(v.View.Position);
+        if (v.View.Groups > 1) name += "-" + std::to_string(v.View.Group + 1);
+        const std::string out = (std::filesystem::path(outDir) / (name + ".png")).string();
+        if (v.Image.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
+        bool encoded = false;
+        const WriteResult written =
+            WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, v.Image); });
+        if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+        if (!encoded) return NothingWritten(out, "the picture could not be encoded");
+        Json targets = Json::array();
+        for (const int t : v.View.Targets) targets.push_back(TargetLabel(ws.Match.Stages[*stage].Props[t]));
+        listed.push_back({{"file", out},
+                          {"position", v.View.Position},
+                          {"targets", targets},
+                          {"fov", std::round(v.View.FovY * 10) / 10}});
+    }
+    Print(Json{{"stage", *stage + 1}, {"views", listed}});
+    return kExitDone;
+}
+
+// The stage's fly-through as an MP4 or WebM video, with a progress line every tenth of the way.
+int VideoCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("video takes FILE and OUT.mp4 or OUT.webm");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!VideoFormatOf(out))
+        BadUsage("videos are written as MP4 or WebM: '" + out + "' ends in neither .mp4 nor .webm");
+    const PictureSize size = SizeOption(a, {1280, 720});
+    if (size.Width % 2 || size.Height % 2 || size.Width < 16 || size.Height < 16)
+        BadUsage("--size takes an even width and height of 16 or more for a video, not '" +
+                 a.Value("--size") + "'");
+    VideoOptions options;
+    options.Width = size.Width;
+    options.Height = size.Height;
+    if (a.Has("--fps")) {
+        const auto fps = ParseCount(a.Value("--fps"));
+        if (!fps || *fps < 1 || *fps > 120) BadUsage("--fps takes 1 to 120, not '" + a.Value("--fps") + "'");
+        options.Fps = *fps;
+    }
+    if (a.Has("--seconds")) {
+        const auto seconds = ParseCount(a.Value("--seconds"));
+        if (!seconds || *seconds < 1 || *seconds > 600)
+            BadUsage("--seconds takes 1 to 600, not '" + a.Value("--seconds") + "'");
+        options.Seconds = *seconds;
+    }
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    stage = ChosenStage(ws, stage);
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    OffscreenPictures pictures(ws);
+    int said = -1;
+    const VideoResult result =
+        WriteFlyThroughVideo(ws, pictures, *stage, options, out, [&](int done, int total) {
+            const int tenth = done * 10 / total;
+            if (tenth != said) {
+                said = tenth;
+                Say(out + ": frame " + std::to_string(done) + " of " + std::to_string(total));
+            }
+            return true;
+        });
+    if (!result.Written) return NothingWritten(out, result.Error);
+    return kExitDone;
+}
+
 // A booklet of the files' stages (all, or the listed ones) with offscreen pictures.
 int BookletCommand(const Arguments& a) {
     if (a.Operands.empty() || (a.Operands[0] != "profile" && a.Operands[0] != "construction"))
@@ -985,6 +1101,52 @@ int CheckCommand(const Arguments& a) {
     return session.complete && found.empty() ? kExitDone : kExitRefused;
 }
 
+// One stage's 3D drawing as a binary glTF (metres, Y up, a named node per prop).
+int GltfCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("gltf takes FILE and OUT.glb");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!EndsWith(out, ".glb"))
+        BadUsage("the model is written as binary glTF: '" + out + "' does not end in .glb");
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        if (!WriteStageGltf(o, ws, *stage)) o.setstate(std::ios::failbit);
+    });
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
+}
+
+// The files' match as a folder of web pages for competitors; prints the stage pages written.
+int PublishCommand(const Arguments& a) {
+    if (a.Operands.size() < 2) BadUsage("publish takes FILE... and OUTDIR");
+    const std::string& out = a.Operands.back();
+    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
+    RequireInputFiles(files);
+    if (KindOf(out) != Kind::Other)
+        BadUsage("'" + out + "' is a stage or match file: the last operand is the folder to write");
+    if (const int status = CheckReadable(files)) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, files, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    OffscreenPictures pictures(ws);
+    PublishOptions options;
+    options.Replace = a.Has("--replace");
+    const PublishResult result = PublishMatch(ws, pictures, out, options);
+    if (!result.Written) return NothingWritten(out, result.Error);
+    for (const std::string& w : result.Warnings) Say(out + ": " + w);
+    Print(Json{{"folder", out}, {"index", "index.html"}, {"stages", result.Pages}});
+    return kExitDone;
+}
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"dump",
@@ -1016,6 +1178,21 @@ const std::vector<Command>& Commands() {
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
          RenderCommand},
+        {"views",
+         "FILE OUTDIR",
+         "What the shooter sees from each shooting position of one stage, one PNG each, as JSON.",
+         {{"--stage", "K", "the stage (the first)"},
+          {"--size", "WxH", "each picture's size (960x540)"},
+          {"--print", "", "in the booklets' colours on white"}},
+         ViewsCommand},
+        {"video",
+         "FILE OUT.mp4|OUT.webm",
+         "A fly-through of one stage: a turn round the bay, then a walk through its positions.",
+         {{"--stage", "K", "the stage (the first)"},
+          {"--size", "WxH", "the frame, even sizes (1280x720)"},
+          {"--fps", "N", "frames a second (30)"},
+          {"--seconds", "N", "the length (30)"}},
+         VideoCommand},
         {"booklet",
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
@@ -1043,6 +1220,16 @@ const std::vector<Command>& Commands() {
            "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
           {"--checks", "", "a box of the stage-check findings on each briefing"}},
          PackCommand},
+        {"gltf",
+         "FILE OUT.glb",
+         "One stage in 3D as binary glTF for other tools: metres, Y up, a named node per prop.",
+         {{"--stage", "K", "the stage to write (the first)"}},
+         GltfCommand},
+        {"publish",
+         "FILE... OUTDIR",
+         "The match as a folder of web pages for competitors: briefing, plan, picture and 3D view.",
+         {{"--replace", "", "replace an existing OUTDIR whole (refused)"}},
+         PublishCommand},
     };
     return commands;
 }
@@ -1057,7 +1244,7 @@ void PrintHelp(std::ostream& out) {
     out << "usage: mervanto-tool COMMAND [OPTION...] FILE...\n"
            "       mervanto-tool --help | --version\n\n"
            "The headless front door to Mervanto's stage and match files: dumps, resaves, stock takes,\n"
-           "stage checks, pictures, booklets and plans, with no display.\n\n"
+           "stage checks, pictures, booklets, plans, glTF models and web pages, with no display.\n\n"
            "Commands:\n";
     std::size_t column = 0;
     for (const Command& c : Commands())

@@ -20,11 +20,17 @@ namespace {
 class FirstFrameWatch : public QObject {
 public:
     bool armed = false;
+    std::function<void()> instead;
 
     void check() {
         if (!armed) return;
         for (const auto& [window, state] : windows_)
             if (!state.painted || state.canvases > 0) return;
+        if (instead) {
+            armed = false;
+            QTimer::singleShot(0, this, std::move(instead));
+            return;
+        }
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -82,9 +88,10 @@ void WatchFirstFrames() {
     qApp->installEventFilter(g_watch);
 }
 
-void ExitAfterFirstFrames() {
+void ExitAfterFirstFrames(std::function<void()> instead) {
     if (!g_watch) return;
     g_watch->armed = true;
+    g_watch->instead = std::move(instead);
     QTimer::singleShot(0, g_watch, [] { g_watch->check(); });
 }
 

@@ -136,10 +136,11 @@ TEST(MatchPack, HasACoverABriefingAndABuildSheetPerStageAndTheMasterStockList) {
     // poppler draws every page without a complaint.
     EXPECT_EQ(
         Output("pdftoppm -r 20 -png '" + pdf.string() + "' '" + (f.dir.path / "pg").string() + "' 2>&1"), "");
-    // The pictures asked for: each stage's overview, sharp enough at its printed size.
-    ASSERT_EQ(f.pictures.taken.size(), 2u);
-    EXPECT_EQ(f.pictures.taken[0], (std::pair{0, PictureKind::RealView}));
-    EXPECT_EQ(f.pictures.taken[1], (std::pair{1, PictureKind::RealView}));
+    // The pictures asked for: each stage's overview, then the view from its shooting box.
+    EXPECT_EQ(f.pictures.taken, (std::vector<std::pair<int, PictureKind>>{{0, PictureKind::RealView},
+                                                                          {0, PictureKind::RealView},
+                                                                          {1, PictureKind::RealView},
+                                                                          {1, PictureKind::RealView}}));
 }
 
 TEST(MatchPack, EmbedsEveryFontAndShowsTheChecksWhenAsked) {
@@ -166,20 +167,39 @@ TEST(MatchPack, EmbedsEveryFontAndShowsTheChecksWhenAsked) {
 }
 
 TEST(MatchPack, TheBuildSheetIsDrawnToItsPrintedScale) {
+    // The sheet turned whichever way gives the larger scale; the front edge measured on the page.
     const struct {
         PaperKind paper;
+        float width, length; // of the bay, cm
         int scale;
-    } cases[] = {{PaperKind::A4, 100}, {PaperKind::Letter, 100}, {PaperKind::A3, 100}};
+        bool across;
+    } cases[] = {{PaperKind::A4, 1000, 2000, 100, false},
+                 {PaperKind::Letter, 1000, 2000, 100, false},
+                 {PaperKind::A3, 1000, 2000, 100, false},
+                 {PaperKind::A4, 2500, 800, 100, true},
+                 {PaperKind::A4, 600, 2500, 200, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(PaperName(c.paper));
+        SCOPED_TRACE(std::string(PaperName(c.paper)) + " " + std::to_string(c.width) + " x " +
+                     std::to_string(c.length));
         PackFixture f;
+        f.ws->Ranges.Main[0] = testing::RectangularRange(c.width, c.length);
+        for (Prop& p : f.stage().Props) // what stands beyond a short bay would widen the plan
+            if (p.Z > c.length) p.InUse = 0;
         MatchPackOptions options;
         options.Paper = c.paper;
         options.Slots = {0};
         const fs::path pdf = f.Write(options);
         EXPECT_TRUE(Has(PackFixture::PageText(pdf, 3), "Scale 1:" + std::to_string(c.scale)));
-        // The bay's 10 m front edge, marked by the plan's heaviest line.
-        EXPECT_NEAR(Longest(OfWidth(PdfStrokes(pdf, 3), 0.6), true), 10000.0 / c.scale, 0.01);
+        // The bay's front edge, marked by the plan's heaviest line.
+        EXPECT_NEAR(Longest(OfWidth(PdfStrokes(pdf, 3), 0.6), true), c.width * 10.0 / c.scale, 0.01);
+        const std::string info = Output("pdfinfo -f 3 -l 3 '" + pdf.string() + "'");
+        const std::size_t at = info.find("Page    3 size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        std::istringstream size(info.substr(at + 15));
+        double w = 0, h = 0;
+        std::string x;
+        size >> w >> x >> h;
+        EXPECT_EQ(w > h, c.across) << info;
     }
 }
 

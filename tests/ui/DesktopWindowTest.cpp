@@ -4,6 +4,8 @@
 
 #include "support/FakePrompter.h"
 #include "ui/StageDetailsWindow.h"
+#include "ui/views/PlanView.h"
+#include "ui/views/RealView.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,19 @@ TEST_F(DesktopWindowTest, TitleShowsTheMatchNameAndAStarWhileUnsaved) {
     fileItem("Close Match")->trigger();
     EXPECT_EQ(prompter.messages.back(), (test::Message{"saveDiscardCancel", "Save changes to m.mvm?"}));
     EXPECT_EQ(window->windowTitle(), "Mervanto");
+}
+
+// A paint before the 3D view has rebuilt the range lines would be painted again after it.
+TEST_F(DesktopWindowTest, OpeningAMatchPaintsEachShownViewOnce) {
+    window->ShowAll();
+    for (int i = 0; i < 20 && !(window->realView()->painted() && window->planView()->painted()); ++i)
+        settle();
+    ASSERT_TRUE(window->realView()->painted() && window->planView()->painted());
+    const auto reals = window->realView()->paintCount(), plans = window->planView()->paintCount();
+    window->openFiles({kData + "/WinterLeague.mvm"});
+    settle();
+    EXPECT_EQ(window->realView()->paintCount(), reals + 1);
+    EXPECT_EQ(window->planView()->paintCount(), plans + 1);
 }
 
 } // namespace

@@ -305,7 +305,7 @@ Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) 
     const PrintLayout layout = LayOutPicture(
         ws_, renderer_, plan ? PictureKind::PlanView : PictureKind::RealView, request, viewSize);
     Picture picture;
-    if (plan) {
+    if (plan && layout.Print) {
         // Drawn as the tool draws it, labels kept apart, with no GL.
         picture = DrawPrintPlan(ws_, layout, kPrintDpi / 25.4);
         recordClientSize();
