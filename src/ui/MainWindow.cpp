@@ -18,9 +18,12 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/FlyThroughCommands.h"
 #include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
+#include "reports/Publish.h"
 #include "reports/ReportCommands.h"
+#include "reports/StageGltf.h"
 #include "ui/DialogKit.h"
 #include "ui/EditMenu.h"
 #include "ui/HelpWindow.h"
@@ -404,6 +407,11 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
         {"&File", "Export Match Pack (PDF)...", "ExportMatchPackAction", "",
          [](W& w) { w.run([&w] { ExportMatchPack(w.workspace(), *w.prompt_, *w.viewWindows_); }); }},
+        {"&File", "Export Stage 3D (glTF)...", "ExportGltfAction", "",
+         [](W& w) { w.run([&w] { ExportStageGltf(w.workspace(), *w.prompt_); }); }, E::StageOpen},
+        {"&File", "Publish Match...", "PublishMatchAction", "",
+         [](W& w) { w.run([&w] { PublishMatchCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
         {"&File", "", "", "", nullptr},
         {"&File", "Exit", "ExitAction", "", [](W& w) { w.exitProgram(); }},
 
@@ -451,6 +459,12 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { FindProps(w.workspace(), *w.prompt_); }); }},
         {"Tools", "Check Stages", "CheckStagesAction", "",
          [](W& w) { w.run([&w] { CheckStagesCommand(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Shooter's Views", "ShooterViewsAction", "",
+         [](W& w) { w.run([&w] { ShooterViewsCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
+        {"Tools", "Make Fly-Through...", "FlyThroughAction", "",
+         [](W& w) { w.run([&w] { MakeFlyThroughCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
         {"Tools", "Move All Props in a Stage", "MovePropsAction", "",
          [](W& w) { w.run([&w] { MoveAllProps(w.workspace(), *w.prompt_); }); }},
         {"Tools", "Make RTF Profile Book", "ProfileBookAction", "",
