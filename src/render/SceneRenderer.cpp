@@ -64,6 +64,14 @@ void ApplyWireFrame(RenderContext& ctx) {
     ctx.gl.PolygonMode(ctx.viewPoint().WireFrame ? PolyMode::Line : PolyMode::Fill);
 }
 
+void BeginTargetFace(RenderContext& ctx, int slot) {
+    Gl& gl = ctx.gl;
+    gl.FrontFace(Winding::CW);
+    ApplyWireFrame(ctx);
+    gl.LoadName(ctx.prop(slot).Number);
+    gl.Disable(Cap::CullFace);
+}
+
 void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3,
              float x4, float z4, float centreX, float baseY, float centreZ, float height, float angle) {
     Gl& gl = ctx.gl;

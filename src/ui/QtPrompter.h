@@ -2,14 +2,14 @@
 // (ui/views/ViewWindows.h).
 #pragma once
 
-#include "app/Prompter.h"
+#include "reports/ReportPrompter.h"
 
 class QWidget;
 
 namespace mervanto {
 
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
-class QtPrompter : public Prompter {
+class QtPrompter : public ReportPrompter {
 public:
     explicit QtPrompter(QWidget* parent);
 
