@@ -21,6 +21,7 @@ MERVANTO_PACKAGES=(
     libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
     man-db bash-completion desktop-file-utils appstream
+    clang-format clang-tidy
 )
 
 mervanto_install_packages() {
@@ -38,8 +39,12 @@ mervanto_install_packages() {
 
 # Builds the given targets (all when none are given).
 mervanto_build() {
-    if [ ! -f "$MERVANTO_BUILD/build.ninja" ]; then
-        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # MERVANTO_CMAKE_ARGS: more cache settings, given again to a configured build (CI: warnings as
+    # errors).
+    if [ ! -f "$MERVANTO_BUILD/build.ninja" ] || [ -n "${MERVANTO_CMAKE_ARGS:-}" ]; then
+        # shellcheck disable=SC2086 # several arguments, split on blanks
+        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            ${MERVANTO_CMAKE_ARGS:-}
     fi
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

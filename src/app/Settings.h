@@ -88,8 +88,8 @@ std::string DefaultAssumptionKey(int index);
 // written back at once. A stored install folder that holds no "Ranges.dat" gives way to
 // installDefault (written back too); the message that says so comes back, "" when there is none.
 // Sets the decimal separator.
-std::string LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir,
-                         const std::string& installDefault = {});
+std::string LoadSettings(Settings& settings, Match& match, SettingsStore& store,
+                         const std::string& currentDir, const std::string& installDefault = {});
 
 // A window's stored place, already checked against its own default rule.
 struct WindowPlace {

@@ -137,7 +137,7 @@ protected:
     int sync() override { return Drain() ? 0 : -1; }
 
 private:
-    static constexpr std::size_t kSize = 64 * 1024;
+    static constexpr std::size_t kSize = std::size_t{64} * 1024;
 
     bool Drain() {
         const bool ok = WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
