@@ -1,6 +1,7 @@
 // How fast the 3D view redraws a dense stage of every prop type in immediate mode, beside the same
-// frame replayed from a display list compiled once: lighting off at the 3D view's default size,
-// lighting on at 1280 x 900; ends with the ratio of the first pair. Rates are of the median paint.
+// frame replayed from a display list compiled once (the floor: the driver's share alone), and the
+// same frame drawn through a backend that does nothing (our own share alone): lighting off at the
+// 3D view's default size, lighting on at 1280 x 900. Rates and ratios are of the median paints.
 #include "render/OffscreenGl.h"
 #include "render/ViewFrames.h"
 
@@ -91,8 +92,42 @@ struct Bench {
     }
 };
 
+// Takes every call and draws nothing: what is left of a paint is our own drawing code.
+class NullGl final : public Gl {
+public:
+    void Begin(Prim) override {}
+    void End() override {}
+    void Vertex3f(float, float, float) override {}
+    void Normal3f(float, float, float) override {}
+    void Color3ub(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+    void Color3f(float, float, float) override {}
+    void InitNames() override {}
+    void PushName(int) override {}
+    void LoadName(int) override {}
+    void FrontFace(Winding) override {}
+    void PolygonMode(PolyMode) override {}
+    void LineStipple(int, std::uint16_t) override {}
+    void Enable(Cap) override {}
+    void Disable(Cap) override {}
+    void PushMatrix() override {}
+    void PopMatrix() override {}
+    void LoadIdentity() override {}
+    void Translatef(float, float, float) override {}
+    void Rotatef(float, float, float, float) override {}
+    void Scalef(float, float, float) override {}
+    void ListBase(unsigned) override {}
+    void CallLists(std::string_view) override {}
+    void CallList(unsigned) override {}
+    void NewList(unsigned) override {}
+    void EndList() override {}
+};
+
 Bench* g_bench = nullptr;
 std::map<std::string, double> g_rates; // paints per second, from the median paint of the final run
+struct PairRatios {
+    double ImmediateOverReplay = 0, SceneCpuOverPaint = 0;
+};
+std::map<std::string, PairRatios> g_ratios; // by "lighting off, 542 x 361" and the like
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -100,11 +135,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Immediate paints and replays alternate, one of each per iteration in turns of order, so both see
-// the same machine: on a shared machine runs minutes apart differ by more than the two ways do.
+// Immediate paints, replays and null draws alternate, one of each per iteration in turns of order,
+// so all see the same machine: on a shared machine runs minutes apart differ by more than the ways
+// do.
 void MeasurePair(benchmark::State& state, bool lighting, const std::string& size) {
     Bench& b = *g_bench;
-    std::vector<double> immediate, replay;
+    std::vector<double> immediate, replay, sceneCpu;
+    NullGl null;
+    const auto drawNull = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        b.stage.DrawScene(null);
+        sceneCpu.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
     const auto paint = [&](bool fromList, std::vector<double>& times) {
         const auto start = std::chrono::steady_clock::now();
         b.Begin(lighting);
@@ -120,10 +162,12 @@ void MeasurePair(benchmark::State& state, bool lighting, const std::string& size
         if (replayFirst) paint(true, replay);
         paint(false, immediate);
         if (!replayFirst) paint(true, replay);
+        drawNull();
         replayFirst = !replayFirst;
     }
     const std::string lit = lighting ? "lighting on, " : "lighting off, ";
-    const double ti = Median(immediate), tr = Median(replay);
+    const double ti = Median(immediate), tr = Median(replay), tn = Median(sceneCpu);
+    g_ratios[lit + size] = {tr > 0 ? ti / tr : 0, ti > 0 ? tn / ti : 0};
     g_rates["immediate, " + lit + size] = ti > 0 ? 1 / ti : 0;
     g_rates["replay, " + lit + size] = tr > 0 ? 1 / tr : 0;
     state.counters["immediate paints/s"] = g_rates["immediate, " + lit + size];
@@ -156,8 +200,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, rate] : g_rates) std::printf("%s: %.1f paints/s\n", key.c_str(), rate);
-    const double replay = g_rates["replay, lighting off, 542 x 361"];
-    std::printf("immediate/replay ratio: %.2f\n",
-                replay > 0 ? g_rates["immediate, lighting off, 542 x 361"] / replay : 0.0);
+    for (const auto& [pair, r] : g_ratios) {
+        std::printf("immediate/replay time ratio: %.2f (%s)\n", r.ImmediateOverReplay, pair.c_str());
+        std::printf("scene-cpu/paint time ratio: %.3f (%s)\n", r.SceneCpuOverPaint, pair.c_str());
+    }
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "app/StageChecks.h"
 #include "model/Units.h"
 #include "persist/MatchFile.h"
-#include "render/RecordingGl.h"
 #include "reports/Booklets.h"
 #include "reports/PictureSource.h"
 #include "reports/PlanExport.h"
@@ -106,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 0; s < kStageSlots; ++s) {
         if (!m.Stages[s].InUse) continue;
         m.CurrentStage = s;
-        RecordingGl gl;
-        RecordPlan(ws, gl);
-        const VectorPage page = PlanPage(gl, PlanSheet{}, PlanTitleOf(ws, "01/01/2027"));
+        const StagePlan plan = PlanOfStage(ws);
+        const PlanChoice choice = SheetForPlan(plan.Bounds, 0, PaperKind::A4, PlanTurn::Fit);
+        const PlanTitle title = PlanTitleOf(ws, 0);
         for (const PlanFormat format : {PlanFormat::Pdf, PlanFormat::Svg}) {
             std::ostringstream out;
-            WritePlan(out, page, format);
+            WritePlan(out, format, plan, choice.Sheet, title);
         }
     }
     return 0;

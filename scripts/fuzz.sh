@@ -13,6 +13,7 @@ mervanto_sanitized_build StageFileFuzz MatchFileFuzz RangesFuzz RoundTripFuzz Re
 FUZZ_BUILD=$MERVANTO_SANITIZED_BUILD
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$MERVANTO_ROOT/scripts/lsan.supp:print_suppressions=0
 status=0
 CORPUS=$MERVANTO_ROOT/fuzz/corpus
 for run in StageFileFuzz:stage:stage MatchFileFuzz:match:match RangesFuzz:ranges:ranges \

@@ -20,6 +20,7 @@ MERVANTO_PACKAGES=(
     xvfb xauth locales xdotool
     libreoffice-writer-nogui abiword fonts-liberation2 poppler-utils
     libcairo2-dev qpdf libxml2-utils
+    libavcodec-dev libavformat-dev libswscale-dev ffmpeg
     man-db bash-completion desktop-file-utils appstream
     clang-format clang-tidy
 )

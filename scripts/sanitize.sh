@@ -11,6 +11,8 @@ mervanto_install_packages
 mervanto_sanitized_build all
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The system libraries' own leaks (scripts/lsan.supp) are no finding; ours are.
+export LSAN_OPTIONS=suppressions=$MERVANTO_ROOT/scripts/lsan.supp:print_suppressions=0
 suite() {
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$MERVANTO_SANITIZED_BUILD" --output-on-failure --timeout 300 --parallel "$(nproc)" "$@"

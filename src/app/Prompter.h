@@ -99,6 +99,12 @@ public:
         (void)data;
         return false;
     }
+    // ---- A long write's progress bar ----
+    // Shows caption with a bar at done of count, opening it at the first call; done == count
+    // closes it. Without windows nothing is shown.
+    virtual void Progress(const std::string& caption, int done, int count) {
+        (void)caption, (void)done, (void)count;
+    }
     // ---- TCheckStages, "Check Stages" (Tools menu) ----
     // Lists data.Findings per stage and runs data.Select on a double click while open; true once
     // closed. The struct is app/StageChecks.h's, declared by its use here.

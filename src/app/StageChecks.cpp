@@ -9,7 +9,6 @@
 #include "persist/RangeLibrary.h"
 #include "render/RangeGeometry.h"
 #include "render/RayShooting.h"
-#include "render/WallGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +67,8 @@ float PointToSegment(Plan2 p, const PlanSegment& s, Plan2& nearest) {
     float t = len2 > 0 ? ((p.X - s.X0) * dx + (p.Z - s.Z0) * dz) / len2 : 0;
     t = std::clamp(t, 0.0f, 1.0f);
     nearest = {s.X0 + t * dx, s.Z0 + t * dz};
-    return std::hypot(p.X - nearest.X, p.Z - nearest.Z);
+    const float ex = p.X - nearest.X, ez = p.Z - nearest.Z; // a bay's sizes never overflow
+    return std::sqrt(ex * ex + ez * ez);
 }
 
 bool SegmentsCross(const PlanSegment& a, const PlanSegment& b) {

@@ -135,6 +135,18 @@ protected:
         return Drain() && WriteAll(s, static_cast<std::size_t>(n)) ? n : 0;
     }
     int sync() override { return Drain() ? 0 : -1; }
+    // Writers that fill in sizes afterwards (the video muxers) go back in the file.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::out) || !Drain()) return pos_type(off_type(-1));
+        const int whence = dir == std::ios_base::beg   ? SEEK_SET
+                           : dir == std::ios_base::cur ? SEEK_CUR
+                                                       : SEEK_END;
+        const off_t at = ::lseek(fd_, off_t(off), whence);
+        return at < 0 ? pos_type(off_type(-1)) : pos_type(off_type(at));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
 
 private:
     static constexpr std::size_t kSize = std::size_t{64} * 1024;

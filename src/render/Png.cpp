@@ -50,6 +50,9 @@ bool WritePng(std::ostream& out, const Picture& picture) {
     png_set_write_fn(png, &out, WriteToStream, FlushStream);
     png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Drawings of flat colours deflate as small unfiltered as through libpng's default, which tries
+    // all five filters on every row, at a third less of the booklet's time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < picture.Height; ++y) {
         RgbRow(picture, y, row);

@@ -28,8 +28,8 @@ public:
         stack_.assign(1, {});
     }
 
-    // Keeps only the box round the blocking surfaces, in place of the surfaces; false when there
-    // were none.
+    // Keeps only a box round the blocking surfaces, in place of the surfaces (each primitive's own
+    // box taken into the stage, so it may be a little larger); false when there were none.
     void BoundsOnly() { boundsOnly_ = true; }
     bool Bounds(Vec3& low, Vec3& high) const {
         low = low_;
@@ -80,6 +80,7 @@ private:
     void Multiply(const std::array<double, 16>& m);
     void Triangle(const Vec3& a, const Vec3& b, const Vec3& c);
     void Segment(const Vec3& a, const Vec3& b);
+    void GrowBounds();
 
     bool plan_;
     ShapeRole role_;
@@ -94,6 +95,8 @@ private:
     bool boundsOnly_ = false;
     Vec3 low_{}, high_{};
     bool any_ = false;
+    Vec3 localLow_{}, localHigh_{}; // of the open primitive, in the drawing's frame
+    bool localAny_ = false;
 };
 
 void ShapeRecorder::Multiply(const std::array<double, 16>& m) {
@@ -131,20 +134,48 @@ void ShapeRecorder::Rotatef(float degrees, float x, float y, float z) {
 
 void ShapeRecorder::Vertex3f(float x, float y, float z) {
     if (!keep_) return;
-    const Matrix& m = stack_.back();
+    if (boundsOnly_) {
+        // The primitive's box in its own frame; End takes its corners into the stage's.
+        if (!localAny_) localLow_ = localHigh_ = {x, y, z};
+        localAny_ = true;
+        localLow_ = {std::min(localLow_.x, x), std::min(localLow_.y, y), std::min(localLow_.z, z)};
+        localHigh_ = {std::max(localHigh_.x, x), std::max(localHigh_.y, y), std::max(localHigh_.z, z)};
+        return;
+    }
     Vec3 p{x, y, z};
-    if (!m.Identity) {
+    if (const Matrix& m = stack_.back(); !m.Identity) {
         const auto& a = m.F;
         p = {a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
              a[2] * x + a[5] * y + a[8] * z + a[11]};
     }
     // The drawing's frame to the stage's: in 3D depth is -z; on the plan y is the depth.
-    const Vec3 at = plan_ ? Vec3{p.x, 0, p.y} : Vec3{p.x, p.y, -p.z};
-    if (!boundsOnly_) return points_.push_back(at);
-    if (!any_) low_ = high_ = at;
-    any_ = true;
-    low_ = {std::min(low_.x, at.x), std::min(low_.y, at.y), std::min(low_.z, at.z)};
-    high_ = {std::max(high_.x, at.x), std::max(high_.y, at.y), std::max(high_.z, at.z)};
+    points_.push_back(plan_ ? Vec3{p.x, 0, p.y} : Vec3{p.x, p.y, -p.z});
+}
+
+void ShapeRecorder::GrowBounds() {
+    if (!localAny_) return;
+    localAny_ = false;
+    auto grow = [this](const Vec3& p) {
+        const Vec3 at{p.x, p.y, -p.z}; // depth is -z
+        if (!any_) low_ = high_ = at;
+        any_ = true;
+        low_ = {std::min(low_.x, at.x), std::min(low_.y, at.y), std::min(low_.z, at.z)};
+        high_ = {std::max(high_.x, at.x), std::max(high_.y, at.y), std::max(high_.z, at.z)};
+    };
+    const Matrix& m = stack_.back();
+    if (m.Identity) {
+        grow(localLow_);
+        grow(localHigh_);
+        return;
+    }
+    // A turned frame: its box's eight corners, which hold every vertex.
+    const auto& a = m.F;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? localHigh_.x : localLow_.x, y = corner & 2 ? localHigh_.y : localLow_.y,
+                    z = corner & 4 ? localHigh_.z : localLow_.z;
+        grow({a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
+              a[2] * x + a[5] * y + a[8] * z + a[11]});
+    }
 }
 
 void ShapeRecorder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -158,7 +189,8 @@ void ShapeRecorder::Segment(const Vec3& a, const Vec3& b) {
 void ShapeRecorder::End() {
     if (!open_) return;
     open_ = false;
-    if (!keep_ || boundsOnly_) return;
+    if (!keep_) return;
+    if (boundsOnly_) return GrowBounds();
     const std::vector<Vec3>& v = points_;
     const std::size_t n = v.size();
     switch (kind_) {
@@ -195,9 +227,12 @@ void ShapeRecorder::End() {
 struct Ray {
     Vec3 A, B, D;
     float Inv[3];
-    explicit Ray(const Vec3& a, const Vec3& b) : A(a), B(b), D(b - a) {
+    float Grace; // a millimetre of its length, at either end
+    explicit Ray(const Vec3& a, const Vec3& b)
+        : A(a), B(b), D(b - a), Grace(0.1f / std::max(Length(D), 0.1f)) {
+        // Along a slab, a large finite factor in place of infinity keeps the products off NaN.
         const float d[3] = {D.x, D.y, D.z};
-        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : INFINITY;
+        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : 1e30f;
     }
 };
 
@@ -207,17 +242,11 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
     const float from[3] = {r.A.x, r.A.y, r.A.z};
     const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
     for (int k = 0; k < 3; ++k) {
-        if (std::isinf(r.Inv[k])) {
-            if (from[k] < lo[k] || from[k] > hi[k]) return false;
-            continue;
-        }
-        float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+        const float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
     }
-    return true;
+    return t0 <= t1;
 }
 
 // A sight line meets a triangle strictly between its ends (a millimetre's grace at each end, so
@@ -225,17 +254,19 @@ bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
 bool SegmentMeetsTriangle(const Ray& r, const ShapeTriangle& t) {
     const Vec3 &a = r.A, &d = r.D, e1 = t.B - t.A, e2 = t.C - t.A;
     const Vec3 p = Cross(d, e2);
-    const float det = Dot(e1, p);
+    float det = Dot(e1, p);
     if (det == 0) return false; // along the face: it grazes, it does not pass through
-    const float inv = 1 / det;
+    // The barycentric tests scaled by the determinant, turned positive, so nothing is divided.
+    const float sign = det > 0 ? 1.0f : -1.0f;
+    det *= sign;
     const Vec3 s = a - t.A;
-    const float u = Dot(s, p) * inv;
-    if (u < 0 || u > 1) return false;
+    const float u = Dot(s, p) * sign;
+    if (u < 0 || u > det) return false;
     const Vec3 q = Cross(s, e1);
-    const float v = Dot(d, q) * inv;
-    if (v < 0 || u + v > 1) return false;
-    const float along = Dot(e2, q) * inv, grace = 0.1f / std::max(Length(d), 0.1f);
-    return along > grace && along < 1 - grace;
+    const float v = Dot(d, q) * sign;
+    if (v < 0 || u + v > det) return false;
+    const float along = Dot(e2, q) * sign;
+    return along > r.Grace * det && along < (1 - r.Grace) * det;
 }
 
 } // namespace

@@ -289,8 +289,8 @@ void DrawBlocks(Painter& paint, const Vehicle& v) {
 // A wheel's outer face lies in the body's side; its axis points inwards.
 void DrawWheels(Painter& paint, const Vehicle& v) {
     Gl& gl = paint.Ctx.gl;
-    // The checks' shapes take the coarsest wheel: hidden in the body, it only fills the gap under it.
-    const Ring ring = TyreRing(paint.Ctx.shapeOnly ? kPi / 4 : paint.Lit ? kPi / 10 : kPi / 6);
+    // The checks' shapes take a hexagonal wheel: hidden in the body, it only fills the gap under it.
+    const Ring ring = TyreRing(paint.Ctx.shapeOnly ? kPi / 3 : paint.Lit ? kPi / 10 : kPi / 6);
     for (const Wheel& w : v.Wheels) {
         gl.PushMatrix();
         gl.Translatef(w.U, kWheelCentre, w.W);

@@ -62,7 +62,7 @@ Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const Picture
                                   PictureSize viewSize) {
     if (!makeCurrent(stageSlot)) return {};
     PrintLayout layout = LayOutPicture(ws_, renderer_, kind, request, {viewSize.Width, viewSize.Height});
-    layout.Print = print;
+    layout.Print = print && !request.Screen;
     OffscreenGl* context = contextFor(kind, {layout.Size.Width, layout.Size.Height});
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";

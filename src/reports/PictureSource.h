@@ -2,6 +2,7 @@
 // the command-line tool and the tests. Reports take pictures only through this.
 #pragma once
 
+#include "model/Model.h"
 #include "render/Bitmap.h"
 
 namespace mervanto {
@@ -9,8 +10,9 @@ namespace mervanto {
 enum class PictureKind { RealView, PlanView }; // the 3D view or the plan view
 
 // Which camera a 3D picture is taken from: one fitted so that every target shows, or the stage's
-// own saved walk or fly camera. Plan pictures are always fitted to the stage.
-enum class PictureCamera { Overview, Saved };
+// own saved walk or fly camera, or the one the request carries (a shooter's view, a video frame).
+// Plan pictures are always fitted to the stage.
+enum class PictureCamera { Overview, Saved, Given };
 
 // What a report asks for: a picture no larger than MaxWidth x MaxHeight pixels, in its own
 // proportions (a plan takes the fitted stage's, a 3D picture the 3D view's). Zero sizes ask for
@@ -18,6 +20,11 @@ enum class PictureCamera { Overview, Saved };
 struct PictureRequest {
     int MaxWidth = 0, MaxHeight = 0;
     PictureCamera Camera = PictureCamera::Overview;
+    // With Given: the camera, the lens's vertical field of view in degrees and the picture at
+    // exactly MaxWidth x MaxHeight; Screen draws the view's own colours on black, not print's.
+    ViewPoint View{};
+    double FovY = 45;
+    bool Screen = false;
 };
 
 class PictureSource {

@@ -344,8 +344,6 @@ ScaleBar ScaleBarOf(int scale, bool imperial) {
     const double unit = imperial ? kFootUnits : 100; // plan units of one foot or metre
     const double mmPerUnit = 10.0 / std::max(scale, 1);
     ScaleBar best;
-    // Eight decades from a centimetre; the products stay close enough for a bar's length.
-    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (double decade = 0.01; decade <= 1e5; decade *= 10)
         for (const int lead : {1, 2, 5}) {
             const double length = lead * decade;

@@ -71,6 +71,7 @@ PrintLayout LayOutPicture(Workspace& ws, const SceneRenderer& renderer, PictureK
     layout.View = ws.Match.Current().View;
     layout.View.SelectionActive = 0;
     layout.FarPlane = ws.View.ViewDepth;
+    layout.FovY = kRealFovY;
     const PixelSize box = request.MaxWidth > 0 && request.MaxHeight > 0
                               ? PixelSize{request.MaxWidth, request.MaxHeight}
                               : viewSize;
@@ -85,6 +86,14 @@ PrintLayout LayOutPicture(Workspace& ws, const SceneRenderer& renderer, PictureK
         layout.View.PlanCentreY = frame.CentreY;
         layout.View.PlanHeight = frame.Height;
         layout.Size = FitPictureSize(frame.Aspect, box.Width, box.Height);
+        return layout;
+    }
+    if (request.Camera == PictureCamera::Given) {
+        layout.View = request.View;
+        layout.View.SelectionActive = 0;
+        layout.FovY = request.FovY;
+        layout.Print = !request.Screen;
+        layout.Size = {std::max(1, box.Width), std::max(1, box.Height)};
         return layout;
     }
     if (request.Camera == PictureCamera::Saved) {
@@ -128,7 +137,7 @@ void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, cons
     if (layout.Kind == PictureKind::RealView) {
         ws.Caches.RealPrintMode = print;
         SetLighting(view.Lighting != 0);
-        LoadProjection(w, h, kRealFovY, kRealNearPlane, layout.FarPlane);
+        LoadProjection(w, h, layout.FovY, kRealNearPlane, layout.FarPlane);
         ClearView(print);
         SetEye(ws, view); // the walls face the eye the picture is taken from
         BeginRealFrame(gl, view);

@@ -15,6 +15,7 @@ struct PrintLayout {
     PixelSize Size;
     ViewPoint View;      // the stage's record with the picture's camera and no selection
     double FarPlane = 1; // of the 3D lens
+    double FovY = 45;    // of the 3D lens, degrees
     PlanExtents Drawn;   // plan: what the stage draws
     PlanExtents Shown;   // plan: what the picture shows, the margin included
     bool Print = true;   // print colours on white; false: the screen's, on black

@@ -10,9 +10,12 @@
 #include "persist/StageFile.h"
 #include "render/Png.h"
 #include "reports/Booklets.h"
+#include "reports/FlyThroughVideo.h"
+#include "reports/MatchPack.h"
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
 #include "reports/PlanExport.h"
+#include "reports/ShooterViews.h"
 #include "reports/StockCount.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -757,6 +761,117 @@ int RenderCommand(const Arguments& a) {
     return kExitDone;
 }
 
+// --size WxH, each from 1 to 8192; the fallback when not given.
+PictureSize SizeOption(const Arguments& a, PictureSize fallback) {
+    if (!a.Has("--size")) return fallback;
+    const std::string text = a.Value("--size");
+    const auto x = text.find('x');
+    const auto w = ParseCount(text.substr(0, x)),
+               h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+        BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
+    return {*w, *h};
+}
+
+// The --stage given, else the first stage in use; nullopt when the files hold none.
+std::optional<int> ChosenStage(const Workspace& ws, std::optional<int> stage) {
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    return stage;
+}
+
+// What the shooter sees from each shooting position of one stage, one PNG each in OUTDIR.
+int ViewsCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("views takes FILE and OUTDIR");
+    const std::string &in = a.Operands[0], &outDir = a.Operands[1];
+    RequireInputFiles({in});
+    const PictureSize size = SizeOption(a, {960, 540});
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    std::error_code error;
+    if (!std::filesystem::is_directory(outDir, error)) return NothingWritten(outDir, "not a folder");
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, outDir)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    stage = ChosenStage(ws, stage);
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    OffscreenPictures pictures(ws);
+    const std::vector<ShooterPicture> views =
+        TakeShooterViews(ws, pictures, *stage, size.Width, size.Height, a.Has("--print"));
+    if (views.empty()) return Failure("stage " + std::to_string(*stage + 1) + " has no shooting box");
+    Json listed = Json::array();
+    for (const ShooterPicture& v : views) {
+        std::string name =
+            "stage" + std::to_string(*stage + 1) + "-position" + std::to_string(v.View.Position);
+        if (v.View.Groups > 1) name += "-" + std::to_string(v.View.Group + 1);
+        const std::string out = (std::filesystem::path(outDir) / (name + ".png")).string();
+        if (v.Image.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
+        bool encoded = false;
+        const WriteResult written =
+            WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, v.Image); });
+        if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+        if (!encoded) return NothingWritten(out, "the picture could not be encoded");
+        Json targets = Json::array();
+        for (const int t : v.View.Targets) targets.push_back(TargetLabel(ws.Match.Stages[*stage].Props[t]));
+        listed.push_back({{"file", out},
+                          {"position", v.View.Position},
+                          {"targets", targets},
+                          {"fov", std::round(v.View.FovY * 10) / 10}});
+    }
+    Print(Json{{"stage", *stage + 1}, {"views", listed}});
+    return kExitDone;
+}
+
+// The stage's fly-through as an MP4 or WebM video, with a progress line every tenth of the way.
+int VideoCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("video takes FILE and OUT.mp4 or OUT.webm");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!VideoFormatOf(out))
+        BadUsage("videos are written as MP4 or WebM: '" + out + "' ends in neither .mp4 nor .webm");
+    const PictureSize size = SizeOption(a, {1280, 720});
+    if (size.Width % 2 || size.Height % 2 || size.Width < 16 || size.Height < 16)
+        BadUsage("--size takes an even width and height of 16 or more for a video, not '" +
+                 a.Value("--size") + "'");
+    VideoOptions options;
+    options.Width = size.Width;
+    options.Height = size.Height;
+    if (a.Has("--fps")) {
+        const auto fps = ParseCount(a.Value("--fps"));
+        if (!fps || *fps < 1 || *fps > 120) BadUsage("--fps takes 1 to 120, not '" + a.Value("--fps") + "'");
+        options.Fps = *fps;
+    }
+    if (a.Has("--seconds")) {
+        const auto seconds = ParseCount(a.Value("--seconds"));
+        if (!seconds || *seconds < 1 || *seconds > 600)
+            BadUsage("--seconds takes 1 to 600, not '" + a.Value("--seconds") + "'");
+        options.Seconds = *seconds;
+    }
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    stage = ChosenStage(ws, stage);
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    OffscreenPictures pictures(ws);
+    int said = -1;
+    const VideoResult result =
+        WriteFlyThroughVideo(ws, pictures, *stage, options, out, [&](int done, int total) {
+            const int tenth = done * 10 / total;
+            if (tenth != said) {
+                said = tenth;
+                Say(out + ": frame " + std::to_string(done) + " of " + std::to_string(total));
+            }
+            return true;
+        });
+    if (!result.Written) return NothingWritten(out, result.Error);
+    return kExitDone;
+}
+
 // A booklet of the files' stages (all, or the listed ones) with offscreen pictures.
 int BookletCommand(const Arguments& a) {
     if (a.Operands.empty() || (a.Operands[0] != "profile" && a.Operands[0] != "construction"))
@@ -882,6 +997,52 @@ int PlanCommand(const Arguments& a) {
     return complete ? kExitDone : kExitRefused;
 }
 
+// The match pack of the files' stages (all, or the listed ones, in the match's order) as one PDF,
+// its 3D pictures drawn offscreen.
+int PackCommand(const Arguments& a) {
+    if (a.Operands.size() < 2) BadUsage("pack takes FILE... and OUT.pdf");
+    const std::string& out = a.Operands.back();
+    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
+    RequireInputFiles(files);
+    if (!EndsWith(out, ".pdf"))
+        BadUsage("the match pack is written as PDF: '" + out + "' does not end in .pdf");
+    std::vector<int> listed;
+    if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
+    std::optional<PaperKind> paper;
+    if (a.Has("--paper")) {
+        paper = ParsePaperName(a.Value("--paper"));
+        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
+    }
+    const std::string camera = a.Value("--camera", "overview");
+    if (camera != "overview" && camera != "saved")
+        BadUsage("--camera takes overview or saved, not '" + camera + "'");
+    if (const int status = CheckReadable(files)) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, files, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    MatchPackOptions options;
+    for (const int slot : listed)
+        if (!StageInUse(ws, slot)) return NoStage(ws, slot);
+    for (int s = 0; s < kStageSlots; ++s)
+        if (StageInUse(ws, s) &&
+            (listed.empty() || std::find(listed.begin(), listed.end(), s) != listed.end()))
+            options.Slots.push_back(s);
+    if (options.Slots.empty()) return NoStage(ws, 0);
+    options.Paper = paper ? *paper : PaperInUse(ws.Settings);
+    options.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
+    options.Checks = a.Has("--checks");
+    OffscreenPictures pictures(ws);
+    const int current = ws.Match.CurrentStage;
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        if (!WriteMatchPack(o, ws, options, pictures)) o.setstate(std::ios::failbit);
+    });
+    ws.Match.CurrentStage = current;
+    ws.Ranges.LinesStale = true;
+    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
+}
+
 // TCheckStages' command line: every stage the files hold checked against the default limits, as
 // [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
 // to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
@@ -891,15 +1052,27 @@ int CheckCommand(const Arguments& a) {
     Session session(a.InstallDir);
     for (const auto& f : a.Operands) session.Open(f);
     ReportMessages(session.prompter);
-    Json findings = Json::array();
-    for (const StageFinding& f : CheckStages(*session.ws, session.ws->Settings.Rules))
-        findings.push_back({{"stage", f.Stage + 1},
-                            {"slot", f.Stage},
-                            {"prop", f.Prop >= 0 ? Json(f.Prop) : Json(nullptr)},
-                            {"rule", f.Rule},
-                            {"text", f.Text}});
-    Print(findings);
-    return session.complete && findings.empty() ? kExitDone : kExitRefused;
+    const std::vector<StageFinding> found = CheckStages(*session.ws, session.ws->Settings.Rules);
+    // Streamed as Print would write it: a full match has thousands of findings.
+    JsonStream j(std::cout);
+    j.BeginArray();
+    for (const StageFinding& f : found) {
+        j.BeginObject();
+        j.Member("stage", f.Stage + 1);
+        j.Member("slot", f.Stage);
+        if (f.Prop >= 0) {
+            j.Member("prop", f.Prop);
+        } else {
+            j.Key("prop");
+            j.Value(Json(nullptr));
+        }
+        j.Member("rule", f.Rule);
+        j.Member("text", f.Text);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Finish();
+    return session.complete && found.empty() ? kExitDone : kExitRefused;
 }
 
 const std::vector<Command>& Commands() {
@@ -933,6 +1106,21 @@ const std::vector<Command>& Commands() {
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
          RenderCommand},
+        {"views",
+         "FILE OUTDIR",
+         "What the shooter sees from each shooting position of one stage, one PNG each, as JSON.",
+         {{"--stage", "K", "the stage (the first)"},
+          {"--size", "WxH", "each picture's size (960x540)"},
+          {"--print", "", "in the booklets' colours on white"}},
+         ViewsCommand},
+        {"video",
+         "FILE OUT.mp4|OUT.webm",
+         "A fly-through of one stage: a turn round the bay, then a walk through its positions.",
+         {{"--stage", "K", "the stage (the first)"},
+          {"--size", "WxH", "the frame, even sizes (1280x720)"},
+          {"--fps", "N", "frames a second (30)"},
+          {"--seconds", "N", "the length (30)"}},
+         VideoCommand},
         {"booklet",
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
@@ -951,6 +1139,15 @@ const std::vector<Command>& Commands() {
           {"--landscape", "", "the sheet across"},
           {"--allow-cut", "", "write a plan its scale cuts, cut at the frame (refused)"}},
          PlanCommand},
+        {"pack",
+         "FILE... OUT.pdf",
+         "The match pack as one PDF: cover, a briefing and a build sheet per stage, the stock list.",
+         {{"--stages", "LIST", "the stages to take, in the match's order (all)"},
+          {"--paper", "a4|a3|letter", "the paper (the Paper setting, else the locale's)"},
+          {"--camera", "overview|saved",
+           "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
+          {"--checks", "", "a box of the stage-check findings on each briefing"}},
+         PackCommand},
     };
     return commands;
 }

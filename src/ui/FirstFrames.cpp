@@ -1,11 +1,10 @@
 // The first-frame watch: an application-wide event filter that notes each window as it is shown
 // and as it paints, and the frame swaps of its canvases: the widgets with a frameSwapped() signal
-// (a QOpenGLWidget, the views' GL canvas).
+// (the views' GL canvas).
 #include "ui/FirstFrames.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QOpenGLWidget>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -21,11 +20,17 @@ namespace {
 class FirstFrameWatch : public QObject {
 public:
     bool armed = false;
+    std::function<void()> instead;
 
     void check() {
         if (!armed) return;
         for (const auto& [window, state] : windows_)
             if (!state.painted || state.canvases > 0) return;
+        if (instead) {
+            armed = false;
+            QTimer::singleShot(0, this, std::move(instead));
+            return;
+        }
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -45,16 +50,12 @@ protected:
                     --windows_[widget].canvases;
                     check();
                 };
-                if (auto* glWidget = qobject_cast<QOpenGLWidget*>(canvas)) {
-                    connect(glWidget, &QOpenGLWidget::frameSwapped, this, swapped);
-                } else {
-                    // Through a zero timer: this file is built without moc for the start-up floor.
-                    auto* relay = new QTimer(canvas);
-                    relay->setSingleShot(true);
-                    relay->setInterval(0);
-                    connect(canvas, SIGNAL(frameSwapped()), relay, SLOT(start()));
-                    connect(relay, &QTimer::timeout, this, swapped);
-                }
+                // Through a zero timer: this file is built without moc for the start-up floor.
+                auto* relay = new QTimer(canvas);
+                relay->setSingleShot(true);
+                relay->setInterval(0);
+                connect(canvas, SIGNAL(frameSwapped()), relay, SLOT(start()));
+                connect(relay, &QTimer::timeout, this, swapped);
             }
         } else if (event->type() == QEvent::Paint && windows_.count(widget)) {
             windows_[widget].painted = true;
@@ -87,9 +88,10 @@ void WatchFirstFrames() {
     qApp->installEventFilter(g_watch);
 }
 
-void ExitAfterFirstFrames() {
+void ExitAfterFirstFrames(std::function<void()> instead) {
     if (!g_watch) return;
     g_watch->armed = true;
+    g_watch->instead = std::move(instead);
     QTimer::singleShot(0, g_watch, [] { g_watch->check(); });
 }
 

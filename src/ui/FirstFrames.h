@@ -2,6 +2,8 @@
 // moment every window it has shown has put its first frame on the screen.
 #pragma once
 
+#include <functional>
+
 namespace mervanto {
 
 // Whether the environment asks for it; nothing below does anything otherwise.
@@ -12,7 +14,7 @@ bool FirstFramesRequested();
 void WatchFirstFrames();
 
 // Start-up has shown all it shows: once every watched window has its first frame, the process ends
-// at once with status 0, before any clean-up.
-void ExitAfterFirstFrames();
+// at once with status 0, before any clean-up; or, given instead, that runs from the event loop then.
+void ExitAfterFirstFrames(std::function<void()> instead = {});
 
 } // namespace mervanto

@@ -18,6 +18,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
 #include "reports/ReportCommands.h"
 #include "ui/DialogKit.h"
@@ -401,6 +402,8 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
         {"&File", "", "", "", nullptr},
         {"&File", "Export Plan...", "ExportPlanAction", "",
          [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
+        {"&File", "Export Match Pack (PDF)...", "ExportMatchPackAction", "",
+         [](W& w) { w.run([&w] { ExportMatchPack(w.workspace(), *w.prompt_, *w.viewWindows_); }); }},
         {"&File", "", "", "", nullptr},
         {"&File", "Exit", "ExitAction", "", [](W& w) { w.exitProgram(); }},
 

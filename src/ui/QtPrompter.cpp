@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace mervanto {
 
@@ -36,6 +37,26 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const s
 } // namespace
 
 QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
+QtPrompter::~QtPrompter() = default;
+
+void QtPrompter::Progress(const std::string& caption, int done, int count) {
+    if (done >= count) {
+        progress_.reset();
+        return;
+    }
+    if (!progress_) {
+        progress_ =
+            std::make_unique<QProgressDialog>(QString::fromStdString(caption), QString(), 0, count, parent_);
+        progress_->setObjectName("progress");
+        progress_->setWindowTitle(QApplication::applicationDisplayName());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setCancelButton(nullptr);
+        progress_->setMinimumDuration(0);
+    }
+    progress_->setMaximum(count);
+    progress_->setValue(done);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void QtPrompter::Warning(const std::string& text) {
     Ask(parent_, QMessageBox::Warning, text, QMessageBox::Ok);

@@ -4,6 +4,9 @@
 
 #include "reports/ReportPrompter.h"
 
+#include <memory>
+
+class QProgressDialog;
 class QWidget;
 
 namespace mervanto {
@@ -12,6 +15,7 @@ namespace mervanto {
 class QtPrompter : public ReportPrompter {
 public:
     explicit QtPrompter(QWidget* parent);
+    ~QtPrompter() override;
 
     void Warning(const std::string& text) override;
     void Information(const std::string& text) override;
@@ -42,9 +46,12 @@ public:
     void ShowStockTake(const StockTake& take) override;
     // TCheckStages, "Check Stages"
     bool CheckStages(CheckStagesData& data) override;
+    // A long write's progress: a bar in a window of its own while the write runs.
+    void Progress(const std::string& caption, int done, int count) override;
 
 private:
     QWidget* parent_;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 } // namespace mervanto

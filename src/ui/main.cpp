@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/SplashWindow.h"
+#include "ui/TimedOpen.h"
 #include "ui/views/GlCanvas.h"
 
 #include <QApplication>
@@ -155,7 +156,10 @@ int main(int argc, char** argv) {
     window->ShowAll();
     splash.raise();
     splash.Mark(6);
-    mervanto::ExitAfterFirstFrames();
+    if (mervanto::TimedOpenRequested())
+        mervanto::TimeOpenAfterFirstFrames(*window);
+    else
+        mervanto::ExitAfterFirstFrames();
     // Opened from the event loop, so their questions come up over the shown windows: first what a
     // crash left, then the files named.
     QTimer::singleShot(0, window.get(), [w = window.get(), files] {

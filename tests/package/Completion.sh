@@ -25,7 +25,7 @@ while IFS='|' read -r line expected; do
         failed=1
     fi
 done <<'CASES'
-mervanto-tool |--help --install-dir --version booklet check dump plan render resave stock
+mervanto-tool |--help --install-dir --version booklet check dump pack plan render resave stock video views
 mervanto-tool re|render resave
 mervanto-tool dump |folder match.mvm stage.mvs
 mervanto-tool dump -|--help --install-dir
@@ -45,6 +45,9 @@ mervanto-tool plan --scale |fit
 mervanto-tool plan --l|--landscape
 mervanto-tool plan --install-dir folder stage.mvs |folder match.mvm plan.pdf plan.svg stage.mvs
 mervanto-tool plan --stage |
+mervanto-tool pack -|--camera --checks --help --install-dir --paper --stages
+mervanto-tool pack --camera |overview saved
+mervanto-tool pack match.mvm |folder match.mvm plan.pdf stage.mvs
 mervanto-tool --install-dir |folder
 mervanto-tool resave stage.mvs |folder match.mvm stage.mvs
 CASES

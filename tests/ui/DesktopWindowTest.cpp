@@ -4,14 +4,19 @@
 
 #include "support/FakePrompter.h"
 #include "ui/StageDetailsWindow.h"
+#include "ui/views/PlanView.h"
+#include "ui/views/RealView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <unistd.h>
@@ -155,6 +160,43 @@ TEST_F(DesktopWindowTest, TitleShowsTheMatchNameAndAStarWhileUnsaved) {
     fileItem("Close Match")->trigger();
     EXPECT_EQ(prompter.messages.back(), (test::Message{"saveDiscardCancel", "Save changes to m.mvm?"}));
     EXPECT_EQ(window->windowTitle(), "Mervanto");
+}
+
+// A paint before the 3D view has rebuilt the range lines would be painted again after it.
+TEST_F(DesktopWindowTest, OpeningAMatchPaintsEachShownViewOnce) {
+    window->ShowAll();
+    for (int i = 0; i < 20 && !(window->realView()->painted() && window->planView()->painted()); ++i)
+        settle();
+    ASSERT_TRUE(window->realView()->painted() && window->planView()->painted());
+    const auto reals = window->realView()->paintCount(), plans = window->planView()->paintCount();
+    window->openFiles({kData + "/WinterLeague.mvm"});
+    settle();
+    EXPECT_EQ(window->realView()->paintCount(), reals + 1);
+    EXPECT_EQ(window->planView()->paintCount(), plans + 1);
+}
+
+} // namespace
+} // namespace mervanto
+
+namespace mervanto {
+namespace {
+
+// The sample match: "Car Park" typed over "Box Drill" and Enter switch to the Car Park stage; the
+// match keeps one stage of each name.
+TEST_F(DesktopWindowTest, TypingAnotherStagesNameSwitchesToIt) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->openFiles({kData + "/WinterLeague.mvm"});
+    ASSERT_EQ(ws().Match.Current().StageName, "Box Drill");
+    auto* box = window->findChild<QComboBox*>("StageNameEdit");
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "Car Park");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(ws().Match.Current().StageName, "Car Park");
+    EXPECT_EQ(ws().Match.Stages[0].StageName, "Box Drill");
+    EXPECT_EQ(box->currentText(), "Car Park");
 }
 
 } // namespace

@@ -722,13 +722,14 @@ TEST_F(MainWindowTest, HelpKeyInAModalDialogOpensItsTopic) {
 }
 
 // TExportPlan: the File menu item, between the saves and Exit, writes the current stage's plan.
-TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
+TEST_F(MainWindowTest, ExportPlanAndMatchPackWriteTheirPdfs) {
     QStringList file;
     for (QAction* a : window->menuBar()->actions())
         if (a->menu() && a->text() == "&File")
             for (QAction* item : a->menu()->actions()) file << item->text();
     ASSERT_GE(file.size(), 5);
-    EXPECT_EQ(file.mid(file.size() - 3), (QStringList{"Export Plan...", "", "Exit"}));
+    EXPECT_EQ(file.mid(file.size() - 4),
+              (QStringList{"Export Plan...", "Export Match Pack (PDF)...", "", "Exit"}));
     EXPECT_EQ(file[file.indexOf("Save Match") + 1], "");
 
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
@@ -743,6 +744,18 @@ TEST_F(MainWindowTest, ExportPlanWritesTheCurrentStagesPlan) {
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     std::remove(out.c_str());
+
+    // The pack of the open stage, its pictures from the view windows.
+    const std::string pack =
+        "/tmp/export-pack-" + std::to_string(QCoreApplication::applicationPid()) + ".pdf";
+    prompter.saveFiles.push_back(pack);
+    menuItem("Export Match Pack (PDF)...")->trigger();
+    std::ifstream packIn(pack, std::ios::binary);
+    std::string packHead(5, '\0');
+    packIn.read(packHead.data(), 5);
+    EXPECT_EQ(packHead, "%PDF-");
+    EXPECT_EQ(prompter.fileRequests.back().DefaultExtension, "pdf");
+    std::remove(pack.c_str());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTextDocument>
 #include <QTimer>
 #include <functional>
@@ -58,6 +59,21 @@ TEST(QtPrompter, BoxesHaveTheirIconsAndButtons) {
     EXPECT_FALSE(ok);
     AnswerNextBox(QMessageBox::Yes, [&] { ok = prompter.YesNo("Clear?"); });
     EXPECT_TRUE(ok);
+}
+
+TEST(QtPrompter, ProgressShowsABarUntilDone) {
+    QWidget window;
+    QtPrompter prompter(&window);
+    const auto bar = [&] { return window.findChild<QProgressDialog*>("progress"); };
+    prompter.Progress("Writing the match pack", 1, 4);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->labelText(), "Writing the match pack");
+    EXPECT_EQ(bar()->maximum(), 4);
+    EXPECT_EQ(bar()->value(), 1);
+    prompter.Progress("Writing the match pack", 3, 4);
+    EXPECT_EQ(bar()->value(), 3);
+    prompter.Progress("Writing the match pack", 4, 4);
+    EXPECT_EQ(bar(), nullptr);
 }
 
 TEST(QtPrompter, TextsFromFilesShowAsTheyAre) {

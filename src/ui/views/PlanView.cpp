@@ -258,7 +258,9 @@ void TPlanView::wheelZoom(bool in, const Vec3* underPointer) {
 
 void TPlanView::Fit() {
     FitPlan(ws_, aspect());
-    FormPaint();
+    // With the rest of the command's repaints: a paint now would show the range lines the 3D view
+    // has yet to rebuild, and be painted again after it.
+    ShowLater(ws_, kShowPlanView);
 }
 
 void TPlanView::DoubleClickAt(QPoint pixel) {
