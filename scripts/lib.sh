@@ -11,6 +11,9 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 # Liberation Sans is also the pictures' own font, read with FreeType (libfreetype-dev, libfontconfig-dev).
 # scdoc builds the manual pages; man-db, bash-completion, desktop-file-utils and appstream check
 # them, the completion and the desktop metadata in the suite.
+# Stages leave as glTF written with libtinygltf-dev (header-only); published matches carry three.js
+# from libjs-three, and their pages are opened in headless chromium by python3 in the suite.
+# clang-format and clang-tidy hold the sources' layout and checks (scripts/lint.sh).
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config git scdoc
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
@@ -22,6 +25,7 @@ MERVANTO_PACKAGES=(
     libcairo2-dev qpdf libxml2-utils
     libavcodec-dev libavformat-dev libswscale-dev ffmpeg
     man-db bash-completion desktop-file-utils appstream
+    libtinygltf-dev libjs-three chromium python3
     clang-format clang-tidy
 )
 

@@ -10,9 +10,12 @@
 #include "reports/StockCount.h"
 
 #include <ctime>
+#include <deque>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 namespace mervanto {
@@ -113,8 +116,64 @@ void DocumentStart(std::ostream& out, const Workspace& ws, const BookletStageLis
     out << "\\par}\n";
 }
 
+// The document's text and pictures in order, each picture encoded on a thread of its own while the
+// next is drawn: text written after a pending picture waits behind it, and at most kInFlight
+// pictures are held at a time, so memory stays bounded by a few pictures.
+class OrderedOut final : public std::streambuf {
+public:
+    explicit OrderedOut(std::ostream& sink) : sink_(sink) {}
+    ~OrderedOut() override { Finish(); }
+
+    // The picture's block in its place; whatever is written next goes after it.
+    void Add(std::future<std::optional<std::string>> block) {
+        while (queue_.size() >= kInFlight) writeFront();
+        queue_.push_back({std::move(block), {}});
+    }
+    // Writes what is still pending; false when a picture could not be encoded.
+    bool Finish() {
+        while (!queue_.empty()) writeFront();
+        return ok_;
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (queue_.empty())
+            sink_.write(s, n);
+        else
+            queue_.back().After.append(s, std::size_t(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        xsputn(&ch, 1);
+        return c;
+    }
+
+private:
+    static constexpr std::size_t kInFlight = 2;
+    struct Pending {
+        std::future<std::optional<std::string>> Block;
+        std::string After;
+    };
+    void writeFront() {
+        Pending& front = queue_.front();
+        const std::optional<std::string> block = front.Block.get();
+        if (block)
+            sink_.write(block->data(), std::streamsize(block->size()));
+        else
+            ok_ = false;
+        sink_.write(front.After.data(), std::streamsize(front.After.size()));
+        queue_.pop_front();
+    }
+
+    std::ostream& sink_;
+    std::deque<Pending> queue_;
+    bool ok_ = true;
+};
+
 // The heading above a picture, kept on the picture's page, then the picture fitted below it.
-void PicturePage(std::ostream& out, const Workspace& ws, const BookletStageList& list,
+void PicturePage(std::ostream& out, OrderedOut& ordered, const Workspace& ws, const BookletStageList& list,
                  PictureSource& pictures, int s, PictureKind kind, bool newPage) {
     const Stage& st = ws.Match.Stages[s];
     out << (newPage ? kNewPage : "\\pard") << "\\keepn\\plain\\f1\\fs28\\ql "
@@ -125,9 +184,16 @@ void PicturePage(std::ostream& out, const Workspace& ws, const BookletStageList&
     const int boxWidth = page.TextWidth();
     const int boxHeight = page.TextHeight() - kPictureHeadingTwips - kFooterTwips;
     const PictureCamera camera = kind == PictureKind::RealView ? list.Camera : PictureCamera::Overview;
-    const Picture picture = pictures.Take(s, kind, RequestFor(boxWidth, boxHeight, camera));
+    Picture picture = pictures.Take(s, kind, RequestFor(boxWidth, boxHeight, camera));
     out << "\\pard\\plain\\qc ";
-    WritePictureBlock(out, picture, boxWidth, boxHeight, ws.Settings.BitmapFallback);
+    ordered.Add(std::async(std::launch::async,
+                           [picture = std::move(picture), boxWidth, boxHeight,
+                            fallback = ws.Settings.BitmapFallback]() -> std::optional<std::string> {
+                               std::ostringstream block;
+                               WritePictureBlock(block, picture, boxWidth, boxHeight, fallback);
+                               if (!block) return std::nullopt;
+                               return std::move(block).str();
+                           }));
     out << "\\pard";
 }
 
@@ -203,8 +269,8 @@ void SettingOutRtf(std::ostream& out, const SettingOutTable& table) {
     for (const auto& cells : table.Rows) row(cells, false);
 }
 
-void StageConstruction(std::ostream& out, const Workspace& ws, const BookletStageList& list, int s,
-                       PictureSource& pictures) {
+void StageConstruction(std::ostream& out, OrderedOut& ordered, const Workspace& ws,
+                       const BookletStageList& list, int s, PictureSource& pictures) {
     const Match& m = ws.Match;
     const Stage& st = m.Stages[s];
     out << kNewPage << "\\uc1\\plain\\f1\\fs28\\ql " << RtfText(m.MatchName) << " on " << RtfText(m.MatchDate)
@@ -217,8 +283,8 @@ void StageConstruction(std::ostream& out, const Workspace& ws, const BookletStag
     only.set(s);
     StockTableRows(out, ws, only, s);
     SettingOutRtf(out, BuildSettingOut(st, ws.Catalogue, ws.Settings.Imperial));
-    PicturePage(out, ws, list, pictures, s, PictureKind::PlanView, true);
-    PicturePage(out, ws, list, pictures, s, PictureKind::RealView, true);
+    PicturePage(out, ordered, ws, list, pictures, s, PictureKind::PlanView, true);
+    PicturePage(out, ordered, ws, list, pictures, s, PictureKind::RealView, true);
 }
 
 } // namespace
@@ -247,8 +313,10 @@ std::string WrittenNow() {
     return text;
 }
 
-void WriteProfileBooklet(std::ostream& out, const Workspace& ws, const BookletStageList& list,
+void WriteProfileBooklet(std::ostream& file, const Workspace& ws, const BookletStageList& list,
                          PictureSource& pictures, const BookletProgress& progress) {
+    OrderedOut ordered(file);
+    std::ostream out(&ordered);
     const Match& m = ws.Match;
     DocumentStart(out, ws, list);
     out << "\\uc1\\f1\\fs72\\qc\\b " << RtfText(ws.Settings.AuthorsClub) << "\\par"
@@ -260,13 +328,16 @@ void WriteProfileBooklet(std::ostream& out, const Workspace& ws, const BookletSt
     ForEachTicked(list, progress, [&](int s) {
         StageProfile(out, m.Stages[s], ws.Catalogue);
         if (list.CheckSummary) StageCheckSummary(out, ws, s);
-        PicturePage(out, ws, list, pictures, s, PictureKind::RealView, false);
+        PicturePage(out, ordered, ws, list, pictures, s, PictureKind::RealView, false);
     });
     out << "\\par}";
+    if (!ordered.Finish()) file.setstate(std::ios::failbit);
 }
 
-void WriteConstructionBooklet(std::ostream& out, const Workspace& ws, const BookletStageList& list,
+void WriteConstructionBooklet(std::ostream& file, const Workspace& ws, const BookletStageList& list,
                               PictureSource& pictures, const BookletProgress& progress) {
+    OrderedOut ordered(file);
+    std::ostream out(&ordered);
     const Match& m = ws.Match;
     DocumentStart(out, ws, list);
     out << "\\uc1\\f1\\fs32\\ql\\b " << RtfText(m.MatchName) << " at " << RtfText(m.MatchVenue) << "\\par "
@@ -277,8 +348,9 @@ void WriteConstructionBooklet(std::ostream& out, const Workspace& ws, const Book
     for (int i = 0; i < list.Count; ++i)
         if (list.Ticked[i]) ticked.set(list.Slots[i]);
     StockTableRows(out, ws, ticked, std::nullopt);
-    ForEachTicked(list, progress, [&](int s) { StageConstruction(out, ws, list, s, pictures); });
+    ForEachTicked(list, progress, [&](int s) { StageConstruction(out, ordered, ws, list, s, pictures); });
     out << "\\pard\\par}";
+    if (!ordered.Finish()) file.setstate(std::ios::failbit);
 }
 
 } // namespace mervanto

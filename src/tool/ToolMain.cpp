@@ -15,7 +15,9 @@
 #include "reports/OffscreenPictures.h"
 #include "reports/Paper.h"
 #include "reports/PlanExport.h"
+#include "reports/Publish.h"
 #include "reports/ShooterViews.h"
+#include "reports/StageGltf.h"
 #include "reports/StockCount.h"
 
 #include <nlohmann/json.hpp>
@@ -1075,6 +1077,52 @@ int CheckCommand(const Arguments& a) {
     return session.complete && found.empty() ? kExitDone : kExitRefused;
 }
 
+// One stage's 3D drawing as a binary glTF (metres, Y up, a named node per prop).
+int GltfCommand(const Arguments& a) {
+    if (a.Operands.size() != 2) BadUsage("gltf takes FILE and OUT.glb");
+    const std::string &in = a.Operands[0], &out = a.Operands[1];
+    RequireInputFiles({in});
+    if (!EndsWith(out, ".glb"))
+        BadUsage("the model is written as binary glTF: '" + out + "' does not end in .glb");
+    std::optional<int> stage;
+    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
+    if (const int status = CheckReadable({in})) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, {in}, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        if (!WriteStageGltf(o, ws, *stage)) o.setstate(std::ios::failbit);
+    });
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
+}
+
+// The files' match as a folder of web pages for competitors; prints the stage pages written.
+int PublishCommand(const Arguments& a) {
+    if (a.Operands.size() < 2) BadUsage("publish takes FILE... and OUTDIR");
+    const std::string& out = a.Operands.back();
+    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
+    RequireInputFiles(files);
+    if (KindOf(out) != Kind::Other)
+        BadUsage("'" + out + "' is a stage or match file: the last operand is the folder to write");
+    if (const int status = CheckReadable(files)) return status;
+    Session session(a.InstallDir);
+    if (!OpenAll(session, files, out)) return kExitRefused;
+    Workspace& ws = *session.ws;
+    OffscreenPictures pictures(ws);
+    PublishOptions options;
+    options.Replace = a.Has("--replace");
+    const PublishResult result = PublishMatch(ws, pictures, out, options);
+    if (!result.Written) return NothingWritten(out, result.Error);
+    for (const std::string& w : result.Warnings) Say(out + ": " + w);
+    Print(Json{{"folder", out}, {"index", "index.html"}, {"stages", result.Pages}});
+    return kExitDone;
+}
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"dump",
@@ -1148,6 +1196,16 @@ const std::vector<Command>& Commands() {
            "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
           {"--checks", "", "a box of the stage-check findings on each briefing"}},
          PackCommand},
+        {"gltf",
+         "FILE OUT.glb",
+         "One stage in 3D as binary glTF for other tools: metres, Y up, a named node per prop.",
+         {{"--stage", "K", "the stage to write (the first)"}},
+         GltfCommand},
+        {"publish",
+         "FILE... OUTDIR",
+         "The match as a folder of web pages for competitors: briefing, plan, picture and 3D view.",
+         {{"--replace", "", "replace an existing OUTDIR whole (refused)"}},
+         PublishCommand},
     };
     return commands;
 }
@@ -1162,7 +1220,7 @@ void PrintHelp(std::ostream& out) {
     out << "usage: mervanto-tool COMMAND [OPTION...] FILE...\n"
            "       mervanto-tool --help | --version\n\n"
            "The headless front door to Mervanto's stage and match files: dumps, resaves, stock takes,\n"
-           "stage checks, pictures, booklets and plans, with no display.\n\n"
+           "stage checks, pictures, booklets, plans, glTF models and web pages, with no display.\n\n"
            "Commands:\n";
     for (const Command& c : Commands()) {
         out << "  " << c.Name << ' ' << c.Operands << "\n      " << c.Summary << '\n';

@@ -20,7 +20,9 @@
 #include "render/SceneRenderer.h"
 #include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
+#include "reports/Publish.h"
 #include "reports/ReportCommands.h"
+#include "reports/StageGltf.h"
 #include "ui/DialogKit.h"
 #include "ui/EditMenu.h"
 #include "ui/HelpWindow.h"
@@ -404,6 +406,11 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { ExportPlan(w.workspace(), *w.prompt_); }); }},
         {"&File", "Export Match Pack (PDF)...", "ExportMatchPackAction", "",
          [](W& w) { w.run([&w] { ExportMatchPack(w.workspace(), *w.prompt_, *w.viewWindows_); }); }},
+        {"&File", "Export Stage 3D (glTF)...", "ExportGltfAction", "",
+         [](W& w) { w.run([&w] { ExportStageGltf(w.workspace(), *w.prompt_); }); }, E::StageOpen},
+        {"&File", "Publish Match...", "PublishMatchAction", "",
+         [](W& w) { w.run([&w] { PublishMatchCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
         {"&File", "", "", "", nullptr},
         {"&File", "Exit", "ExitAction", "", [](W& w) { w.exitProgram(); }},
 

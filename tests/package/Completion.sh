@@ -6,7 +6,7 @@ completion=$1 work=$2
 source /usr/share/bash-completion/bash_completion || { echo "bash-completion is not installed"; exit 1; }
 source "$completion"
 rm -rf "$work" && mkdir -p "$work/folder" && cd "$work" || exit 1
-touch stage.mvs match.mvm picture.png booklet.rtf plan.pdf plan.svg notes.txt
+touch stage.mvs match.mvm picture.png booklet.rtf plan.pdf plan.svg model.glb notes.txt
 
 # The words offered for a command line whose last word is being completed, sorted.
 offered() {
@@ -25,7 +25,7 @@ while IFS='|' read -r line expected; do
         failed=1
     fi
 done <<'CASES'
-mervanto-tool |--help --install-dir --version booklet check dump pack plan render resave stock video views
+mervanto-tool |--help --install-dir --version booklet check dump gltf pack plan publish render resave stock video views
 mervanto-tool re|render resave
 mervanto-tool dump |folder match.mvm stage.mvs
 mervanto-tool dump -|--help --install-dir
@@ -50,5 +50,8 @@ mervanto-tool pack --camera |overview saved
 mervanto-tool pack match.mvm |folder match.mvm plan.pdf stage.mvs
 mervanto-tool --install-dir |folder
 mervanto-tool resave stage.mvs |folder match.mvm stage.mvs
+mervanto-tool gltf --stage 2 stage.mvs |folder match.mvm model.glb stage.mvs
+mervanto-tool publish -|--help --install-dir --replace
+mervanto-tool publish --replace match.mvm |folder match.mvm stage.mvs
 CASES
 exit $failed

@@ -40,10 +40,17 @@ inline std::string Output(const std::string& command) {
 // A folder of its own for a test, removed with everything in it afterwards.
 class TempDir {
 public:
-    static constexpr const char* Name = "mervanto-test";
-    fs::path path = fs::temp_directory_path() / (std::string(Name) + "-" + std::to_string(::getpid()));
+    fs::path path = fs::temp_directory_path() /
+                    ("mervanto-test-" + std::to_string(::getpid()) + "-" + std::to_string(Next()));
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
+
+private:
+    // Each folder its own, however many a test holds at once.
+    static int Next() {
+        static int n = 0;
+        return ++n;
+    }
 };
 
 // A stroked straight piece, millimetres with y up the page, and its line width.

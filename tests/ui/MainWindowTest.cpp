@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -721,15 +722,17 @@ TEST_F(MainWindowTest, HelpKeyInAModalDialogOpensItsTopic) {
     EXPECT_TRUE(help->isVisible());
 }
 
-// TExportPlan: the File menu item, between the saves and Exit, writes the current stage's plan.
+// TExportPlan: the File menu item, between the saves and Exit, writes the current stage's plan; the
+// entries after it the pack, the stage's glTF and the published pages.
 TEST_F(MainWindowTest, ExportPlanAndMatchPackWriteTheirPdfs) {
     QStringList file;
     for (QAction* a : window->menuBar()->actions())
         if (a->menu() && a->text() == "&File")
             for (QAction* item : a->menu()->actions()) file << item->text();
-    ASSERT_GE(file.size(), 5);
-    EXPECT_EQ(file.mid(file.size() - 4),
-              (QStringList{"Export Plan...", "Export Match Pack (PDF)...", "", "Exit"}));
+    ASSERT_GE(file.size(), 7);
+    EXPECT_EQ(file.mid(file.size() - 6),
+              (QStringList{"Export Plan...", "Export Match Pack (PDF)...", "Export Stage 3D (glTF)...",
+                           "Publish Match...", "", "Exit"}));
     EXPECT_EQ(file[file.indexOf("Save Match") + 1], "");
 
     prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/BoxDrill.mvs");
@@ -756,6 +759,31 @@ TEST_F(MainWindowTest, ExportPlanAndMatchPackWriteTheirPdfs) {
     EXPECT_EQ(packHead, "%PDF-");
     EXPECT_EQ(prompter.fileRequests.back().DefaultExtension, "pdf");
     std::remove(pack.c_str());
+
+    const std::string glb = "/tmp/export-gltf-" + std::to_string(QCoreApplication::applicationPid()) + ".glb";
+    prompter.saveFiles.push_back(glb);
+    menuItem("Export Stage 3D (glTF)...")->trigger();
+    EXPECT_EQ(prompter.fileRequests.back().ProposedName, "Box Drill.glb");
+    std::ifstream glbIn(glb, std::ios::binary);
+    std::string glbHead(4, '\0');
+    glbIn.read(glbHead.data(), 4);
+    EXPECT_EQ(glbHead, "glTF");
+    std::remove(glb.c_str());
+
+    // The pages, their overview picture from the view windows; a second time replaces them on a yes.
+    window->ShowAll(); // the pictures come from the view windows
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    const std::filesystem::path pages = "/tmp/publish-" + std::to_string(QCoreApplication::applicationPid());
+    for (int time = 0; time < 2; ++time) {
+        prompter.saveFiles.push_back(pages.string());
+        if (time == 1) prompter.answers.push_back(true); // yes, replace the folder
+        menuItem("Publish Match...")->trigger();
+        EXPECT_TRUE(std::filesystem::is_regular_file(pages / "stage-1.html")) << time;
+        EXPECT_GT(std::filesystem::file_size(pages / "stage-1.png"), 1000u) << time;
+        EXPECT_TRUE(prompter.answers.empty()) << time;
+    }
+    EXPECT_EQ(prompter.messages.back().kind, "information");
+    std::filesystem::remove_all(pages);
 }
 
 } // namespace
