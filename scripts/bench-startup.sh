@@ -29,7 +29,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         echo $((t1 - t0))
     }
     open() { # ms from the stage picker OK to both views first frames, and their paints
-        MERVANTO_OPEN_AFTER_FIRST_FRAMES="$WORK/match.mvm" "$MERVANTO_BUILD/src/mervanto" 2>/dev/null |
+        MERVANTO_OPEN_AFTER_FIRST_FRAMES="$WORK/match.mvm" timeout 60 "$MERVANTO_BUILD/src/mervanto" 2>/dev/null |
             sed -n "s/^open to first frames: \([0-9.]*\) ms, 3D view painted \([0-9]*\) times, plan view \([0-9]*\)$/\1 \2 \3/p"
     }
     "$MERVANTO_BUILD/bench/bench_bare_window" >/dev/null 2>&1 # warm the caches once

@@ -105,10 +105,23 @@ public:
     virtual void Progress(const std::string& caption, int done, int count) {
         (void)caption, (void)done, (void)count;
     }
+    // The same bar with a Cancel button: false once the user has pressed it. done == count closes
+    // it. Without windows nothing is shown and nothing cancels.
+    virtual bool CancellableProgress(const std::string& caption, int done, int count) {
+        Progress(caption, done, count);
+        return true;
+    }
     // ---- TCheckStages, "Check Stages" (Tools menu) ----
     // Lists data.Findings per stage and runs data.Select on a double click while open; true once
     // closed. The struct is app/StageChecks.h's, declared by its use here.
     virtual bool CheckStages(struct CheckStagesData& data) {
+        (void)data;
+        return false;
+    }
+    // ---- "Shooter's Views" (Tools menu) ----
+    // The strip of data.Pictures, running data.Show on a double click while open; true once
+    // closed. The struct is reports/FlyThroughCommands.h's.
+    virtual bool ShooterViews(struct ShooterViewsData& data) {
         (void)data;
         return false;
     }

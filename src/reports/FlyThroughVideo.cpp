@@ -290,6 +290,15 @@ VideoResult WriteFlyThroughVideo(Workspace& ws, PictureSource& source, int stage
             }
             if (encoded) encoded = encoder.Finish();
         });
+        // However the drawing ends, the encoder is told and waited for before the stream goes.
+        struct Finisher {
+            FrameQueue& Queue;
+            std::thread& Worker;
+            ~Finisher() {
+                Queue.Close();
+                if (Worker.joinable()) Worker.join();
+            }
+        } finisher{queue, worker};
         for (int i = 0; i < total; ++i) {
             const PathCamera camera = route.At(double(i) / options.Fps);
             const Clock::time_point start = Clock::now();

@@ -793,6 +793,7 @@ int ViewsCommand(const Arguments& a) {
     if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
     if (const int status = CheckReadable({in})) return status;
     std::error_code error;
+    if (!std::filesystem::exists(outDir, error)) std::filesystem::create_directories(outDir, error);
     if (!std::filesystem::is_directory(outDir, error)) return NothingWritten(outDir, "not a folder");
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, outDir)) return kExitRefused;

@@ -18,6 +18,7 @@
 #include "app/Startup.h"
 #include "model/Units.h"
 #include "render/SceneRenderer.h"
+#include "reports/FlyThroughCommands.h"
 #include "reports/MatchPack.h"
 #include "reports/PlanExport.h"
 #include "reports/Publish.h"
@@ -458,6 +459,12 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
          [](W& w) { w.run([&w] { FindProps(w.workspace(), *w.prompt_); }); }},
         {"Tools", "Check Stages", "CheckStagesAction", "",
          [](W& w) { w.run([&w] { CheckStagesCommand(w.workspace(), *w.prompt_); }); }},
+        {"Tools", "Shooter's Views", "ShooterViewsAction", "",
+         [](W& w) { w.run([&w] { ShooterViewsCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
+        {"Tools", "Make Fly-Through...", "FlyThroughAction", "",
+         [](W& w) { w.run([&w] { MakeFlyThroughCommand(w.workspace(), *w.prompt_, *w.viewWindows_); }); },
+         E::StageOpen},
         {"Tools", "Move All Props in a Stage", "MovePropsAction", "",
          [](W& w) { w.run([&w] { MoveAllProps(w.workspace(), *w.prompt_); }); }},
         {"Tools", "Make RTF Profile Book", "ProfileBookAction", "",

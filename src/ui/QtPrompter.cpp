@@ -22,6 +22,8 @@
 #include "ui/StockTakeWindow.h"
 // TCheckStages
 #include "ui/CheckStagesWindow.h"
+// TShooterViews
+#include "ui/ShooterViewsWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -56,6 +58,26 @@ void QtPrompter::Progress(const std::string& caption, int done, int count) {
     progress_->setMaximum(count);
     progress_->setValue(done);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtPrompter::CancellableProgress(const std::string& caption, int done, int count) {
+    if (done >= count) {
+        progress_.reset();
+        return true;
+    }
+    if (!progress_) {
+        progress_ =
+            std::make_unique<QProgressDialog>(QString::fromStdString(caption), "Cancel", 0, count, parent_);
+        progress_->setObjectName("progress");
+        progress_->setWindowTitle(QApplication::applicationDisplayName());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+    }
+    progress_->setMaximum(count);
+    progress_->setValue(done);
+    // The Cancel button must be pressable, so input is taken here; the bar is window-modal.
+    QApplication::processEvents();
+    return !progress_->wasCanceled();
 }
 
 void QtPrompter::Warning(const std::string& text) {
@@ -158,6 +180,10 @@ void QtPrompter::ShowStockTake(const StockTake& take) {
 // TCheckStages, "Check Stages"
 bool QtPrompter::CheckStages(CheckStagesData& data) {
     return RunCheckStages(parent_, data);
+}
+
+bool QtPrompter::ShooterViews(ShooterViewsData& data) {
+    return RunShooterViews(parent_, data);
 }
 
 } // namespace mervanto

@@ -48,6 +48,10 @@ public:
     bool CheckStages(CheckStagesData& data) override;
     // A long write's progress: a bar in a window of its own while the write runs.
     void Progress(const std::string& caption, int done, int count) override;
+    // The same with a Cancel button (the fly-through video).
+    bool CancellableProgress(const std::string& caption, int done, int count) override;
+    // "Shooter's Views"
+    bool ShooterViews(ShooterViewsData& data) override;
 
 private:
     QWidget* parent_;

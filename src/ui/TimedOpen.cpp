@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace mervanto {
 
@@ -30,6 +31,14 @@ class TimedOpenPrompter final : public QtPrompter {
 public:
     TimedOpenPrompter(QWidget* parent, std::string path) : QtPrompter(parent), path_(std::move(path)) {}
 
+    // A box would wait for a user who is not there: the timing ends with what it said.
+    void Warning(const std::string& text) override { stop(text); }
+    void Error(const std::string& text) override { stop(text); }
+    bool AssignRange(AssignRangeData&) override {
+        stop("the match's range is not in the range library");
+        return false;
+    }
+
     bool ChooseFile(FileDialogRequest& request) override {
         request.ChosenPath = path_;
         return true;
@@ -43,6 +52,12 @@ public:
     Clock::time_point ok;
 
 private:
+    [[noreturn]] static void stop(const std::string& text) {
+        std::fprintf(stderr, "timed open: %s\n", text.c_str());
+        std::fflush(nullptr);
+        ::_exit(1);
+    }
+
     std::string path_;
 };
 

@@ -210,6 +210,23 @@ def open_page(browser, base, page, shot=None):
                                                    "height": v["height"], "scale": 1})["data"])
 
     picture = view_picture()
+    # The pointer over the view until it rests on a prop: its name shows beside it.
+    label = ""
+    browser.call("Runtime.evaluate", session, expression="document.getElementById('view').scrollIntoView()")
+    top = browser.call("Runtime.evaluate", session, returnByValue=True,
+                       expression="document.querySelector('#view canvas').getBoundingClientRect().top")
+    top = top["result"]["value"]
+    for k in range(1, 200):
+        fx, fy = (k * 0.618034) % 1, (k * 0.754878) % 1  # spread over the view without a pattern
+        browser.call("Input.dispatchMouseEvent", session, type="mouseMoved", x=v["x"] + v["width"] * fx,
+                     y=top + v["height"] * fy)
+        label = browser.call("Runtime.evaluate", session, returnByValue=True, expression=
+                             "(t => t.hidden ? '' : t.textContent)(document.getElementById('view-tip'))")
+        label = label["result"]["value"]
+        if label:
+            break
+    page_facts["hover"] = label
+    browser.call("Runtime.evaluate", session, expression="window.scrollTo(0, 0)")
     # The first shooter's view, as a competitor would press it: the picture must change.
     shooter = None
     if browser.call("Runtime.evaluate", session, returnByValue=True, expression="""(() => {
@@ -278,9 +295,12 @@ def check_folder(browser, folder, texts, pages, shot=None):
                 seen = colours(picture)
                 if len(seen) < 16:
                     fail(where + ": the 3D view shows %d colours" % len(seen))
+                if not facts["hover"]:
+                    fail(where + ": no prop's name shows under the pointer")
                 if shooter is not None and (shooter == picture or len(colours(shooter)) < 16):
                     fail(where + ": the shooter's view does not show the stage from the box")
-                print("ok %s (%d requests, %d colours)" % (where, len(requests), len(seen)))
+                print("ok %s (%d requests, %d colours, %r under the pointer)" % (where, len(requests), len(seen),
+                                                                           facts["hover"]))
     finally:
         server.close()
 

@@ -4,8 +4,10 @@
 #include "app/StageChecks.h"
 #include "render/StageFixture.h"
 #include "reports/FlyThrough.h"
+#include "reports/FlyThroughCommands.h"
 #include "reports/FlyThroughVideo.h"
 #include "reports/OffscreenPictures.h"
+#include "support/FakePrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,54 @@ TEST_F(ShooterViewsTest, CancelledOrRefusedVideoLeavesNothingBehind) {
     EXPECT_TRUE(written.Written) << written.Error;
     EXPECT_EQ(written.Frames, 20);
     EXPECT_GT(std::filesystem::file_size(folder / "whole.webm"), 0u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ShooterViewsTest, StripShowsEachBoxAndDoubleClickPutsTheViewThere) {
+    f.stage().StageName = "Alley";
+    OffscreenPictures pictures(*f.ws);
+    test::FakePrompter prompter;
+    std::vector<std::string> captions;
+    prompter.shooterViewsAction = [&](ShooterViewsData& data) {
+        for (const ShooterPicture& p : data.Pictures) {
+            captions.push_back(p.View.Caption);
+            EXPECT_EQ(p.Image.Width, kStripPictureWidth);
+            EXPECT_EQ(p.Image.Height, kStripPictureHeight);
+        }
+        data.Show(1);
+    };
+    f.stage().View.WalkMode = 0;
+    ShooterViewsCommand(*f.ws, prompter, pictures);
+    EXPECT_EQ(prompter.messages, (std::vector<test::Message>{{"shooterViews", "Shooter's Views: Alley"}}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Position 1: T1", "Position 2: T1 T2 T3"}));
+    const ViewPoint& v = f.stage().View;
+    EXPECT_EQ(v.WalkMode, 1);
+    EXPECT_NEAR(v.WalkX, 750, 1);
+    EXPECT_NEAR(v.EyeHeight, kStandingEyeHeight, 1e-3);
+
+    // A stage with no box says so and shows no strip.
+    for (int box : {left, right}) f.stage().Props[box].InUse = 0;
+    prompter.messages.clear();
+    ShooterViewsCommand(*f.ws, prompter, pictures);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, "information");
+}
+
+TEST_F(ShooterViewsTest, MakeFlyThroughWritesTheNamedVideoOrNothingWhenCancelled) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mervanto-flythrough-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    OffscreenPictures pictures(*f.ws);
+    const VideoOptions small{64, 36, 5, 2};
+    test::FakePrompter prompter;
+    prompter.saveFiles = {(folder / "typed").string(), (folder / "cancelled.webm").string()};
+    MakeFlyThroughCommand(*f.ws, prompter, pictures, small); // a name with no extension gets .mp4
+    EXPECT_TRUE(std::filesystem::exists(folder / "typed.mp4"));
+    prompter.cancelAfter = 2;
+    MakeFlyThroughCommand(*f.ws, prompter, pictures, small);
+    EXPECT_FALSE(std::filesystem::exists(folder / "cancelled.webm"));
+    for (const test::Message& m : prompter.messages) EXPECT_NE(m.kind, "error") << m;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
     std::filesystem::remove_all(folder);
 }
 

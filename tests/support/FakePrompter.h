@@ -16,6 +16,8 @@
 #include "reports/ReportPrompter.h"
 // TCheckStages
 #include "app/StageChecks.h"
+// "Shooter's Views"
+#include "reports/FlyThroughCommands.h"
 
 #include <deque>
 #include <functional>
@@ -237,6 +239,20 @@ public:
     bool CheckStages(CheckStagesData& data) override {
         if (checkStagesAction) checkStagesAction(data);
         return true;
+    }
+    // --- "Shooter's Views" ---
+    // Runs the scripted action on the strip (the user double-clicking pictures); true once closed.
+    std::function<void(ShooterViewsData&)> shooterViewsAction;
+    bool ShooterViews(ShooterViewsData& data) override {
+        messages.push_back({"shooterViews", data.Title});
+        if (shooterViewsAction) shooterViewsAction(data);
+        return true;
+    }
+    // A cancellable bar: the calls made, and false (Cancel) once cancelAfter calls were answered.
+    int progressCalls = 0, cancelAfter = -1;
+    bool CancellableProgress(const std::string& caption, int done, int count) override {
+        Progress(caption, done, count);
+        return cancelAfter < 0 || ++progressCalls <= cancelAfter;
     }
 };
 

@@ -746,7 +746,12 @@ elseif(CASE STREQUAL "views")
         endif()
     endforeach()
     run_tool(1 out views --install-dir "${DATA}" --stage 2 "${DATA}/WinterLeague.mvm" "${WORK}")
-    run_tool(1 out views --install-dir "${DATA}" "${DATA}/WinterLeague.mvm" "${WORK}/missing")
+    # A folder that is not there yet is made; a file in its place is refused.
+    run_tool(0 out views --install-dir "${DATA}" --size 64x36 --stage 3 "${DATA}/WinterLeague.mvm" "${WORK}/new/views")
+    if(NOT EXISTS "${WORK}/new/views/stage3-position1.png")
+        message(FATAL_ERROR "no picture in the folder made for it")
+    endif()
+    run_tool(1 out views --install-dir "${DATA}" "${DATA}/WinterLeague.mvm" "${WORK}/stage1-position1.png")
     run_tool(2 out views --install-dir "${DATA}" --size 0x10 "${DATA}/WinterLeague.mvm" "${WORK}")
 elseif(CASE STREQUAL "video")
     # Both containers at the asked size, rate and length, frames that show something, and no

@@ -7,8 +7,9 @@
 # usage: RecoverAfterKill.sh PROGRAM DATA WORK
 set -u
 program=$1 data=$2 work=$3
-command -v xdotool >/dev/null || { echo "xdotool missing: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+# Both come with the suite (xdotool is in scripts/lib.sh, the display from xvfb-run).
+command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/lib.sh installs it)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display (run the suite under xvfb-run)"; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work/cfg/Mervanto" "$work/share" && cp -r "$data" "$work/data" || exit 1
 printf '[Mervanto]\nAutosaveMinutes=0.0166667\n' >"$work/cfg/Mervanto/Mervanto.ini"
@@ -31,9 +32,14 @@ wait_for() { # name seconds [count]
     return 1
 }
 press() { # window keys...
-    local w=$1
+    local w=$1 i
     shift
-    xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+    # Polled: the keys go once the window holds the focus, however loaded the machine is.
+    for ((i = 0; i < 300; i++)); do
+        xdotool windowfocus "$w" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] && break
+        sleep 0.1
+    done
     xdotool key --clearmodifiers "$@"
 }
 
