@@ -18,6 +18,8 @@ extern "C" {
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <dlfcn.h>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -25,6 +27,70 @@ extern "C" {
 namespace mervanto {
 
 namespace {
+
+// FFmpeg's libraries bring a hundred more with their codecs, and loading them costs every start
+// of the program tens of milliseconds: they are opened when the first video is written. The
+// pointers below take the functions' own names, so the code calls them as it would the library.
+#define MERVANTO_AV_FUNCTIONS(X)                                                                             \
+    X(avutil, av_frame_alloc)                                                                                \
+    X(avutil, av_frame_free)                                                                                 \
+    X(avutil, av_frame_get_buffer)                                                                           \
+    X(avutil, av_frame_make_writable)                                                                        \
+    X(avutil, av_freep)                                                                                      \
+    X(avutil, av_log_set_level)                                                                              \
+    X(avutil, av_malloc)                                                                                     \
+    X(avutil, av_opt_set)                                                                                    \
+    X(avutil, av_opt_set_int)                                                                                \
+    X(avutil, av_strerror)                                                                                   \
+    X(avcodec, av_packet_alloc)                                                                              \
+    X(avcodec, av_packet_free)                                                                               \
+    X(avcodec, av_packet_rescale_ts)                                                                         \
+    X(avcodec, avcodec_alloc_context3)                                                                       \
+    X(avcodec, avcodec_find_encoder_by_name)                                                                 \
+    X(avcodec, avcodec_free_context)                                                                         \
+    X(avcodec, avcodec_open2)                                                                                \
+    X(avcodec, avcodec_parameters_from_context)                                                              \
+    X(avcodec, avcodec_receive_packet)                                                                       \
+    X(avcodec, avcodec_send_frame)                                                                           \
+    X(avformat, av_interleaved_write_frame)                                                                  \
+    X(avformat, av_write_trailer)                                                                            \
+    X(avformat, avformat_alloc_output_context2)                                                              \
+    X(avformat, avformat_free_context)                                                                       \
+    X(avformat, avformat_new_stream)                                                                         \
+    X(avformat, avformat_write_header)                                                                       \
+    X(avformat, avio_alloc_context)                                                                          \
+    X(avformat, avio_context_free)                                                                           \
+    X(avformat, avio_flush)                                                                                  \
+    X(swscale, sws_scale)                                                                                    \
+    X(swscale, sws_getCachedContext)                                                                         \
+    X(swscale, sws_freeContext)
+#define MERVANTO_AV_POINTER(library, name) decltype(&::name) name = nullptr;
+MERVANTO_AV_FUNCTIONS(MERVANTO_AV_POINTER)
+#undef MERVANTO_AV_POINTER
+
+// Empty when every function was found; else what is missing. Once per process.
+const std::string& LoadAv() {
+    static const std::string failure = [] {
+        const std::map<std::string, const char*> sonames = {{"avutil", MERVANTO_AVUTIL_SONAME},
+                                                            {"avcodec", MERVANTO_AVCODEC_SONAME},
+                                                            {"avformat", MERVANTO_AVFORMAT_SONAME},
+                                                            {"swscale", MERVANTO_SWSCALE_SONAME}};
+        std::map<std::string, void*> handles;
+        for (const auto& [library, soname] : sonames) {
+            void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+            if (!handle) return std::string("cannot load ") + soname + " for the video encoder";
+            handles[library] = handle; // kept open for the process's life
+        }
+        std::string missing;
+#define MERVANTO_AV_BIND(library, name)                                                                      \
+    name = reinterpret_cast<decltype(name)>(::dlsym(handles[#library], #name));                              \
+    if (!name && missing.empty()) missing = std::string("the video encoder's library has no ") + #name;
+        MERVANTO_AV_FUNCTIONS(MERVANTO_AV_BIND)
+#undef MERVANTO_AV_BIND
+        return missing;
+    }();
+    return failure;
+}
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -259,6 +325,10 @@ VideoResult WriteFlyThroughVideo(Workspace& ws, PictureSource& source, int stage
     const std::optional<VideoFormat> kind = VideoFormatOf(path);
     if (!kind) {
         result.Error = "a video is written as .mp4 or .webm";
+        return result;
+    }
+    if (const std::string& failure = LoadAv(); !failure.empty()) {
+        result.Error = failure;
         return result;
     }
     if (options.Width < 2 || options.Height < 2 || options.Width % 2 || options.Height % 2 ||

@@ -70,12 +70,14 @@ bool QtPrompter::CancellableProgress(const std::string& caption, int done, int c
             std::make_unique<QProgressDialog>(QString::fromStdString(caption), "Cancel", 0, count, parent_);
         progress_->setObjectName("progress");
         progress_->setWindowTitle(QApplication::applicationDisplayName());
-        progress_->setWindowModality(Qt::WindowModal);
+        // Input reaches the Cancel button alone: the views are windows of their own, and a drag
+        // or a key in them must not change the stage while its video is written.
+        progress_->setWindowModality(Qt::ApplicationModal);
         progress_->setMinimumDuration(0);
     }
     progress_->setMaximum(count);
     progress_->setValue(done);
-    // The Cancel button must be pressable, so input is taken here; the bar is window-modal.
+    // The Cancel button must be pressable, so input is taken here.
     QApplication::processEvents();
     return !progress_->wasCanceled();
 }
