@@ -18,6 +18,18 @@ namespace {
 
 constexpr const char* kBadDarken = "Darken Printing Percent must be a number from 1 to 100";
 constexpr const char* kBadSteelDistance = "Steel no closer than must be a length above 0";
+constexpr const char* kBadAutosave = "Autosave every must be a number of minutes above 0 and at most 1440";
+
+// The autosave interval typed, in minutes: blank gives the default, NAN what is not a number.
+double AutosaveMinutes(const OptionsData& data) {
+    if (TrimBlanks(data.AutosaveMinutes).empty()) return kDefaultAutosaveMinutes;
+    DecimalSeparatorScope user(data.Separator);
+    try {
+        return ParseNumber(data.AutosaveMinutes);
+    } catch (const ConversionError&) {
+        return NAN;
+    }
+}
 
 // The darkening percent typed, or NAN when it is not a number.
 double DarkenPercent(const OptionsData& data) {
@@ -99,6 +111,13 @@ OptionsData LoadOptions(const Workspace& ws) {
     d.Snap = s.Snap;
     d.Paper = s.Paper;
     d.BitmapFallback = s.BitmapFallback;
+    {
+        DecimalSeparatorScope user(d.Separator);
+        // "2", "0.5": two places at most, and none that are zeros.
+        d.AutosaveMinutes = FormatNumber(s.AutosaveMinutes, "0.00");
+        while (d.AutosaveMinutes.back() == '0') d.AutosaveMinutes.pop_back();
+        if (d.AutosaveMinutes.back() == d.Separator) d.AutosaveMinutes.pop_back();
+    }
     d.WorkingDirectory = s.WorkingDirectory;
     d.InstallDirectory = s.InstallDirectory;
     d.HelpDirectory = s.InstallDirectory;
@@ -131,6 +150,8 @@ std::string CheckOptions(const OptionsData& data) {
         return "There is room for " + std::to_string(kAssumptionLines) +
                " Default Assumptions, the list has " + std::to_string(n) +
                " lines; shorten it and save again";
+    if (const double minutes = AutosaveMinutes(data); !(minutes > 0 && minutes <= kMostAutosaveMinutes))
+        return kBadAutosave;
     // The "Rules" tab.
     if (!(SteelDistance(data) > 0)) return kBadSteelDistance;
     const StageRules& r = data.Rules;
@@ -157,6 +178,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     s.Snap = data.Snap;
     s.Paper = data.Paper;
     s.BitmapFallback = data.BitmapFallback;
+    s.AutosaveMinutes = AutosaveMinutes(data);
     for (auto& a : m.DefaultAssumptions) a.clear();
     const auto lines = AssumptionLines(data.DefaultAssumptions);
     for (std::size_t i = 0; i < lines.size() && i < m.DefaultAssumptions.size(); ++i)
@@ -174,6 +196,7 @@ void ApplyOptions(Workspace& ws, SettingsStore& store, Prompter& prompter, const
     store.WriteBoolSetting("Snap", s.Snap);
     store.WriteStringSetting("Paper", s.Paper);
     store.WriteBoolSetting("BitmapFallback", s.BitmapFallback);
+    store.WriteFloatSetting("AutosaveMinutes", s.AutosaveMinutes);
     s.WorkingDirectory = data.WorkingDirectory;
     s.InstallDirectory = data.InstallDirectory;
     store.WriteStringSetting("WorkingDirectory", s.WorkingDirectory);

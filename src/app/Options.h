@@ -27,6 +27,7 @@ struct OptionsData {
     bool Snap = false;
     std::string Paper;           // "A4", "A3", "Letter", or "" for the locale's
     bool BitmapFallback = false; // "Also write pictures for older word processors (larger files)"
+    std::string AutosaveMinutes; // as typed; blank gives the default interval
     // The pending folders, each ending in '/'; only "Browse" changes them.
     std::string WorkingDirectory;
     std::string InstallDirectory;
@@ -47,8 +48,9 @@ struct OptionsData {
 OptionsData LoadOptions(const Workspace& ws);
 // The memo's lines, each trimmed, without the empty ones at its end.
 std::vector<std::string> AssumptionLines(const std::string& memo);
-// Why "Save" cannot store these ("" when it can): a darkening that is not a number from 1 to 100, or
-// more default assumptions than there is room for.
+// Why "Save" cannot store these ("" when it can): a darkening that is not a number from 1 to 100,
+// more default assumptions than there is room for, an autosave interval that is not a number of
+// minutes above 0 and at most a day.
 std::string CheckOptions(const OptionsData& data);
 // Stores checked data in memory and in the store, in the settings' fixed order, then shows everything
 // again in the units and separator chosen. A new install folder brings its own ranges.

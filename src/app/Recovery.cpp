@@ -65,7 +65,7 @@ std::string WrittenAt(const std::string& path) {
 int AutosaveMilliseconds(SettingsStore& store) {
     double minutes = store.ReadFloatSetting("AutosaveMinutes");
     if (!(minutes > 0)) minutes = kDefaultAutosaveMinutes;
-    return static_cast<int>(std::clamp(minutes * 60000, 1000.0, 24 * 3600 * 1000.0));
+    return static_cast<int>(std::clamp(minutes * 60000, 1000.0, kMostAutosaveMinutes * 60000));
 }
 
 std::string RecoveryFolder() {

@@ -13,9 +13,8 @@ namespace mervanto {
 class Prompter;
 class SettingsStore;
 
-// "AutosaveMinutes": how often a changed match is written aside; missing or 0 gives 2, and no
-// interval is shorter than a second.
-inline constexpr double kDefaultAutosaveMinutes = 2;
+// "AutosaveMinutes": how often a changed match is written aside; missing or 0 gives
+// kDefaultAutosaveMinutes, and no interval is shorter than a second or longer than a day.
 int AutosaveMilliseconds(SettingsStore& store);
 
 // $XDG_DATA_HOME/mervanto/recovery/, or ~/.local/share/mervanto/recovery/ when it is not set; with

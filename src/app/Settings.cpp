@@ -99,6 +99,8 @@ std::string LoadSettings(Settings& s, Match& match, SettingsStore& store, const 
     s.Snap = store.ReadBoolSetting("Snap");
     s.Paper = store.ReadStringSetting("Paper");
     s.BitmapFallback = store.ReadBoolSetting("BitmapFallback");
+    s.AutosaveMinutes = store.ReadFloatSetting("AutosaveMinutes");
+    if (!(s.AutosaveMinutes > 0)) s.AutosaveMinutes = kDefaultAutosaveMinutes;
     SetDecimalSeparator(SeparatorFor(s.Comma));
     return note;
 }

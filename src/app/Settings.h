@@ -59,6 +59,11 @@ private:
     }
 };
 
+// "AutosaveMinutes" when the setting is missing or not above 0.
+inline constexpr double kDefaultAutosaveMinutes = 2;
+// The longest interval the autosave takes: a day.
+inline constexpr double kMostAutosaveMinutes = 24 * 60;
+
 // The settings held in memory. LocalRules and the default assumptions live in the Match.
 struct Settings {
     std::string InstallDirectory; // always ends in '/'
@@ -75,7 +80,8 @@ struct Settings {
     std::string HelpFile;
     std::string Paper;           // "A4", "A3" or "Letter"; empty follows the locale (reports/Paper.h)
     bool BitmapFallback = false; // booklet pictures also as bitmaps, for older word processors
-    StageRules Rules;            // the stage checks' limits ("Rules" tab)
+    double AutosaveMinutes = kDefaultAutosaveMinutes; // how often unsaved work is written aside
+    StageRules Rules;                                 // the stage checks' limits ("Rules" tab)
 };
 
 inline constexpr double kDefaultPrinterDarken = 0.3;
@@ -88,8 +94,8 @@ std::string DefaultAssumptionKey(int index);
 // written back at once. A stored install folder that holds no "Ranges.dat" gives way to
 // installDefault (written back too); the message that says so comes back, "" when there is none.
 // Sets the decimal separator.
-std::string LoadSettings(Settings& settings, Match& match, SettingsStore& store, const std::string& currentDir,
-                         const std::string& installDefault = {});
+std::string LoadSettings(Settings& settings, Match& match, SettingsStore& store,
+                         const std::string& currentDir, const std::string& installDefault = {});
 
 // A window's stored place, already checked against its own default rule.
 struct WindowPlace {

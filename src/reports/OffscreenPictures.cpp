@@ -6,6 +6,7 @@
 #include "render/OffscreenGl.h"
 #include "render/ViewFrames.h"
 #include "reports/PrintPictures.h"
+#include "reports/Rtf.h"
 
 namespace mervanto {
 
@@ -63,6 +64,7 @@ Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const Picture
     if (!makeCurrent(stageSlot)) return {};
     PrintLayout layout = LayOutPicture(ws_, renderer_, kind, request, {viewSize.Width, viewSize.Height});
     layout.Print = print && !request.Screen;
+    if (kind == PictureKind::PlanView && layout.Print) return DrawPrintPlan(ws_, layout, kPrintDpi / 25.4);
     OffscreenGl* context = contextFor(kind, {layout.Size.Width, layout.Size.Height});
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";

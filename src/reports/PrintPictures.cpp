@@ -1,14 +1,19 @@
 // Print pictures: the fitted plan or the overview camera worked out on the recorded drawing, then
-// drawn in print mode with the stage's selection hidden, the cursor left out and the plan's marks
-// for the front edge and downrange.
+// drawn with the stage's selection hidden and the cursor left out: the 3D picture in print mode,
+// the plan as the plan export draws a sheet (numbered targets, tags kept apart) with its marks for
+// the front edge and downrange.
 #include "reports/PrintPictures.h"
 
 #include "app/ViewScene.h"
 #include "render/OpenGlBackend.h"
 #include "render/ViewFrames.h"
+#include "reports/CairoPage.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace mervanto {
 
@@ -164,6 +169,80 @@ void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, cons
     }
     SetLineWidth(1);
     FinishFrame();
+}
+
+PlanPlacement PrintPlanPlacement(const PrintLayout& layout, double pxPerMm) {
+    const double widthMm = layout.Size.Width / pxPerMm, heightMm = layout.Size.Height / pxPerMm;
+    const PlanExtents& shown = layout.Shown;
+    PlanPlacement at;
+    at.MmPerUnit =
+        std::min(widthMm / std::max(shown.Width(), 1.0f), heightMm / std::max(shown.Height(), 1.0f));
+    const double k = at.MmPerUnit;
+    at.Origin.X = 0.5 * (widthMm - shown.Width() * k) - shown.MinX * k;
+    at.Origin.Y = heightMm - 0.5 * (heightMm - shown.Height() * k) + shown.MinY * k;
+    return at;
+}
+
+Picture DrawPrintPlan(Workspace& ws, const PrintLayout& layout, double pxPerMm) {
+    const PictureStage stage(ws, layout.View);
+    const StagePlan plan = PlanOfStage(ws);
+    const int w = layout.Size.Width, h = layout.Size.Height;
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), &cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+    {
+        const ContextPtr cr(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        // Millimetres of the printed picture from here on, as on a sheet.
+        cairo_scale(cr.get(), pxPerMm, pxPerMm);
+        const PlanExtents& shown = layout.Shown;
+        const PlanPlacement at = PrintPlanPlacement(layout, pxPerMm);
+        const double k = at.MmPerUnit;
+        DrawPlan(cr.get(), plan, at);
+        // Downrange up the picture, in the margin right of the drawing, along its front part.
+        const PagePoint foot = at.ToPage(0.5 * (layout.Drawn.MaxX + shown.MaxX), layout.Drawn.MinY);
+        const double room = (shown.MaxX - layout.Drawn.MaxX) * k;
+        const double length = std::clamp(0.3 * layout.Drawn.Height() * k, 8.0, 30.0);
+        const double em = std::clamp(0.45 * room, 1.5, 3.0);
+        cairo_t* c = cr.get();
+        cairo_set_source_rgb(c, 0, 0, 0);
+        cairo_set_line_width(c, 0.3);
+        cairo_move_to(c, foot.X, foot.Y);
+        cairo_line_to(c, foot.X, foot.Y - length + 1.2 * em);
+        cairo_stroke(c);
+        cairo_move_to(c, foot.X - 0.5 * em, foot.Y - length + 1.4 * em);
+        cairo_line_to(c, foot.X + 0.5 * em, foot.Y - length + 1.4 * em);
+        cairo_line_to(c, foot.X, foot.Y - length);
+        cairo_close_path(c);
+        cairo_fill(c);
+        // Read from below, along the arrow and left of it.
+        cairo_save(c);
+        cairo_translate(c, foot.X - 0.3 * em, foot.Y);
+        cairo_rotate(c, -0.5 * 3.14159265358979323846);
+        UseFont(c, em);
+        ShowText(c, 0, 0, "Downrange");
+        cairo_restore(c);
+    }
+    cairo_surface_flush(surface.get());
+    Picture picture;
+    picture.Width = w;
+    picture.Height = h;
+    picture.Format = PixelFormat::Bgr24;
+    picture.Rows = RowOrder::TopDown;
+    picture.Pixels.resize(std::size_t(w) * h * 3);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    std::uint8_t* out = picture.Pixels.data();
+    for (int row = 0; row < h; ++row) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(row) * stride);
+        for (int x = 0; x < w; ++x) {
+            *out++ = std::uint8_t(src[x]);
+            *out++ = std::uint8_t(src[x] >> 8);
+            *out++ = std::uint8_t(src[x] >> 16);
+        }
+    }
+    return picture;
 }
 
 } // namespace mervanto

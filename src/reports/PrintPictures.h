@@ -6,6 +6,7 @@
 #include "app/Workspace.h"
 #include "render/PictureFit.h"
 #include "reports/PictureSource.h"
+#include "reports/PlanExport.h"
 
 namespace mervanto {
 
@@ -30,5 +31,14 @@ PrintLayout LayOutPicture(Workspace& ws, const SceneRenderer& renderer, PictureK
 // current context, and leaves the stage's cameras, selection and eye as they were.
 void DrawPrintPicture(Workspace& ws, const SceneRenderer& renderer, Gl& gl, const PrintLayout& layout,
                       unsigned fontBase);
+
+// Where DrawPrintPlan puts the plan: the layout's frame centred in the picture, in millimetres of
+// the picture printed at pxPerMm.
+PlanPlacement PrintPlanPlacement(const PrintLayout& layout, double pxPerMm);
+
+// The plan's print picture drawn as the plan export draws a sheet, at the layout's frame and size:
+// the targets outlined and numbered, the height tags kept apart, the front edge and downrange
+// marked, the labels sized for the picture printed at pxPerMm pixels a millimetre. Top row first.
+Picture DrawPrintPlan(Workspace& ws, const PrintLayout& layout, double pxPerMm);
 
 } // namespace mervanto

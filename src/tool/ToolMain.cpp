@@ -495,11 +495,35 @@ std::string Synopsis(const Command& c) {
     return "mervanto-tool " + c.Name + " [OPTION...] " + c.Operands;
 }
 
-void PrintOptions(std::ostream& out, const std::vector<OptionSpec>& options) {
+// The help's options, their texts in one column after the widest name and value, wrapped under it
+// so no line runs past kHelpWidth.
+constexpr std::size_t kHelpWidth = 96;
+
+std::string OptionHead(const OptionSpec& o) {
+    return "      " + o.Name + (o.Value.empty() ? "" : " " + o.Value);
+}
+
+void PrintOptions(std::ostream& out, const std::vector<OptionSpec>& options, std::size_t column) {
     for (const OptionSpec& o : options) {
-        std::string head = "      " + o.Name + (o.Value.empty() ? "" : " " + o.Value);
-        head.resize(std::max<std::size_t>(head.size() + 2, 28), ' ');
-        out << head << o.Help << '\n';
+        std::string line = OptionHead(o);
+        line.resize(column, ' ');
+        std::size_t used = column;
+        std::istringstream words(o.Help);
+        std::string word;
+        bool first = true;
+        while (words >> word) {
+            if (!first && used + 1 + word.size() > kHelpWidth) {
+                out << line << '\n';
+                line.assign(column, ' ');
+                used = column;
+                first = true;
+            }
+            if (!first) line += ' ', ++used;
+            line += word;
+            used += word.size();
+            first = false;
+        }
+        out << line << '\n';
     }
 }
 
@@ -1223,12 +1247,16 @@ void PrintHelp(std::ostream& out) {
            "The headless front door to Mervanto's stage and match files: dumps, resaves, stock takes,\n"
            "stage checks, pictures, booklets, plans, glTF models and web pages, with no display.\n\n"
            "Commands:\n";
+    std::size_t column = 0;
+    for (const Command& c : Commands())
+        for (const OptionSpec& o : c.Options) column = std::max(column, OptionHead(o).size() + 2);
+    for (const OptionSpec& o : CommonOptions()) column = std::max(column, OptionHead(o).size() + 2);
     for (const Command& c : Commands()) {
         out << "  " << c.Name << ' ' << c.Operands << "\n      " << c.Summary << '\n';
-        PrintOptions(out, c.Options);
+        PrintOptions(out, c.Options, column);
     }
     out << "\nOptions of every command:\n";
-    PrintOptions(out, CommonOptions());
+    PrintOptions(out, CommonOptions(), column);
     out << "\n" << kFilesAndStages << "\n" << kExitTable;
 }
 

@@ -347,7 +347,7 @@ Prompter& TMervanto::prompter() {
     return *prompt_;
 }
 
-void TMervanto::UsePrompter(Prompter& prompter) {
+void TMervanto::UsePrompter(ReportPrompter& prompter) {
     prompt_ = &prompter;
 }
 
@@ -438,6 +438,7 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
         {"Setup", "Options", "OptionsAction", "",
          [](W& w) {
              w.run([&w] { ShowOptions(w.workspace(), *w.prompt_, w.store_); });
+             w.autosaveTimer_->start(AutosaveMilliseconds(w.store_)); // a new interval from now
              // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
              w.help_->SetInstallDirectory(w.workspace().Settings.InstallDirectory);
              w.realView_->FormResize();

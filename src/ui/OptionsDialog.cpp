@@ -114,6 +114,9 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
         Named(new QCheckBox("Show Paper Target Heights on Plan View"), "GlobalShowTagsCheck");
     snapCheck = Named(new QCheckBox("Snap to the grid"), "SnapCheck",
                       "Dragged and typed positions go to the grid, rotations to 15 degrees");
+    autosaveMinutes = Named(new QLineEdit, "AutosaveMinutes",
+                            "Unsaved work is written aside this often, to be offered back after a crash");
+    autosaveMinutes->setMaximumWidth(60);
     workingDirectory = Named(new QLineEdit, "WorkingDirectory", "Working Folder for match and print files");
     installDirectory = Named(new QLineEdit, "InstallDirectory", "Install folder, normally left alone");
     browseWorkingButton = Named(new QPushButton("Browse"), "BrowseWorkingButton");
@@ -123,6 +126,14 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
     generalLayout->addWidget(globalShowWallsCheck);
     generalLayout->addWidget(globalShowTagsCheck);
     generalLayout->addWidget(snapCheck);
+    auto* autosaveRow = new QHBoxLayout;
+    auto* autosaveLabel = new QLabel("Autosave every");
+    autosaveLabel->setBuddy(autosaveMinutes);
+    autosaveRow->addWidget(autosaveLabel);
+    autosaveRow->addWidget(autosaveMinutes);
+    autosaveRow->addWidget(new QLabel("minutes"));
+    autosaveRow->addStretch();
+    generalLayout->addLayout(autosaveRow);
     auto folderRow = [generalLayout](const char* label, QLineEdit* box, QPushButton* browse) {
         // Typed text would be ignored, so the box only shows what Browse chose.
         box->setReadOnly(true);
@@ -151,7 +162,7 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
-    resize(440, 380);
+    resize(500, 400); // every tab's caption in view
 
     browseFolder = [this](const QString& title, const QString& from) {
         return QFileDialog::getExistingDirectory(this, title, from);
@@ -188,6 +199,7 @@ void TOptions::load(const OptionsData& data) {
     const std::optional<PaperKind> paper = ParsePaperName(data.Paper);
     paperBox->setCurrentIndex(std::max(0, paperBox->findData(paper ? PaperName(*paper) : "")));
     bitmapFallbackCheck->setChecked(data.BitmapFallback);
+    autosaveMinutes->setText(Q(data.AutosaveMinutes));
     workingDirectory->setText(Q(data.WorkingDirectory));
     installDirectory->setText(Q(data.InstallDirectory));
     rulesTab->load(data);
@@ -208,6 +220,7 @@ void TOptions::store(OptionsData& data) const {
     data.Snap = snapCheck->isChecked();
     data.Paper = paperBox->currentData().toString().toStdString();
     data.BitmapFallback = bitmapFallbackCheck->isChecked();
+    data.AutosaveMinutes = autosaveMinutes->text().toStdString();
     rulesTab->store(data);
 }
 
@@ -229,6 +242,11 @@ void TOptions::save() {
         QWidget* fix = darken ? static_cast<QWidget*>(darkenPrinting) : defaultAssumptionsMemo;
         fix->setFocus();
         if (darken) darkenPrinting->selectAll();
+        if (problem.rfind("Autosave", 0) == 0) { // the "General" tab's
+            tabs->setCurrentWidget(autosaveMinutes->parentWidget());
+            autosaveMinutes->setFocus();
+            autosaveMinutes->selectAll();
+        }
         if (problem.rfind("Steel", 0) == 0) { // the "Rules" tab's
             tabs->setCurrentWidget(rulesTab);
             rulesTab->steelDistance->setFocus();

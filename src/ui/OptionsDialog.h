@@ -44,6 +44,7 @@ public:
     QCheckBox* globalShowWallsCheck;
     QCheckBox* globalShowTagsCheck;
     QCheckBox* snapCheck;
+    QLineEdit* autosaveMinutes;  // how often unsaved work is written aside, in minutes
     QLineEdit* workingDirectory; // shows the pending folder; only Browse changes it
     QPushButton* browseWorkingButton;
     QLineEdit* installDirectory;

@@ -2,6 +2,7 @@
 // anything, what a Save stores in memory and in the store, units and separator taking effect, and a
 // new install folder bringing its own ranges.
 #include "app/Options.h"
+#include "app/Recovery.h"
 
 #include "AppFixture.h"
 
@@ -55,6 +56,7 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
         d.Snap = true;
         d.Paper = "Letter";
         d.BitmapFallback = true;
+        d.AutosaveMinutes = "0.5";
         d.DefaultAssumptions = "First\n\n  Third  \n\n\n";
     });
     const Settings& s = ws->Settings;
@@ -71,6 +73,8 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     EXPECT_EQ(std::get<std::string>(store.Values["Paper"]), "Letter");
     EXPECT_TRUE(s.BitmapFallback);
     EXPECT_TRUE(std::get<bool>(store.Values["BitmapFallback"]));
+    EXPECT_DOUBLE_EQ(s.AutosaveMinutes, 0.5);
+    EXPECT_EQ(AutosaveMilliseconds(store), 30000);
     // A blank line keeps its place; the blanks at the end are no lines.
     const auto& a = ws->Match.DefaultAssumptions;
     EXPECT_EQ(a[0], "First");
@@ -84,6 +88,7 @@ TEST_F(OptionsTest, SaveStoresEverySettingInMemoryAndInTheStore) {
     EXPECT_TRUE(prompter.optionsShown.back().Snap);
     EXPECT_EQ(prompter.optionsShown.back().Paper, "Letter");
     EXPECT_TRUE(prompter.optionsShown.back().BitmapFallback);
+    EXPECT_EQ(prompter.optionsShown.back().AutosaveMinutes, "0.5");
     EXPECT_EQ(prompter.optionsShown.back().DefaultAssumptions, "First\nThird\n");
 }
 
@@ -115,6 +120,31 @@ TEST_F(OptionsTest, ARefusedSaveChangesNothing) {
     EXPECT_EQ(ws->Settings.AuthorsName, before);
     EXPECT_FALSE(ws->Settings.Imperial);
     EXPECT_TRUE(store.Values.empty());
+}
+
+TEST_F(OptionsTest, TheAutosaveIntervalIsMinutesAboveZeroAndAtMostADay) {
+    const struct {
+        bool comma;
+        const char* typed;
+        bool accepted;
+    } cases[] = {{false, "", true},      {false, "2", true},   {false, "0.02", true}, {true, "1,5", true},
+                 {false, "1440", true},  {false, "0", false},  {false, "-1", false},  {false, "1441", false},
+                 {false, "soon", false}, {false, "1e9", false}};
+    for (const auto& c : cases) {
+        OptionsData d;
+        d.DarkenPrinting = "30";
+        d.Separator = SeparatorFor(c.comma);
+        d.AutosaveMinutes = c.typed;
+        EXPECT_EQ(CheckOptions(d), c.accepted ? ""
+                                              : "Autosave every must be a number of minutes above 0 and "
+                                                "at most 1440")
+            << c.typed;
+    }
+    // A blank box is the default interval; it is shown as the number it is.
+    SaveWith([](OptionsData& d) { d.AutosaveMinutes = " "; });
+    EXPECT_DOUBLE_EQ(ws->Settings.AutosaveMinutes, kDefaultAutosaveMinutes);
+    ShowOptions(*ws, prompter, store);
+    EXPECT_EQ(prompter.optionsShown.back().AutosaveMinutes, "2");
 }
 
 TEST_F(OptionsTest, MoreDefaultAssumptionsThanThereIsRoomForAreRefusedNotDropped) {

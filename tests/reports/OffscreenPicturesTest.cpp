@@ -4,6 +4,9 @@
 #include "render/StageFixture.h"
 #include "render/ViewFrames.h"
 #include "reports/Booklets.h"
+#include "reports/CairoPage.h"
+#include "reports/PrintPictures.h"
+#include "reports/Rtf.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,43 @@ TEST_F(OffscreenPicturesTest, PrintPicturesIgnoreTheStoredCamerasAndTheSelection
     f.stage().Props[target].Selected = 0;
     vp().SelectionActive = 0;
     EXPECT_EQ(takeBoth(PictureCamera::Saved)[0].Pixels, saved[0].Pixels);
+}
+
+TEST_F(OffscreenPicturesTest, PrintPlanNumbersItsTargetsAndKeepsTheirTagsApartInsideThePicture) {
+    // Four targets 40 cm apart: drawn where the plan view puts them, their tags run into each other.
+    for (int i = 0; i < 4; ++i) f.Add("Classic Target", 300 + 40 * i, 1500);
+    const PictureRequest booklet{1004, 1331};
+    const Picture taken = pictures.Take(0, PictureKind::PlanView, booklet);
+    ASSERT_FALSE(taken.Empty()) << pictures.Error();
+    EXPECT_EQ(taken.Rows, RowOrder::TopDown);
+
+    const SceneRenderer renderer(f.ws->Catalogue);
+    const PrintLayout layout = LayOutPicture(*f.ws, renderer, PictureKind::PlanView, booklet,
+                                             {kPlanViewDefaultWidth, kPlanViewDefaultHeight});
+    EXPECT_EQ((std::array<int, 2>{taken.Width, taken.Height}),
+              (std::array<int, 2>{layout.Size.Width, layout.Size.Height}));
+    const double pxPerMm = kPrintDpi / 25.4;
+    const ContextPtr cr = MeasuringContext();
+    const std::vector<PlanLabel> labels =
+        PlacePlanLabels(cr.get(), PlanOfStage(*f.ws), PrintPlanPlacement(layout, pxPerMm));
+    std::vector<std::string> numbers;
+    int tags = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const PageRect& b = labels[i].Box;
+        if (labels[i].TargetNumber) {
+            numbers.push_back(labels[i].Text);
+        } else {
+            ++tags;
+        }
+        EXPECT_GE(b.X0, 0) << labels[i].Text;
+        EXPECT_GE(b.Y0, 0) << labels[i].Text;
+        EXPECT_LE(b.X1, taken.Width / pxPerMm) << labels[i].Text;
+        EXPECT_LE(b.Y1, taken.Height / pxPerMm) << labels[i].Text;
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(b.Overlaps(labels[j].Box)) << labels[i].Text << " " << labels[j].Text;
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"P1", "T1", "T2", "T3", "T4"}));
+    EXPECT_EQ(tags, 4) << "a height tag for every paper target";
 }
 
 } // namespace

@@ -82,6 +82,32 @@ TEST_F(OptionsWindow, PaperAndBitmapCopiesOnThePrintingTab) {
     }
 }
 
+TEST_F(OptionsWindow, TheAutosaveIntervalIsABoxOnTheGeneralTab) {
+    data.AutosaveMinutes = "2";
+    int tabShown = -1;
+    bool focused = false;
+    test::WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TOptions*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->autosaveMinutes->text(), "2");
+        EXPECT_EQ(d->tabs->indexOf(d->autosaveMinutes->parentWidget()), 4);
+        d->autosaveMinutes->setText("0");
+        QTest::mouseClick(d->saveButton, Qt::LeftButton);
+        tabShown = d->tabs->currentIndex();
+        focused = d->focusWidget() == d->autosaveMinutes && d->autosaveMinutes->selectedText() == "0";
+        d->autosaveMinutes->setText("5");
+        QTest::mouseClick(d->saveButton, Qt::LeftButton);
+    });
+    OptionsData shown = data;
+    ASSERT_TRUE(RunOptions(nullptr, shown));
+    EXPECT_EQ(tabShown, 4) << "the General tab";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "Autosave every must be a number of minutes above 0 and at most 1440");
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(shown.AutosaveMinutes, "5");
+}
+
 TEST_F(OptionsWindow, ARefusedSaveStaysOpenAndBrowseChangesTheFolder) {
     bool stillOpen = false;
     int tabShown = -1;

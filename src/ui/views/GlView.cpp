@@ -11,6 +11,7 @@
 #include "app/Snap.h"
 #include "app/ViewMotion.h"
 #include "reports/PrintPictures.h"
+#include "reports/Rtf.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -286,7 +287,7 @@ void GlViewWindow::applyPick(int picked) {
 
 QImage GlViewWindow::PrintModeImage() {
     if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, records_.PrintMode);
+    QImage image = PrintModePicture(*canvas_, records_.PrintMode);
     recordClientSize();
     FormPaint();
     return image;
@@ -304,6 +305,13 @@ Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) 
     const PrintLayout layout = LayOutPicture(
         ws_, renderer_, plan ? PictureKind::PlanView : PictureKind::RealView, request, viewSize);
     Picture picture;
+    if (plan && layout.Print) {
+        // Drawn as the tool draws it, labels kept apart, with no GL.
+        picture = DrawPrintPlan(ws_, layout, kPrintDpi / 25.4);
+        recordClientSize();
+        FormPaint();
+        return picture;
+    }
     canvas_->makeCurrent();
     {
         QOpenGLFramebufferObject target(layout.Size.Width, layout.Size.Height,
