@@ -13,8 +13,8 @@ struct Module {
     std::string Failure;
 };
 
-// An installed program finds the module in <prefix>/<libdir>/mervanto beside its bin/; one in the
-// build tree finds it by name through its run path, which points at the module's folder.
+// An installed program finds the module in its folder under <prefix>/lib beside bin/; the build
+// tree's programs beside them, its tests and benchmarks by name through their run path.
 const Module& LoadModule() {
     static const Module module = [] {
         Module m;
@@ -24,7 +24,11 @@ const Module& LoadModule() {
         if (!error) {
             const std::filesystem::path installed =
                 exe.parent_path().parent_path() / MERVANTO_VIDEO_MODULE_DIR / kVideoModuleFile;
-            if (std::filesystem::exists(installed, error)) path = installed.string();
+            const std::filesystem::path beside = exe.parent_path() / kVideoModuleFile;
+            if (std::filesystem::exists(installed, error))
+                path = installed.string();
+            else if (std::filesystem::exists(beside, error))
+                path = beside.string();
         }
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
