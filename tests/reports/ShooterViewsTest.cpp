@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace mervanto {
 namespace {
@@ -108,7 +109,8 @@ TEST_F(ShooterViewsTest, PathMovesInStepsNoLargerThanItsOwnAndEasesAtTheEnds) {
 }
 
 TEST_F(ShooterViewsTest, CancelledOrRefusedVideoLeavesNothingBehind) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mervanto-video-test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mervanto-video-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     OffscreenPictures pictures(*f.ws);
@@ -161,7 +163,8 @@ TEST_F(ShooterViewsTest, StripShowsEachBoxAndDoubleClickPutsTheViewThere) {
 }
 
 TEST_F(ShooterViewsTest, MakeFlyThroughWritesTheNamedVideoOrNothingWhenCancelled) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mervanto-flythrough-test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mervanto-flythrough-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     OffscreenPictures pictures(*f.ws);
