@@ -13,6 +13,7 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 # them, the completion and the desktop metadata in the suite.
 # Stages leave as glTF written with libtinygltf-dev (header-only); published matches carry three.js
 # from libjs-three, and their pages are opened in headless chromium by python3 in the suite.
+# clang-format and clang-tidy hold the sources' layout and checks (scripts/lint.sh).
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config git scdoc
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
@@ -25,6 +26,7 @@ MERVANTO_PACKAGES=(
     libavcodec-dev libavformat-dev libswscale-dev ffmpeg
     man-db bash-completion desktop-file-utils appstream
     libtinygltf-dev libjs-three chromium python3
+    clang-format clang-tidy
 )
 
 mervanto_install_packages() {
@@ -42,8 +44,12 @@ mervanto_install_packages() {
 
 # Builds the given targets (all when none are given).
 mervanto_build() {
-    if [ ! -f "$MERVANTO_BUILD/build.ninja" ]; then
-        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # MERVANTO_CMAKE_ARGS: more cache settings, given again to a configured build (CI: warnings as
+    # errors).
+    if [ ! -f "$MERVANTO_BUILD/build.ninja" ] || [ -n "${MERVANTO_CMAKE_ARGS:-}" ]; then
+        # shellcheck disable=SC2086 # several arguments, split on blanks
+        cmake -S "$MERVANTO_ROOT" -B "$MERVANTO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            ${MERVANTO_CMAKE_ARGS:-}
     fi
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

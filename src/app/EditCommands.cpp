@@ -266,7 +266,7 @@ std::string PositionTextChanged(Workspace& ws, PositionBox box, const std::strin
     if (!HasSelection(ws) || text.empty()) return {};
     float value = box == PositionBox::Rot ? static_cast<float>(ParseNumber(text))
                                           : ParseLength(text, ws.Settings.Imperial);
-    if (const std::string refusal = PositionRefusal(ws, box, value); !refusal.empty()) return refusal;
+    if (std::string refusal = PositionRefusal(ws, box, value); !refusal.empty()) return refusal;
     // With snap on the typed value goes to the grid (the height is no grid position) or to 15 degrees.
     if (box == PositionBox::X) value = SnapAcross(ws, value);
     if (box == PositionBox::Z) value = SnapDownrange(ws, value);

@@ -9,7 +9,6 @@ namespace mervanto {
 struct AssignRangeData;   // persist/RangeAssignment.h
 struct FileDialogRequest; // app/FileCommands.h
 struct MatchNameData;     // app/StageCommands.h
-struct PlanExportData;    // reports/PlanExport.h
 struct RangeChoice;       // app/StageCommands.h
 struct StagePickerList;   // persist/MatchFile.h
 struct RangeEditorData;   // app/RangeEditor.h
@@ -20,11 +19,10 @@ struct MatchDetailsData;  // app/MatchCommands.h
 struct ReorderStagesData; // app/MatchCommands.h
 struct FindPropsData;     // app/PropFinder.h
 struct MovePropsData;     // app/MoveProps.h
-struct BookletDialogData; // reports/ReportCommands.h
-struct StockTake;         // reports/StockCount.h
 
 // Every dialog call hands the dialog its data struct, which the dialog loads on opening and stores
-// into on OK; it returns whether the user accepted (true for dialogs that have only OK).
+// into on OK; it returns whether the user accepted (true for dialogs that have only OK). The report
+// commands' dialogs are reports/ReportPrompter.h's, beside the structs they take.
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -101,13 +99,6 @@ public:
         (void)data;
         return false;
     }
-    // ---- TExportPlan, "Export Plan" (File menu) ----
-    // Scale, paper, orientation and format of the plan, starting from data; false for Cancel.
-    // Without a window the plan goes out as data came in.
-    virtual bool ChoosePlanSheet(PlanExportData& data) {
-        (void)data;
-        return true;
-    }
     // ---- A long write's progress bar ----
     // Shows caption with a bar at done of count, opening it at the first call; done == count
     // closes it. Without windows nothing is shown.
@@ -120,16 +111,6 @@ public:
         Progress(caption, done, count);
         return true;
     }
-    // ---- Reports: the booklet dialogs "Profile booklet" and "Construction Booklet", and the
-    // "Stock Take" window ----
-    // The booklet dialog over data: the check list as loaded, data.Make run for each "&Make" with
-    // the ticks then; closing it (Cancel) returns false. Without windows nothing is shown.
-    virtual bool BookletDialog(BookletDialogData& data) {
-        (void)data;
-        return false;
-    }
-    // The stock take grid, shown modally until closed.
-    virtual void ShowStockTake(const StockTake& take) { (void)take; }
     // ---- TCheckStages, "Check Stages" (Tools menu) ----
     // Lists data.Findings per stage and runs data.Select on a double click while open; true once
     // closed. The struct is app/StageChecks.h's, declared by its use here.

@@ -149,7 +149,7 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kSize = 64 * 1024;
+    static constexpr std::size_t kSize = std::size_t{64} * 1024;
 
     bool Drain() {
         const bool ok = WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));

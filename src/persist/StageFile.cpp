@@ -134,7 +134,8 @@ constexpr std::array<ViewSlot, kParamSlots> kViewSlots = [] {
         const ViewField& f = kViewFields[i];
         const int n = f.Ref.Kind == FieldKind::Triple ? 3 : 1;
         for (int e = 0; e < n; ++e)
-            slots[static_cast<std::size_t>(KeyNumber(f.Key) + e)] = {static_cast<int>(i), e};
+            slots[static_cast<std::size_t>(KeyNumber(f.Key)) + static_cast<std::size_t>(e)] = {
+                static_cast<int>(i), e};
     }
     return slots;
 }();
@@ -316,7 +317,8 @@ void ApplyPropItem(Prop& p, std::string_view item) {
     if (item.empty()) return;
     const char first = item.front();
     [&]<std::size_t... K>(std::index_sequence<K...>) {
-        ((first == kItemFirstBytes.bytes[K] && (ReadItemOf<kItemFirstBytes.bytes[K]>(p, item), true)) || ...);
+        (void)((first == kItemFirstBytes.bytes[K] && (ReadItemOf<kItemFirstBytes.bytes[K]>(p, item), true)) ||
+               ...);
     }
     (std::make_index_sequence<kItemFirstBytes.count>{});
 }

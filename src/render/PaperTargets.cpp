@@ -92,14 +92,6 @@ void DrawFacePlan(RenderContext& ctx, int slot, bool noShoot) {
     DrawHeightTag(ctx, slot, noShoot);
 }
 
-void BeginFace(RenderContext& ctx, int slot) {
-    Gl& gl = ctx.gl;
-    gl.FrontFace(Winding::CW);
-    ApplyWireFrame(ctx);
-    gl.LoadName(ctx.prop(slot).Number);
-    gl.Disable(Cap::CullFace);
-}
-
 void LabelColour(RenderContext& ctx, int slot) {
     if (ctx.realPrint())
         SetPropColour(ctx, slot, 0, 0, 0);
@@ -111,7 +103,7 @@ void DrawClassic(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     if (plan) return DrawFacePlan(ctx, slot, noShoot);
     const Prop& p = ctx.prop(slot);
     Gl& gl = ctx.gl;
-    BeginFace(ctx, slot);
+    BeginTargetFace(ctx, slot);
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y - 8.5f, -p.Z);
     gl.Rotatef(-p.R, 0, 1, 0);
@@ -146,7 +138,7 @@ void DrawMetric(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     if (plan) return DrawFacePlan(ctx, slot, noShoot);
     const Prop& p = ctx.prop(slot);
     Gl& gl = ctx.gl;
-    BeginFace(ctx, slot);
+    BeginTargetFace(ctx, slot);
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y - 14, -p.Z);
     gl.Rotatef(-p.P[0] / 100, 1, 0, 0);

@@ -28,9 +28,10 @@ void RgbRow(const Picture& picture, int y, std::vector<png_byte>& row) {
     const std::uint8_t* p = picture.Pixels.data() + std::size_t(source) * picture.Width * bpp;
     for (int x = 0; x < picture.Width; ++x, p += bpp) {
         const bool bgr = picture.Format == PixelFormat::Bgr24;
-        row[3 * x] = bgr ? p[2] : p[0];
-        row[3 * x + 1] = p[1];
-        row[3 * x + 2] = bgr ? p[0] : p[2];
+        const std::size_t at = std::size_t{3} * static_cast<std::size_t>(x);
+        row[at] = bgr ? p[2] : p[0];
+        row[at + 1] = p[1];
+        row[at + 2] = bgr ? p[0] : p[2];
     }
 }
 

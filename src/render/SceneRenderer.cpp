@@ -64,6 +64,14 @@ void ApplyWireFrame(RenderContext& ctx) {
     ctx.gl.PolygonMode(ctx.viewPoint().WireFrame ? PolyMode::Line : PolyMode::Fill);
 }
 
+void BeginTargetFace(RenderContext& ctx, int slot) {
+    Gl& gl = ctx.gl;
+    gl.FrontFace(Winding::CW);
+    ApplyWireFrame(ctx);
+    gl.LoadName(ctx.prop(slot).Number);
+    gl.Disable(Cap::CullFace);
+}
+
 void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3,
              float x4, float z4, float centreX, float baseY, float centreZ, float height, float angle) {
     Gl& gl = ctx.gl;
@@ -297,8 +305,10 @@ void DrawRulers(RenderContext& ctx, const Range& range, float step) {
     const ViewPoint& vp = ctx.viewPoint();
     ctx.anyPrint() ? gl.Color3f(0, 0, 0) : gl.Color3f(0, 1, 0);
     const float size = vp.PlanHeight / 37;
-    const float startX = vp.RulerFromCursor ? float(vp.RulerOriginX / 100 * 100) : 0.0f;
-    const float startD = vp.RulerFromCursor ? float(vp.RulerOriginY / 100 * 100) : 0.0f;
+    // From the whole metre at or before the ruler's origin.
+    const int wholeX = vp.RulerOriginX / 100 * 100, wholeD = vp.RulerOriginY / 100 * 100;
+    const float startX = vp.RulerFromCursor ? float(wholeX) : 0.0f;
+    const float startD = vp.RulerFromCursor ? float(wholeD) : 0.0f;
     const float across = range.FrontWidth, downrange = std::max(range.BackLeftY, range.BackRightY);
     for (int k = 1;; ++k) {
         const float n = k * step;

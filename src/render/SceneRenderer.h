@@ -133,6 +133,9 @@ void DrawHeightTag(RenderContext& ctx, int slot, bool noShoot);
 
 // Polygon mode for the stage's wire-frame switch.
 void ApplyWireFrame(RenderContext& ctx);
+// Before a target's face (paper or steel): clockwise front faces, the wire-frame switch, the prop's
+// pick name, both sides drawn.
+void BeginTargetFace(RenderContext& ctx, int slot);
 
 // The same rotation a prop's turn by -R gives a local point (u, v, w), in room coordinates.
 struct Turn {

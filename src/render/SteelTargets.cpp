@@ -30,14 +30,6 @@ void FaceNormalFor(RenderContext& ctx, float r) {
     if (ctx.lighting()) ctx.gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
 }
 
-void BeginSteel(RenderContext& ctx, int slot) {
-    Gl& gl = ctx.gl;
-    gl.FrontFace(Winding::CW);
-    ApplyWireFrame(ctx);
-    gl.LoadName(ctx.prop(slot).Number);
-    gl.Disable(Cap::CullFace);
-}
-
 void DrawPopper(RenderContext& ctx, int slot, bool plan, float s, const float* profileY) {
     const Prop& p = ctx.prop(slot);
     Gl& gl = ctx.gl;
@@ -52,7 +44,7 @@ void DrawPopper(RenderContext& ctx, int slot, bool plan, float s, const float* p
         gl.End();
         return;
     }
-    BeginSteel(ctx, slot);
+    BeginTargetFace(ctx, slot);
     auto vertex = [&](int i, float grow = 1, float front = 0) {
         const float u = kProfileU[i] * s * grow, y = profileY[i] * s * grow;
         gl.Vertex3f(p.X + u * t.c, p.Y + y, -p.Z + u * t.s + front);
@@ -103,7 +95,7 @@ void DrawRoundPlate(RenderContext& ctx, int slot, bool plan) {
         gl.End();
         return;
     }
-    BeginSteel(ctx, slot);
+    BeginTargetFace(ctx, slot);
     if (ctx.realPrint())
         SetPropColour(ctx, slot, 0, 0, 0);
     else

@@ -152,7 +152,7 @@ void ShowText(cairo_t* cr, double x, double y, std::string_view text) {
 }
 
 std::string FitText(cairo_t* cr, std::string_view text, double width) {
-    const std::string utf8 = PageUtf8(text);
+    std::string utf8 = PageUtf8(text);
     if (TextWidth(cr, utf8) <= width) return utf8;
     const double room = width - TextWidth(cr, "...");
     // Cut at character starts only.

@@ -728,7 +728,7 @@ PlanFormat PlanFormatOf(const std::string& path, PlanFormat fallback) {
     return fallback;
 }
 
-FileOutcome ExportPlan(Workspace& ws, Prompter& prompter) {
+FileOutcome ExportPlan(Workspace& ws, ReportPrompter& prompter) {
     if (!ws.Match.StageReady) {
         prompter.Warning("No Stage / Range loaded");
         return FileOutcome::Cancelled;

@@ -12,6 +12,7 @@
 #include "render/RecordingGl.h"
 #include "reports/CairoPage.h"
 #include "reports/Paper.h"
+#include "reports/ReportPrompter.h"
 
 #include <ctime>
 #include <ostream>
@@ -187,7 +188,7 @@ struct PlanExportData {
 // File, "Export Plan...": the sheet dialog (its paper the "Paper" setting's); a sheet that would cut
 // the stage is refused there, naming the scales that fit, unless the user chooses to write it cut;
 // then the save dialog in the working folder, then the plan of the current stage written safely.
-FileOutcome ExportPlan(Workspace& ws, Prompter& prompter);
+FileOutcome ExportPlan(Workspace& ws, ReportPrompter& prompter);
 
 inline constexpr const char* kPlanCutQuestion = "Write the plan cut at the frame anyway?";
 

@@ -3,14 +3,12 @@
 // Content-Security-Policy lets them load only the folder's own files.
 #include "reports/Publish.h"
 
-#include "persist/AtomicFile.h"
+#include "model/Kit.h"
 #include "render/Png.h"
 #include "reports/Briefing.h"
 #include "reports/MatchDate.h"
 #include "reports/PlanExport.h"
 #include "reports/StageGltf.h"
-
-#include "model/Kit.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,7 +10,7 @@ namespace mervanto {
 namespace {
 
 // The booklet of the ticked stages into a file the user names.
-void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
+void MakeBookletFile(Workspace& ws, ReportPrompter& prompter, PictureSource& pictures, BookletKind kind,
                      BookletStageList stages, const std::function<void(int)>& progress) {
     FileDialogRequest request;
     request.Save = true;
@@ -42,7 +42,7 @@ void MakeBookletFile(Workspace& ws, Prompter& prompter, PictureSource& pictures,
 
 } // namespace
 
-void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
+void MakeRtfBook(Workspace& ws, ReportPrompter& prompter, PictureSource& pictures, BookletKind kind,
                  SettingsStore* store) {
     BookletDialogData data;
     data.Kind = kind;
@@ -61,7 +61,7 @@ void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, Boo
     prompter.BookletDialog(data);
 }
 
-void PropQuickReport(Workspace& ws, Prompter& prompter) {
+void PropQuickReport(Workspace& ws, ReportPrompter& prompter) {
     prompter.ShowStockTake(BuildStockTake(ws.Match, ws.Catalogue));
 }
 

@@ -2,11 +2,11 @@
 // as wanted) and the stock take window, each through its Prompter call and data struct.
 #pragma once
 
-#include "app/Prompter.h"
 #include "app/Settings.h"
 #include "app/Workspace.h"
 #include "reports/Booklets.h"
 #include "reports/PictureSource.h"
+#include "reports/ReportPrompter.h"
 #include "reports/StockCount.h"
 
 #include <functional>
@@ -37,10 +37,10 @@ struct BookletDialogData {
 // file in the working folder, writes it with the hourglass up, then makes the stage that was
 // current before current again and repaints both views.
 // A changed picture choice is stored in the settings store when one is given.
-void MakeRtfBook(Workspace& ws, Prompter& prompter, PictureSource& pictures, BookletKind kind,
+void MakeRtfBook(Workspace& ws, ReportPrompter& prompter, PictureSource& pictures, BookletKind kind,
                  SettingsStore* store = nullptr);
 
 // "Prop Quick Report": the stock take of every stage in use, counted afresh for each showing.
-void PropQuickReport(Workspace& ws, Prompter& prompter);
+void PropQuickReport(Workspace& ws, ReportPrompter& prompter);
 
 } // namespace mervanto

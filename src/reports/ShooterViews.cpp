@@ -266,7 +266,7 @@ void WriteCaption(Picture& picture, const std::string& text, bool foot) {
     for (int y = 0; y < band; ++y) {
         const std::uint8_t* src = &picture.Pixels[std::size_t(rowOf(y)) * std::size_t(w) * 3];
         unsigned char* dst = data + std::size_t(y) * std::size_t(stride);
-        for (int x = 0; x < w; ++x) {
+        for (std::ptrdiff_t x = 0; x < w; ++x) {
             dst[4 * x] = src[3 * x];
             dst[4 * x + 1] = src[3 * x + 1];
             dst[4 * x + 2] = src[3 * x + 2];
@@ -287,7 +287,7 @@ void WriteCaption(Picture& picture, const std::string& text, bool foot) {
     for (int y = 0; y < band; ++y) {
         std::uint8_t* dst = &picture.Pixels[std::size_t(rowOf(y)) * std::size_t(w) * 3];
         const unsigned char* src = data + std::size_t(y) * std::size_t(stride);
-        for (int x = 0; x < w; ++x) {
+        for (std::ptrdiff_t x = 0; x < w; ++x) {
             dst[3 * x] = src[4 * x];
             dst[3 * x + 1] = src[4 * x + 1];
             dst[3 * x + 2] = src[4 * x + 2];

@@ -54,7 +54,7 @@ QPlainTextEdit* AddPreview(QFileDialog& dialog, const FileDialogRequest& request
     // dialog's folder, with or without the default extension, or none.
     const auto typed = [&dialog](const QString& text) -> QString {
         if (text.trimmed().isEmpty()) return {};
-        const QString path = dialog.directory().absoluteFilePath(text);
+        QString path = dialog.directory().absoluteFilePath(text);
         if (QFileInfo(path).isFile()) return path;
         const QString suffix = dialog.defaultSuffix();
         if (!suffix.isEmpty() && QFileInfo(path + '.' + suffix).isFile()) return path + '.' + suffix;

@@ -347,7 +347,7 @@ Prompter& TMervanto::prompter() {
     return *prompt_;
 }
 
-void TMervanto::UsePrompter(Prompter& prompter) {
+void TMervanto::UsePrompter(ReportPrompter& prompter) {
     prompt_ = &prompter;
 }
 

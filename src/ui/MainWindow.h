@@ -30,6 +30,7 @@ namespace mervanto {
 
 class EditMenu;
 class QtPrompter;
+class ReportPrompter;
 class SettingsStore;
 class TInstructions;
 class THelpWindow;
@@ -95,7 +96,7 @@ public:
     Workspace& workspace() { return *workspace_; }
     Prompter& prompter();
     // Talks to the user through another prompter from now on (a scripted one in tests).
-    void UsePrompter(Prompter& prompter);
+    void UsePrompter(ReportPrompter& prompter);
     // Start-up: the workspace reset, the main window's place and the first Deselect.
     void Reset(const std::string& currentDir, const std::string& installDefault = {});
 
@@ -170,7 +171,7 @@ private:
     QTimer* autosaveTimer_ = nullptr;
     SettingsStore& store_;
     std::unique_ptr<QtPrompter> prompter_;
-    Prompter* prompt_;
+    ReportPrompter* prompt_;
     TRealView* realView_ = nullptr;
     TPlanView* planView_ = nullptr;
     std::unique_ptr<ViewWindows> viewWindows_;

@@ -2,7 +2,7 @@
 // (ui/views/ViewWindows.h).
 #pragma once
 
-#include "app/Prompter.h"
+#include "reports/ReportPrompter.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class QWidget;
 namespace mervanto {
 
 // Each dialog call runs the dialog's RunX over the data struct it is handed.
-class QtPrompter : public Prompter {
+class QtPrompter : public ReportPrompter {
 public:
     explicit QtPrompter(QWidget* parent);
     ~QtPrompter() override;

@@ -32,7 +32,8 @@ TRulesTab::TRulesTab(QWidget* parent) : QWidget(parent) {
     hitsFromOnePlace = Count("HitsFromOnePlace", "Most hits a shooter may fire from one shooting box");
     steelDistance = new QLineEdit;
     steelDistance->setObjectName("SteelDistance");
-    steelDistance->setToolTip("Steel targets must be at least this far from every shooting box and fault line");
+    steelDistance->setToolTip(
+        "Steel targets must be at least this far from every shooting box and fault line");
     steelDistance->setMaximumWidth(80);
 
     auto* form = new QFormLayout;

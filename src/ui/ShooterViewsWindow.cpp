@@ -19,7 +19,7 @@ namespace {
 
 QImage ImageOf(const Picture& p) {
     if (p.Empty() || p.Format != PixelFormat::Bgr24) return {};
-    QImage image(p.Pixels.data(), p.Width, p.Height, p.Width * 3, QImage::Format_BGR888);
+    QImage image(p.Pixels.data(), p.Width, p.Height, qsizetype{p.Width} * 3, QImage::Format_BGR888);
     image = image.copy(); // owns its pixels beyond the picture
     return p.Rows == RowOrder::BottomUp ? image.mirrored(false, true) : image;
 }

@@ -243,6 +243,18 @@ def open_page(browser, base, page, shot=None):
                              clip={"x": 0, "y": 0, "width": 1280, "height": v["y"] + v["height"] + 160, "scale": 1})
         with open(shot, "wb") as f:
             f.write(base64.b64decode(whole["data"]))
+    # Walking: Walk, then the up arrow held half a second carries the eye forward.
+    browser.call("Runtime.evaluate", session, expression="""(() => {
+        [...document.querySelectorAll('#view-buttons button')].find(b => b.textContent === 'Walk').click();
+        document.querySelector('#view canvas').focus(); })()""")
+    time.sleep(0.1)
+    stood = view_picture()
+    key = {"code": "ArrowUp", "key": "ArrowUp", "windowsVirtualKeyCode": 38}
+    browser.call("Input.dispatchKeyEvent", session, type="keyDown", **key)
+    time.sleep(0.5)
+    browser.call("Input.dispatchKeyEvent", session, type="keyUp", **key)
+    time.sleep(0.1)
+    page_facts["walked"] = view_picture() != stood
     browser.call("Target.closeTarget", targetId=target)
     return problems, requests, page_facts, picture, shooter
 
@@ -295,6 +307,8 @@ def check_folder(browser, folder, texts, pages, shot=None):
                 seen = colours(picture)
                 if len(seen) < 16:
                     fail(where + ": the 3D view shows %d colours" % len(seen))
+                if not facts["walked"]:
+                    fail(where + ": walking forward does not change the view")
                 if not facts["hover"]:
                     fail(where + ": no prop's name shows under the pointer")
                 if shooter is not None and (shooter == picture or len(colours(shooter)) < 16):

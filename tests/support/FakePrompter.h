@@ -13,6 +13,7 @@
 #include "app/StageCommands.h"
 #include "reports/PlanExport.h"
 #include "reports/ReportCommands.h"
+#include "reports/ReportPrompter.h"
 // TCheckStages
 #include "app/StageChecks.h"
 // "Shooter's Views"
@@ -36,7 +37,7 @@ struct Message {
     }
 };
 
-class FakePrompter : public Prompter {
+class FakePrompter : public ReportPrompter {
 public:
     std::vector<Message> messages;
     std::deque<bool> answers;

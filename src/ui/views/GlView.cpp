@@ -287,7 +287,7 @@ void GlViewWindow::applyPick(int picked) {
 
 QImage GlViewWindow::PrintModeImage() {
     if (!contextReady_) return {};
-    const QImage image = PrintModePicture(*canvas_, records_.PrintMode);
+    QImage image = PrintModePicture(*canvas_, records_.PrintMode);
     recordClientSize();
     FormPaint();
     return image;
