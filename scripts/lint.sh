@@ -20,9 +20,10 @@ if ! run-clang-tidy -quiet -j "$(nproc)" -p "$MERVANTO_BUILD" "^$MERVANTO_ROOT/s
 fi
 
 echo "== commit subjects"
-rule=b0216c2 # the first commit held to it
+# Commits made after the rule's, on any branch: older ones merged since keep their subjects.
+rule=81e2385
 if git cat-file -e "$rule^{commit}" 2>/dev/null; then
-    long=$(git log --format=%s "$rule..HEAD" | awk 'length > 72')
+    long=$(git log --format=%s --since="$(git show -s --format=%cI "$rule")" "$rule..HEAD" | awk 'length > 72')
     if [ -n "$long" ]; then
         echo "commit subjects longer than 72 characters:"
         echo "$long"

@@ -11,8 +11,13 @@
 #include "render/RayShooting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace mervanto {
 
@@ -486,13 +491,40 @@ std::vector<StageFinding> CheckStage(const Workspace& ws, int stage, const Stage
     return CheckWith(scratch, ws, stage, rules);
 }
 
+// The stages share nothing but the read-only workspace, so they are checked on several threads,
+// each with its own scratch, and their findings joined in stage order.
 std::vector<StageFinding> CheckStages(const Workspace& ws, const StageRules& rules) {
-    CheckScratch scratch(ws);
-    std::vector<StageFinding> all;
-    for (int s = 0; s < kStageSlots; ++s) {
-        std::vector<StageFinding> found = CheckWith(scratch, ws, s, rules);
-        all.insert(all.end(), found.begin(), found.end());
+    std::vector<int> stages;
+    for (int s = 0; s < kStageSlots; ++s)
+        if (ws.Match.Stages[s].InUse) stages.push_back(s);
+    std::vector<std::vector<StageFinding>> found(stages.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
+    auto work = [&] {
+        try {
+            CheckScratch scratch(ws);
+            for (std::size_t i; (i = next++) < stages.size();)
+                found[i] = CheckWith(scratch, ws, stages[i], rules);
+        } catch (...) {
+            const std::lock_guard lock(failing);
+            if (!failure) failure = std::current_exception();
+            next = stages.size();
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), stages.size(), 8});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one do the rest.
     }
+    work();
+    for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
+    std::vector<StageFinding> all;
+    for (std::vector<StageFinding>& f : found) all.insert(all.end(), f.begin(), f.end());
     return all;
 }
 

@@ -109,6 +109,7 @@ TEST_F(ShooterViewsTest, PathMovesInStepsNoLargerThanItsOwnAndEasesAtTheEnds) {
 }
 
 TEST_F(ShooterViewsTest, CancelledOrRefusedVideoLeavesNothingBehind) {
+    // A folder of this process's own: other builds' suites may run at the same time.
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mervanto-video-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
