@@ -88,6 +88,8 @@ configure_file(data/desktop/mervanto.metainfo.xml.in ${MERVANTO_METAINFO} @ONLY)
 
 set(MERVANTO_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/mervanto)
 install(TARGETS mervanto-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The video encoder, opened on the first video from its folder in <prefix>/lib beside bin/.
+install(TARGETS mervanto-video LIBRARY DESTINATION ${MERVANTO_MODULE_DIR})
 if(MERVANTO_UI)
     install(TARGETS mervanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -139,11 +141,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/RepairDbgsym.cmake)
 # The libraries the programs link decide the dependencies (dpkg-shlibdeps, from dpkg-dev); the GL
-# driver, the platform plugin and the video encoder's libraries are loaded at run time, so they are
-# named here; three.js is copied into every published match.
+# driver and the platform plugin are loaded at run time, so they are named here (the video module's
+# libraries are seen in the module); three.js is copied into every published match.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libgl1-mesa-dri, libegl-mesa0, qt6-qpa-plugins, libjs-three, ${MERVANTO_AV_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0, qt6-qpa-plugins, libjs-three")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 # Stops a package with no maintainer before anything is built.

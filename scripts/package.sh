@@ -80,6 +80,8 @@ in_root sh -c 'cd /tmp && mervanto-tool dump /usr/share/mervanto/WinterLeague.mv
 expect '"StageName": "Box Drill"' mervanto-tool plan --stage 1 /usr/share/mervanto/WinterLeague.mvm /tmp/box.pdf
 in_root mervanto-tool render --stage 1 /usr/share/mervanto/WinterLeague.mvm /tmp/box.png
 echo "ok: mervanto-tool render"
+# The video encoder module, from its folder beside the programs, with the libraries it depends on.
+expect 'frame 5 of 5' mervanto-tool video --size 32x18 --fps 5 --seconds 1 /usr/share/mervanto/WinterLeague.mvm /tmp/fly.mp4
 in_root sh -c 'grep -q "\"MatchName\": \"Winter League Round 1\"" /tmp/dump.json && grep -q "\"messages\": \[\]" /tmp/dump.json'
 in_root sh -c 'test -x /usr/bin/mervanto && ls /usr/share/applications/mervanto.desktop /usr/share/mime/packages/mervanto.xml >/dev/null'
 echo "The package passes lintian, installs and answers in $root."
