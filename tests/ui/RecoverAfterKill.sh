@@ -43,11 +43,23 @@ press() { # window keys...
     xdotool key --clearmodifiers "$@"
 }
 
+# Answers a box with keys until the window it leads to comes up: on a loaded machine a window shown
+# just after the box may take the focus between the poll and the keys, so the box keeps waiting.
+answer() { # box-name keys outcome-name [windows of the box's name while it is up]
+    local box=$1 keys=$2 outcome=$3 attempt
+    for attempt in 1 2 3 4; do
+        press "$found" $keys
+        wait_for "$outcome" 15 && return 0
+        [ "$(named "$box" | wc -l)" -ge "${4:-1}" ] || return 1
+        found=$(named "$box" | tail -1)
+    done
+    return 1
+}
+
 "$program" WinterLeague.mvm >"$work/out1.log" 2>&1 &
 pid=$!
 wait_for "Open Match" 60 || fail "no stage picker came up"
-press "$found" Return
-wait_for "Winter League Round 1 - Mervanto" 30 || fail "the match did not open"
+answer "Open Match" Return "Winter League Round 1 - Mervanto" || fail "the match did not open"
 ls "$recovery"/*.mvm >/dev/null 2>&1 && fail "a recovery copy of a match with nothing to lose"
 # Select All and Delete in the 3D view: the first stage loses its props.
 wait_for "Real View" 10 || fail "no 3D view"
@@ -67,7 +79,7 @@ grep -q '^ObjectName=' "$work/data/WinterLeague.mvm" || fail "the sample's stage
 "$program" >"$work/out2.log" 2>&1 &
 pid=$!
 wait_for "Mervanto" 60 2 || fail "no recovery question came up"
-press "$found" alt+y
-wait_for "\*Winter League Round 1 - Mervanto" 30 || fail "taking the copy did not give the edited match back"
+answer "Mervanto" alt+y "\*Winter League Round 1 - Mervanto" 2 ||
+    fail "taking the copy did not give the edited match back"
 echo "recovered: $(xdotool getwindowname "$found")"
 exit 0
