@@ -104,12 +104,15 @@ bool HasPorts(const PropType& type) {
     return type.ParamCount > kFirstPort && type.ParamName[kFirstPort].starts_with("Port 1");
 }
 
+// The notes of one prop; its name is put together only for a note, as nearly every prop of a
+// read file is within bounds and an open holds thousands of them.
 struct Holding {
     const Workspace& ws;
-    std::string where;
+    const std::string& stageName;
+    const Prop& prop;
     std::vector<std::string>& held;
     void Note(const std::string& what, const std::string& from, const std::string& to) {
-        held.push_back(where + what + " " + from + " held to " + to);
+        held.push_back(stageName + PropLabel(prop) + ": " + what + " " + from + " held to " + to);
     }
 };
 
@@ -172,7 +175,7 @@ std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage) {
     for (Prop& p : st.Props) {
         if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) continue;
         const PropType& type = ws.Catalogue.Types[p.TypeIndex];
-        Holding h{ws, stageName + PropLabel(p) + ": ", held};
+        Holding h{ws, stageName, p, held};
         for (const PropField& f : kPropFields) {
             if (!f.Limits.Bounded) continue;
             switch (f.Limits.Rule) {
