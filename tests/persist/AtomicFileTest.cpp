@@ -13,8 +13,32 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+// The order in which a save reaches the disk, seen by standing in for the system's calls in this
+// test program; while no log is set they only pass the calls on.
+namespace {
+std::vector<std::string>* g_diskCalls = nullptr;
+}
+
+extern "C" int fsync(int fd) {
+    if (g_diskCalls) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        g_diskCalls->push_back(S_ISDIR(st.st_mode)   ? "sync folder"
+                               : S_ISREG(st.st_mode) ? "sync file"
+                                                     : "sync");
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    if (g_diskCalls) g_diskCalls->push_back("rename");
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
 
 namespace mervanto {
 namespace {
@@ -166,6 +190,16 @@ TEST_F(AtomicFile, StreamsIntoALockedTemporaryAndClosesIt) {
               WriteOutcome::Failed);
     EXPECT_EQ(WriteFileSafely(dir / "missing" / "a.rtf", Text("x")), WriteOutcome::Failed);
     EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(AtomicFile, TheDataReachTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+    std::vector<std::string> calls;
+    g_diskCalls = &calls;
+    const WriteResult written = WriteFileSafely(dir / "stage.mvs", Text("Stage line\n"));
+    g_diskCalls = nullptr;
+    EXPECT_TRUE(written == WriteOutcome::Written);
+    EXPECT_EQ(calls, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+    EXPECT_EQ(ReadAll(dir / "stage.mvs"), "Stage line\n");
 }
 
 // A save removes the temporaries a killed save left in its folder, but not one a save under way
