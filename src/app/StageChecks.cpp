@@ -21,6 +21,18 @@
 
 namespace mervanto {
 
+Vec3 ShootingEye(const StageShapes& shapes, const Prop& box, int slot) {
+    const std::span<const PlanSegment> lines = shapes.Lines(slot);
+    float x0 = lines[0].X0, x1 = x0, z0 = lines[0].Z0, z1 = z0;
+    for (const PlanSegment& l : lines) {
+        x0 = std::min({x0, l.X0, l.X1});
+        x1 = std::max({x1, l.X0, l.X1});
+        z0 = std::min({z0, l.Z0, l.Z1});
+        z1 = std::max({z1, l.Z0, l.Z1});
+    }
+    return {(x0 + x1) / 2, box.Y + kStandingEyeHeight, (z0 + z1) / 2};
+}
+
 namespace {
 
 std::string PropName(const Prop& p) {
@@ -149,18 +161,7 @@ private:
         findings_.push_back({s_, prop, rule, std::move(text)});
     }
 
-    // The eye above the middle of the box's outline as drawn.
-    Vec3 Eye(int box) const {
-        const std::span<const PlanSegment> lines = shapes_.Lines(box);
-        float x0 = lines[0].X0, x1 = x0, z0 = lines[0].Z0, z1 = z0;
-        for (const PlanSegment& l : lines) {
-            x0 = std::min({x0, l.X0, l.X1});
-            x1 = std::max({x1, l.X0, l.X1});
-            z0 = std::min({z0, l.Z0, l.Z1});
-            z1 = std::max({z1, l.Z0, l.Z1});
-        }
-        return {(x0 + x1) / 2, st_.Props[box].Y + kStandingEyeHeight, (z0 + z1) / 2};
-    }
+    Vec3 Eye(int box) const { return ShootingEye(shapes_, st_.Props[box], box); }
     // Whether the box sees some of the target's face; each pair is asked once, several rules use it.
     bool Sees(std::size_t box, std::size_t target) {
         if (sees_.empty()) {

@@ -29,6 +29,10 @@ inline constexpr const char* kRuleNoPosition = "no-position";
 // The walker's standing eye height, where a shooter's eye is above a shooting box.
 inline constexpr float kStandingEyeHeight = 150;
 
+// The shooter's eye at a shooting box: standing eye height above the middle of the box's outline
+// as its routine draws it (slot is the box's prop slot in the stage the shapes were built of).
+Vec3 ShootingEye(const StageShapes& shapes, const Prop& box, int slot);
+
 struct StageFinding {
     int Stage = -1;
     int Prop = -1; // -1: the stage as a whole

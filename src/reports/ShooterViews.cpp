@@ -39,19 +39,6 @@ Angles AnglesOf(const Vec3& eye, const Vec3& p) {
     return {Deg(std::atan2(dx, dz)), Deg(std::atan2(dy, std::hypot(dx, dz)))};
 }
 
-// The eye above the middle of the box's outline as drawn, as the checks put it.
-Vec3 BoxEye(const StageShapes& shapes, const Prop& box, int slot) {
-    const std::span<const PlanSegment> lines = shapes.Lines(slot);
-    float x0 = lines[0].X0, x1 = x0, z0 = lines[0].Z0, z1 = z0;
-    for (const PlanSegment& l : lines) {
-        x0 = std::min({x0, l.X0, l.X1});
-        x1 = std::max({x1, l.X0, l.X1});
-        z0 = std::min({z0, l.Z0, l.Z1});
-        z1 = std::max({z1, l.Z0, l.Z1});
-    }
-    return {(x0 + x1) / 2, box.Y + kStandingEyeHeight, (z0 + z1) / 2};
-}
-
 // A target's extent in bearings relative to a reference, and in elevation.
 struct Extent {
     int Slot = -1;
@@ -107,7 +94,7 @@ std::vector<ShooterPosition> ShooterPositions(const Workspace& ws, int stage) {
         ShooterPosition pos;
         pos.Number = int(positions.size()) + 1;
         pos.Box = box;
-        pos.Eye = BoxEye(shapes, st.Props[box], box);
+        pos.Eye = ShootingEye(shapes, st.Props[box], box);
         std::vector<std::pair<double, int>> seen;
         for (std::size_t t = 0; t < targets.size(); ++t) {
             const TargetFace& face = faces[t];
