@@ -59,19 +59,6 @@ PaperSize Turned(PaperKind paper) {
     return {d.HeightMm, d.WidthMm};
 }
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void Frame(cairo_t* cr, const PageRect& r, double width) {
-    cairo_rectangle(cr, r.X0, r.Y0, r.Width(), r.Height());
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
 template <std::size_t N> const char* NameOf(const std::array<const char*, N>& names, std::int32_t i) {
     return i >= 0 && std::size_t(i) < N ? names[std::size_t(i)] : "";
 }
@@ -148,7 +135,7 @@ private:
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
         const double y = size_.Height - kMargin + 4;
-        Line(cr, kMargin, y - 4, size_.Width - kMargin, y - 4, 0.2);
+        StrokeLine(cr, kMargin, y - 4, size_.Width - kMargin, y - 4, 0.2);
         UseFont(cr, kFooterSize);
         const std::string page =
             "page " + std::to_string(pages_) + " of " + (total_ > 0 ? std::to_string(total_) : "?");
@@ -501,7 +488,7 @@ void DrawBlocks(cairo_t* cr, const std::vector<TextBlock>& blocks, const PageRec
         }
         if (b.Boxed) {
             y += 2;
-            Frame(cr, {room.X0, top, room.X1, y}, 0.35);
+            StrokeBox(cr, {room.X0, top, room.X1, y}, 0.35);
         }
         y += size;
     }
@@ -593,7 +580,7 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     cairo_clip(cr);
     DrawPlan(cr, plan, PlacePlan(plan.Bounds, fitArea, scale));
     cairo_restore(cr);
-    Frame(cr, planArea, 0.2);
+    StrokeBox(cr, planArea, 0.2);
     UseFont(cr, 2.4);
     ShowText(cr, planBox.X0, planBox.Y1 - 1, "Plan " + ScaleText(scale) + ", downrange up the page");
 
@@ -672,11 +659,11 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
         cairo_set_source_rgba(cr, blue[0], blue[1], blue[2], 0.35);
         for (double x = 0; x <= maxX + 1e-6; x += step) {
             const PagePoint a = at.ToPage(x, 0), b = at.ToPage(x, maxY);
-            Line(cr, a.X, a.Y, b.X, b.Y, 0.12);
+            StrokeLine(cr, a.X, a.Y, b.X, b.Y, 0.12);
         }
         for (double y = 0; y <= maxY + 1e-6; y += step) {
             const PagePoint a = at.ToPage(0, y), b = at.ToPage(maxX, y);
-            Line(cr, a.X, a.Y, b.X, b.Y, 0.12);
+            StrokeLine(cr, a.X, a.Y, b.X, b.Y, 0.12);
         }
         cairo_set_source_rgb(cr, blue[0], blue[1], blue[2]);
         for (double x = step; x <= maxX + 1e-6; x += step) {
@@ -696,9 +683,9 @@ void Dimensions(cairo_t* cr, const Workspace& ws, const Stage& st, const StagePl
         for (const Prop* p : props) {
             const PagePoint c = at.ToPage(p->X, p->Z);
             // Broken round the front edge's mark, which the line would strike through.
-            Line(cr, c.X, c.Y, c.X, corner.Y, 0.12);
-            Line(cr, c.X, corner.Y + 3.4, c.X, frontFigures - 0.5, 0.12);
-            Line(cr, c.X, c.Y, corner.X - 0.8, c.Y, 0.12);
+            StrokeLine(cr, c.X, c.Y, c.X, corner.Y, 0.12);
+            StrokeLine(cr, c.X, corner.Y + 3.4, c.X, frontFigures - 0.5, 0.12);
+            StrokeLine(cr, c.X, c.Y, corner.X - 0.8, c.Y, 0.12);
         }
         cairo_set_dash(cr, nullptr, 0, 0);
         // Across: read upwards, ending at the front edge's figure row; downrange: left of the edge.

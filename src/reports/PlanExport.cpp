@@ -277,19 +277,6 @@ PagePoint Nearest(const PageRect& r, PagePoint p) {
     return {std::clamp(p.X, r.X0, r.X1), std::clamp(p.Y, r.Y0, r.Y1)};
 }
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void Box(cairo_t* cr, const PageRect& r, double width) {
-    cairo_rectangle(cr, r.X0, r.Y0, r.Width(), r.Height());
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
 // The front edge's mark: its name centred under it, outside the bay.
 struct FrontMark {
     PagePoint From, To;
@@ -322,6 +309,19 @@ std::string ScaleText(int scale) {
 }
 
 } // namespace
+
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void StrokeBox(cairo_t* cr, const PageRect& r, double width) {
+    cairo_rectangle(cr, r.X0, r.Y0, r.Width(), r.Height());
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
 
 PaperSize PaperSizeOf(const PlanSheet& sheet) {
     const PaperDimensions d = DimensionsOf(sheet.Paper);
@@ -545,7 +545,7 @@ void DrawPlan(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
     }
     if (plan.HasFront) {
         const FrontMark m = FrontMarkOf(cr, plan, at);
-        Line(cr, m.From.X, m.From.Y, m.To.X, m.To.Y, 0.6);
+        StrokeLine(cr, m.From.X, m.From.Y, m.To.X, m.To.Y, 0.6);
         UseFont(cr, kTagMm);
         ShowText(cr, m.Base.X, m.Base.Y, kFrontEdgeText);
     }
@@ -554,7 +554,7 @@ void DrawPlan(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
             const PagePoint from = Nearest(l.Box, l.Anchor);
             if (std::hypot(from.X - l.Anchor.X, from.Y - l.Anchor.Y) > 2.5) {
                 cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
-                Line(cr, from.X, from.Y, l.Anchor.X, l.Anchor.Y, 0.15);
+                StrokeLine(cr, from.X, from.Y, l.Anchor.X, l.Anchor.Y, 0.15);
             }
         }
         // Labels are set on a white ground so no line runs through them.
@@ -571,7 +571,7 @@ void DrawPlan(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at) {
 void DrawDownrangeArrow(cairo_t* cr, double x, double y, double length) {
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Line(cr, x, y, x, y - length + 4, 0.35);
+    StrokeLine(cr, x, y, x, y - length + 4, 0.35);
     cairo_move_to(cr, x - 1.6, y - length + 5);
     cairo_line_to(cr, x + 1.6, y - length + 5);
     cairo_line_to(cr, x, y - length);
@@ -668,15 +668,15 @@ void DrawPlanSheet(cairo_t* cr, const StagePlan& plan, const PlanSheet& sheet, c
 
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Box(cr, l.Frame, 0.5);
-    Line(cr, l.Frame.X0, l.Area.Y1, l.Frame.X1, l.Area.Y1, 0.35);
+    StrokeBox(cr, l.Frame, 0.5);
+    StrokeLine(cr, l.Frame.X0, l.Area.Y1, l.Frame.X1, l.Area.Y1, 0.35);
     DrawDownrangeArrow(cr, l.Frame.X0 + 8, l.Frame.Y1 - 5, 20);
 
     // The title block: four rows of texts, the scale to their right.
     const PageRect& t = l.Title;
     const double split = t.X1 - kScaleColumn;
-    Box(cr, t, 0.35);
-    Line(cr, split, t.Y0, split, t.Y1, 0.35);
+    StrokeBox(cr, t, 0.35);
+    StrokeLine(cr, split, t.Y0, split, t.Y1, 0.35);
     const struct {
         const char* caption;
         const std::string& value;
@@ -684,14 +684,14 @@ void DrawPlanSheet(cairo_t* cr, const StagePlan& plan, const PlanSheet& sheet, c
     const double row = t.Height() / 4, valueX = t.X0 + 16;
     for (int i = 0; i < 4; ++i) {
         const double top = t.Y0 + i * row, base = top + row - 2.2;
-        if (i > 0) Line(cr, t.X0, top, split, top, 0.2);
+        if (i > 0) StrokeLine(cr, t.X0, top, split, top, 0.2);
         UseFont(cr, 2.5);
         ShowText(cr, t.X0 + 2, base - 0.2, rows[i].caption);
         UseFont(cr, 3.5);
         ShowText(cr, valueX, base, FitText(cr, rows[i].value, split - valueX - 2));
     }
     const double mid = t.Y0 + t.Height() / 2;
-    Line(cr, split, mid, t.X1, mid, 0.2);
+    StrokeLine(cr, split, mid, t.X1, mid, 0.2);
     UseFont(cr, 2.5);
     ShowText(cr, split + 2, t.Y0 + row - 2.4, "Scale");
     UseFont(cr, 6);

@@ -146,6 +146,9 @@ std::vector<PlanLabel> PlacePlanLabels(cairo_t* cr, const StagePlan& plan, const
 void DrawPlan(cairo_t* cr, const StagePlan& plan, const PlanPlacement& at);
 // An arrow pointing up the page, Length mm long from its foot at (x, y), "Downrange" beside it.
 void DrawDownrangeArrow(cairo_t* cr, double x, double y, double length);
+// A straight line and a rectangle's outline, stroked at width (mm), for the sheets' own marks.
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width);
+void StrokeBox(cairo_t* cr, const PageRect& r, double width);
 // The scale bar with its foot's left end at (x, y): cells, "0" and the length at its ends.
 void DrawScaleBar(cairo_t* cr, const ScaleBar& bar, double x, double y);
 
