@@ -107,12 +107,12 @@ bool HasPorts(const PropType& type) {
 // The notes of one prop; its name is put together only for a note, as nearly every prop of a
 // read file is within bounds and an open holds thousands of them.
 struct Holding {
-    const Workspace& ws;
-    const std::string& stageName;
-    const Prop& prop;
-    std::vector<std::string>& held;
+    const Workspace& Ws;
+    const std::string& StageName;
+    const mervanto::Prop& Prop;
+    std::vector<std::string>& Held;
     void Note(const std::string& what, const std::string& from, const std::string& to) {
-        held.push_back(stageName + PropLabel(prop) + ": " + what + " " + from + " held to " + to);
+        Held.push_back(StageName + PropLabel(Prop) + ": " + what + " " + from + " held to " + to);
     }
 };
 
@@ -126,7 +126,7 @@ void HoldParams(Holding& h, Prop& p, const PropType& type) {
         const float held = HeldToBounds(ParamBounds(type, k), p.P[k]);
         if (held == p.P[k] || (std::isnan(held) && std::isnan(p.P[k]))) continue;
         h.Note(type.ParamName[k].empty() ? "P" + std::to_string(k) : type.ParamName[k],
-               FormatParamValue(h.ws, type, k, p.P[k]), FormatParamValue(h.ws, type, k, held));
+               FormatParamValue(h.Ws, type, k, p.P[k]), FormatParamValue(h.Ws, type, k, held));
         p.P[k] = held;
     }
     if (!HasPorts(type)) return;
@@ -139,8 +139,8 @@ void HoldParams(Holding& h, Prop& p, const PropType& type) {
         const auto hold = [&](int j, float lo, float hi) {
             const float to = std::clamp(p.P[k + j], lo, std::max(lo, hi));
             if (to == p.P[k + j]) return;
-            h.Note(type.ParamName[k + j], FormatParamValue(h.ws, type, k + j, p.P[k + j]),
-                   FormatParamValue(h.ws, type, k + j, to));
+            h.Note(type.ParamName[k + j], FormatParamValue(h.Ws, type, k + j, p.P[k + j]),
+                   FormatParamValue(h.Ws, type, k + j, to));
             p.P[k + j] = to;
         };
         // The least place the parameters' own bounds allow (above 0 for a length).

@@ -526,14 +526,14 @@ bool CanRedo(const History& history) {
     return !history.Undone.empty();
 }
 
-CommandStep::CommandStep(Workspace& ws) : Target(ws) {
-    ++Target.History.Busy;
+CommandStep::CommandStep(Workspace& ws) : target_(ws) {
+    ++target_.History.Busy;
 }
 
 CommandStep::~CommandStep() {
-    if (--Target.History.Busy > 0) return;
-    Target.History.Shown |= kShowMainWindow; // the boxes follow every command
-    RecordStep(Target);
+    if (--target_.History.Busy > 0) return;
+    target_.History.Shown |= kShowMainWindow; // the boxes follow every command
+    RecordStep(target_);
 }
 
 void ShowLater(Workspace& ws, std::uint8_t windows) {

@@ -126,7 +126,7 @@ public:
     CommandStep& operator=(const CommandStep&) = delete;
 
 private:
-    Workspace& Target;
+    Workspace& target_;
 };
 
 } // namespace mervanto

@@ -19,8 +19,8 @@ constexpr int kHotSpotReach = 5;
 constexpr int kSliderTicks = 20;
 
 struct Selection {
-    Prop* prop = nullptr;
-    const PropType* type = nullptr;
+    mervanto::Prop* Prop = nullptr;
+    const PropType* Type = nullptr;
 };
 
 Selection Selected(Workspace& ws) {
@@ -33,7 +33,7 @@ Selection Selected(Workspace& ws) {
 
 // The current parameter of the selection, when it is one the type has.
 bool CurrentParamValid(const Selection& s, int k) {
-    return s.prop && k >= 0 && k < s.type->ParamCount;
+    return s.Prop && k >= 0 && k < s.Type->ParamCount;
 }
 
 // The selected prop's wall face, when it has one, is rebuilt at the next draw.
@@ -48,7 +48,7 @@ void PlaceSlider(MainPanel& panel, float value) {
 
 // Writing SliderValue runs its change handler, as typing does.
 void WriteValueBox(Workspace& ws, const Selection& s, int k) {
-    SliderValueTextChanged(ws, FormatParamValue(ws, *s.type, k, s.prop->P[k]));
+    SliderValueTextChanged(ws, FormatParamValue(ws, *s.Type, k, s.Prop->P[k]));
 }
 
 } // namespace
@@ -65,12 +65,12 @@ std::string FormatParamValue(const Workspace& ws, const PropType& type, int para
 
 void CartoonDoubleClick(Workspace& ws, int x, int y) {
     const Selection s = Selected(ws);
-    if (!s.prop || s.type->ParamCount == 0) return;
-    const PropType& t = *s.type;
+    if (!s.Prop || s.Type->ParamCount == 0) return;
+    const PropType& t = *s.Type;
     for (int b = 0; b < t.PresetCount && b < kPresetSlots; ++b) {
         if (!HotSpotHit(t.PresetHotX[b], t.PresetHotY[b], x, y)) continue;
         for (int k = 0; k < t.ParamCount; ++k) {
-            s.prop->P[k] = t.PresetValues[b][k];
+            s.Prop->P[k] = t.PresetValues[b][k];
             SpreadParameter(ws, k); // every selected prop of the type takes the preset
         }
         ws.Match.CurrentParam = t.PresetSelectParam;
@@ -90,7 +90,7 @@ void CartoonDoubleClick(Workspace& ws, int x, int y) {
 void SetUpParameter(Workspace& ws, int k) {
     const Selection s = Selected(ws);
     if (!CurrentParamValid(s, k)) return;
-    const PropType& t = *s.type;
+    const PropType& t = *s.Type;
     MainPanel& panel = ws.Panel;
     panel.ParameterText = t.ParamName[k];
     panel.MinimumText = FormatParamValue(ws, t, k, t.ParamMin[k]);
@@ -99,17 +99,17 @@ void SetUpParameter(Workspace& ws, int k) {
     panel.SliderMin = static_cast<int>(std::trunc(t.ParamMin[k]));
     panel.SliderMax = static_cast<int>(std::trunc(t.ParamMax[k]));
     panel.SliderTick = (panel.SliderMax - panel.SliderMin) / kSliderTicks;
-    PlaceSlider(panel, s.prop->P[k]);
+    PlaceSlider(panel, s.Prop->P[k]);
 }
 
 void SliderMoved(Workspace& ws, int position) {
     const Selection s = Selected(ws);
     const int k = ws.Match.CurrentParam;
     if (!CurrentParamValid(s, k)) return;
-    s.prop->P[k] = static_cast<float>(position);
+    s.Prop->P[k] = static_cast<float>(position);
     ws.Panel.SliderPosition = position;
     WriteValueBox(ws, s, k);
-    MarkSelectedWallStale(ws, *s.prop);
+    MarkSelectedWallStale(ws, *s.Prop);
     SpreadParameter(ws, k);
     ws.Match.Changed = 1;
 }
@@ -120,17 +120,17 @@ void SliderValueTextChanged(Workspace& ws, const std::string& text) {
     const Selection s = Selected(ws);
     const int k = ws.Match.CurrentParam;
     if (!CurrentParamValid(s, k)) return;
-    if (s.type->ParamIsLength[k]) {
+    if (s.Type->ParamIsLength[k]) {
         try {
-            s.prop->P[k] = ParseLength(text, ws.Settings.Imperial);
+            s.Prop->P[k] = ParseLength(text, ws.Settings.Imperial);
         } catch (const ConversionError&) {
             return;
         }
-        MarkSelectedWallStale(ws, *s.prop);
+        MarkSelectedWallStale(ws, *s.Prop);
         SpreadParameter(ws, k);
         ws.Match.Changed = 1;
     } else {
-        PlaceSlider(ws.Panel, s.prop->P[k]);
+        PlaceSlider(ws.Panel, s.Prop->P[k]);
     }
 }
 
@@ -142,9 +142,9 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
     const Selection s = Selected(ws);
     const int k = ws.Match.CurrentParam;
     if (!CurrentParamValid(s, k)) return;
-    const PropType& t = *s.type;
+    const PropType& t = *s.Type;
     const std::string typed = ws.Panel.ValueText;
-    const std::string shown = FormatParamValue(ws, t, k, s.prop->P[k]);
+    const std::string shown = FormatParamValue(ws, t, k, s.Prop->P[k]);
     ws.Panel.ValueText = shown;
     if (TrimBlanks(typed).empty() || typed == shown) return;
     float value = 0;
@@ -169,10 +169,10 @@ void SliderValueEntered(Workspace& ws, Prompter& prompter) {
         }
         value = HeldToBounds(bound, value);
     }
-    s.prop->P[k] = value;
-    ws.Panel.ValueText = FormatParamValue(ws, t, k, s.prop->P[k]);
-    PlaceSlider(ws.Panel, s.prop->P[k]);
-    MarkSelectedWallStale(ws, *s.prop);
+    s.Prop->P[k] = value;
+    ws.Panel.ValueText = FormatParamValue(ws, t, k, s.Prop->P[k]);
+    PlaceSlider(ws.Panel, s.Prop->P[k]);
+    MarkSelectedWallStale(ws, *s.Prop);
     SpreadParameter(ws, k);
     ws.Match.Changed = 1;
 }
@@ -186,7 +186,7 @@ void SliderValueFocused(Workspace& ws) {
 void SliderFocused(Workspace& ws) {
     const Selection s = Selected(ws);
     if (!CurrentParamValid(s, ws.Match.CurrentParam)) return;
-    PlaceSlider(ws.Panel, s.prop->P[ws.Match.CurrentParam]);
+    PlaceSlider(ws.Panel, s.Prop->P[ws.Match.CurrentParam]);
 }
 
 } // namespace mervanto

@@ -25,9 +25,9 @@ constexpr const char* kAngleFormat = "##0";
 
 // What Save checks, in the order the user reads the picture.
 struct SizeRule {
-    RangeBox box;
-    const char* what;
-    bool zeroAllowed; // heights may be 0, widths and sides may not
+    RangeBox Box;
+    const char* What;
+    bool ZeroAllowed; // heights may be 0, widths and sides may not
 };
 constexpr SizeRule kSizeRules[] = {
     {RangeBox::FrontWidth, "Front Width", false},       {RangeBox::BackWidth, "Back Width", false},
@@ -36,8 +36,8 @@ constexpr SizeRule kSizeRules[] = {
     {RangeBox::RightHeight, "Right Wall height", true},
 };
 struct AngleRule {
-    RangeBox box;
-    const char* wall;
+    RangeBox Box;
+    const char* Wall;
 };
 constexpr AngleRule kAngleRules[] = {
     {RangeBox::LeftAngle, "Left"}, {RangeBox::BackAngle, "Back"}, {RangeBox::RightAngle, "Right"}};
@@ -228,21 +228,21 @@ std::optional<RangeProblem> CheckRanges(const RangeEditorData& data) {
         if (std::string problem = RangeNameProblem(data, r.Name, s); !problem.empty())
             return RangeProblem{s, kRangeNameBox, std::move(problem)};
         for (const auto& rule : kSizeRules) {
-            const float v = RangeField(r, rule.box);
-            if (rule.zeroAllowed ? v >= 0 : v > 0) continue;
-            return RangeProblem{s, static_cast<int>(rule.box),
-                                std::string("The ") + rule.what + " of " + Quoted(r.Name) + " must be " +
-                                    (rule.zeroAllowed ? "0 or more" : "more than 0") +
+            const float v = RangeField(r, rule.Box);
+            if (rule.ZeroAllowed ? v >= 0 : v > 0) continue;
+            return RangeProblem{s, static_cast<int>(rule.Box),
+                                std::string("The ") + rule.What + " of " + Quoted(r.Name) + " must be " +
+                                    (rule.ZeroAllowed ? "0 or more" : "more than 0") +
                                     ", correct and save again"};
         }
         for (const auto& rule : kAngleRules) {
-            const float a = RangeField(r, rule.box);
-            const std::string start = std::string("The ") + rule.wall + " Wall angle of " + Quoted(r.Name);
+            const float a = RangeField(r, rule.Box);
+            const std::string start = std::string("The ") + rule.Wall + " Wall angle of " + Quoted(r.Name);
             if (!(a >= kMinAngle))
-                return RangeProblem{s, static_cast<int>(rule.box),
+                return RangeProblem{s, static_cast<int>(rule.Box),
                                     start + " cannot be less than 30 deg, correct and save again"};
             if (a >= kMaxAngle)
-                return RangeProblem{s, static_cast<int>(rule.box),
+                return RangeProblem{s, static_cast<int>(rule.Box),
                                     start + " must be less than 180 deg, correct and save again"};
         }
     }

@@ -47,7 +47,7 @@ struct Bay {
 };
 
 Vec3 ToScene(const Vec3& p) {
-    return {p.x, p.y, -p.z};
+    return {p.X, p.Y, -p.Z};
 }
 
 // Where a shot from the eye through the point ends, as the 3D view's shoot mode finds it.
@@ -277,8 +277,8 @@ private:
             if (!IsSteel(slot)) continue;
             const Prop& steel = st_.Props[slot];
             const TargetFace& face = faces_[t];
-            const PlanSegment foot{face.Edges[2].x, face.Edges[2].z, face.Edges[3].x, face.Edges[3].z};
-            const Plan2 middle{face.Centre.x, face.Centre.z};
+            const PlanSegment foot{face.Edges[2].X, face.Edges[2].Z, face.Edges[3].X, face.Edges[3].Z};
+            const Plan2 middle{face.Centre.X, face.Centre.Z};
             const std::string limit = Distance(rules_.SteelDistance);
             std::optional<std::string> inside;
             for (const int box : boxes_)
@@ -445,7 +445,7 @@ TargetFace FaceOf(const StageShapes& shapes, const Prop& prop, int slot) {
     across =
         ::mervanto::Length(across) > 1e-6f * ::mervanto::Length(normal) ? Normalised(across) : Vec3{1, 0, 0};
     Vec3 faceUp = Normalised(Cross(normal, across));
-    if (faceUp.y < 0) faceUp = faceUp * -1;
+    if (faceUp.Y < 0) faceUp = faceUp * -1;
     float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     for (const ShapeTriangle& t : scoring)
         for (const Vec3& p : {t.A, t.B, t.C}) {

@@ -260,8 +260,8 @@ void RenumberTargets(Workspace& ws) {
     st.PaperCount = 0;
     st.SteelCount = 0;
     struct Keyed {
-        double key;
-        int slot;
+        double Key;
+        int Slot;
     };
     std::vector<Keyed> targets;
     for (int s = 0; s < kPropSlots; ++s) {
@@ -272,9 +272,9 @@ void RenumberTargets(Workspace& ws) {
         targets.push_back({std::trunc(p.Z * 0.1) * 100000.0 + p.X, s});
     }
     std::stable_sort(targets.begin(), targets.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+                     [](const Keyed& a, const Keyed& b) { return a.Key < b.Key; });
     for (const Keyed& t : targets) {
-        Prop& p = st.Props[t.slot];
+        Prop& p = st.Props[t.Slot];
         p.On = IssueTargetNumber(m, m.CurrentStage, ws.Catalogue.Types[p.TypeIndex]);
     }
     m.Changed = 1;

@@ -11,8 +11,8 @@ namespace mervanto {
 std::string SplashVersionText(const std::string& fileVersion);
 
 struct SplashPoint {
-    int x;
-    int y;
+    int X;
+    int Y;
 };
 // Top-left corner of progress mark k's 2 x 2 dot in the splash picture; the six points repeat.
 SplashPoint SplashMarkPoint(int k);

@@ -101,8 +101,8 @@ void FlyMotion(Workspace& ws, ViewPoint& s, const MotionFilter& m, const MouseBu
                 dragged = true;
             } else {
                 const double step = 1.5 * 0.8 * m.Length(), a = Radians<double>(m.Angle - s.FlyAzimuth);
-                s.FlyTarget[2] += static_cast<float>(step * std::cos(a));
-                s.FlyTarget[0] += static_cast<float>(step * std::sin(a));
+                s.FlyTarget.Z += static_cast<float>(step * std::cos(a));
+                s.FlyTarget.X += static_cast<float>(step * std::sin(a));
             }
         }
     }
@@ -365,9 +365,9 @@ void WheelZoomPlan(Workspace& ws, bool in, const Vec3* underPointer) {
     if (!underPointer) return;
     // Scaling about the point keeps it where it was on the screen.
     const float ratio = s.PlanHeight / before;
-    s.PlanCentreX = std::clamp(underPointer->x + (s.PlanCentreX - underPointer->x) * ratio, -kPlanCentreLimit,
+    s.PlanCentreX = std::clamp(underPointer->X + (s.PlanCentreX - underPointer->X) * ratio, -kPlanCentreLimit,
                                kPlanCentreLimit);
-    s.PlanCentreY = std::clamp(underPointer->y + (s.PlanCentreY - underPointer->y) * ratio, -kPlanCentreLimit,
+    s.PlanCentreY = std::clamp(underPointer->Y + (s.PlanCentreY - underPointer->Y) * ratio, -kPlanCentreLimit,
                                kPlanCentreLimit);
 }
 
@@ -377,8 +377,8 @@ void WheelZoomRealView(Workspace& ws, bool in, const Vec3* underPointer) {
     if (s.WalkMode) {
         // The walker steps toward or away from the point, keeping the eye height.
         if (!underPointer) return;
-        s.WalkX = underPointer->x + (s.WalkX - underPointer->x) * factor;
-        s.WalkZ = underPointer->z + (s.WalkZ - underPointer->z) * factor;
+        s.WalkX = underPointer->X + (s.WalkX - underPointer->X) * factor;
+        s.WalkZ = underPointer->Z + (s.WalkZ - underPointer->Z) * factor;
         ws.View.CurrentEye = {s.WalkX, s.EyeHeight, s.WalkZ};
         return;
     }
@@ -387,7 +387,7 @@ void WheelZoomRealView(Workspace& ws, bool in, const Vec3* underPointer) {
     if (underPointer) {
         const float ratio = s.FlyDistance / before;
         for (int i = 0; i < 3; ++i) {
-            const float p = i == 0 ? underPointer->x : i == 1 ? underPointer->y : underPointer->z;
+            const float p = i == 0 ? underPointer->X : i == 1 ? underPointer->Y : underPointer->Z;
             s.FlyTarget[i] = p + (s.FlyTarget[i] - p) * ratio;
         }
     }

@@ -23,9 +23,8 @@ void PrepareRealPaint(Workspace& ws, bool realPainted) {
     // The 3D draw shows a range only with a stage, and then only a range of the table.
     if (!ws.Match.StageReady || rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
     const float step = ws.Settings.Imperial ? kImperialStep : kMetricStep;
-    const auto& eye = ws.View.CurrentEye;
     PrepareRangeGeometry(ws.Caches.Geometry, ws.Ranges.Main[rangeIndex], step, ws.Ranges.LinesStale,
-                         realPainted, {eye[0], eye[1], eye[2]});
+                         realPainted, ws.View.CurrentEye);
 }
 
 ShotHit ShootFromView(Workspace& ws, const Vec3& pointerFar) {

@@ -22,7 +22,7 @@ namespace mervanto {
 // View values the main window keeps for the 3D and plan views.
 struct ViewState {
     float ViewDepth = 10000; // far clipping distance of the 3D view
-    std::array<float, 3> CurrentEye{};
+    Vec3 CurrentEye{};
     bool CursorTracking = true;
     bool ShowShots = false;
     bool ShootMode = false;

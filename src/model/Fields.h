@@ -85,7 +85,7 @@ template <class R> struct MemberRef {
     std::string R::*Text = nullptr;
     std::array<std::string, kAssumptionLines> R::*TextList = nullptr;
     std::array<float, kParamSlots> R::*Params = nullptr;
-    std::array<float, 3> R::*Triple = nullptr;
+    Vec3 R::*Triple = nullptr;
 
     constexpr MemberRef(float R::*m) : Kind(FieldKind::Float), Float(m) {}
     constexpr MemberRef(std::int32_t R::*m) : Kind(FieldKind::Int), Int(m) {}
@@ -94,7 +94,7 @@ template <class R> struct MemberRef {
     constexpr MemberRef(std::array<std::string, kAssumptionLines> R::*m)
         : Kind(FieldKind::TextList), TextList(m) {}
     constexpr MemberRef(std::array<float, kParamSlots> R::*m) : Kind(FieldKind::Params), Params(m) {}
-    constexpr MemberRef(std::array<float, 3> R::*m) : Kind(FieldKind::Triple), Triple(m) {}
+    constexpr MemberRef(Vec3 R::*m) : Kind(FieldKind::Triple), Triple(m) {}
 };
 
 template <class R> struct Field {
@@ -223,6 +223,9 @@ constexpr bool SameFloats(const std::array<float, N>& a, const std::array<float,
     for (std::size_t k = 0; k < N; ++k)
         if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(b[k])) return false;
     return true;
+}
+constexpr bool SameFloats(const Vec3& a, const Vec3& b) {
+    return SameFloats(std::array{a.X, a.Y, a.Z}, std::array{b.X, b.Y, b.Z});
 }
 
 // Whether the field holds the same value in both records; floats compare by their bits, so a

@@ -36,17 +36,20 @@ template <class T> constexpr T Degrees(T radians) {
 }
 
 struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    float X = 0, Y = 0, Z = 0;
+    // By axis number, for code that loops over the three axes.
+    float operator[](int axis) const { return axis == 0 ? X : axis == 1 ? Y : Z; }
+    float& operator[](int axis) { return axis == 0 ? X : axis == 1 ? Y : Z; }
+    Vec3 operator+(const Vec3& o) const { return {X + o.X, Y + o.Y, Z + o.Z}; }
+    Vec3 operator-(const Vec3& o) const { return {X - o.X, Y - o.Y, Z - o.Z}; }
+    Vec3 operator*(float s) const { return {X * s, Y * s, Z * s}; }
     bool operator==(const Vec3&) const = default;
 };
 inline float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 inline float Length(const Vec3& v) {
     return std::sqrt(Dot(v, v));

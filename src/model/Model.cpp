@@ -14,9 +14,9 @@ void RecomputeFlyEye(ViewPoint& vp) {
     const double a = Radians<double>(vp.FlyAzimuth);
     const double e = Radians<double>(vp.FlyElevation);
     const double d = vp.FlyDistance;
-    vp.FlyEye[0] = static_cast<float>(std::cos(a) * (std::sin(e) * d) + vp.FlyTarget[0]);
-    vp.FlyEye[1] = static_cast<float>(std::cos(e) * d + vp.FlyTarget[1]);
-    vp.FlyEye[2] = static_cast<float>(std::sin(a) * (std::sin(e) * d) + vp.FlyTarget[2]);
+    vp.FlyEye.X = static_cast<float>(std::cos(a) * (std::sin(e) * d) + vp.FlyTarget.X);
+    vp.FlyEye.Y = static_cast<float>(std::cos(e) * d + vp.FlyTarget.Y);
+    vp.FlyEye.Z = static_cast<float>(std::sin(a) * (std::sin(e) * d) + vp.FlyTarget.Z);
 }
 
 ViewPoint DefaultViewPoint() {

@@ -2,6 +2,7 @@
 // and the small editing state beside it. Slots are flagged in use, never allocated.
 #pragma once
 
+#include "model/Kit.h"
 #include "model/Limits.h"
 
 #include <array>
@@ -71,8 +72,8 @@ struct ViewPoint {
     float FlyAzimuth = 135;
     float FlyElevation = 45;
     float FlyDistance = 1000;
-    std::array<float, 3> FlyTarget{500, 0, -1000};
-    std::array<float, 3> FlyEye{};
+    Vec3 FlyTarget{500, 0, -1000};
+    Vec3 FlyEye{};
     float WalkX = 0;
     float WalkZ = 1000;
     float WalkHeading = 0;

@@ -15,13 +15,13 @@ namespace {
 enum : unsigned { G = 1u, S = 2u, St = 4u, H = 8u, C = 16u };
 
 struct TypeRow {
-    const char* name;
-    const char* category;
-    const char* shortName;
-    unsigned flags;
-    float defaultY;
-    int paramCount;
-    const char* picture;
+    const char* Name;
+    const char* Category;
+    const char* ShortName;
+    unsigned Flags;
+    float DefaultY;
+    int ParamCount;
+    const char* Picture;
 };
 
 // Indexed by type number; the order is the catalogue order the files and the add buttons rely on.
@@ -76,99 +76,99 @@ constexpr TypeRow kTypes[] = {
 constexpr int kBuiltInTypes = static_cast<int>(std::size(kTypes));
 static_assert(kBuiltInTypes == 46 && kBuiltInTypes <= kTypeSlots);
 
-constexpr bool Yes = true, No = false; // the "is a length" column; No = stored times 100
+constexpr bool kYes = true, kNo = false; // the "is a length" column; No = stored times 100
 
 struct ParamRow {
-    int type;
-    int k;
-    const char* name;
-    float min, max, def;
-    bool isLength;
-    int hotX, hotY;
+    int Type;
+    int K;
+    const char* Name;
+    float Min, Max, Def;
+    bool IsLength;
+    int HotX, HotY;
 };
 
 // Pitch and Roll keep their length flag although they hold hundredths of a degree: the parameter
 // panel has always shown them that way. Tilt Angle is not a length, so feet mode leaves it alone.
 constexpr ParamRow kParams[] = {
-    {0, 0, "Pitch", -9000, 9000, 0, Yes, 107, 48},
-    {0, 1, "Roll", -9000, 9000, 0, Yes, 159, 111},
-    {1, 0, "Drum Diameter", 10, 100, 29.25f, Yes, 72, 47},
-    {1, 1, "Drum Height", 10, 300, 88.5f, Yes, 130, 120},
-    {2, 0, "Pitch", -9000, 9000, 0, Yes, 130, 34},
-    {2, 1, "Roll", -9000, 9000, 0, Yes, 171, 91},
-    {5, 0, "Plate Diameter", 5, 50, 20, Yes, 54, 138},
-    {6, 0, "Line Length", 5, 1000, 100, Yes, 112, 99},
-    {7, 0, "Line Length", 5, 1000, 100, Yes, 112, 99},
-    {8, 0, "Box Side Length", 50, 200, 100, Yes, 119, 91},
-    {9, 0, "Wall Width", 50, 500, 200, Yes, 73, 154},
-    {9, 1, "Wall Height", 50, 300, 180, Yes, 108, 97},
-    {9, 2, "Wall Thickness", 5, 50, 5, Yes, 113, 52},
-    {10, 0, "Wall Width", 50, 500, 200, Yes, 67, 72},
-    {10, 1, "Wall Height", 50, 300, 180, Yes, 121, 96},
-    {10, 2, "Wall Thickness", 5, 50, 5, Yes, 114, 53},
-    {10, 3, "Left of Door", 50, 450, 60, Yes, 53, 185},
-    {10, 4, "Door Width", 50, 200, 90, Yes, 84, 165},
-    {10, 5, "Door Height", 50, 300, 170, Yes, 66, 148},
-    {11, 0, "Hardcover Angle", 0, 36000, 0, No, 65, 56},
-    {11, 1, "Hardcover Offset", 0, 4000, 10, Yes, 59, 93},
-    {16, 0, "Hardcover Width", 0, 1500, 800, Yes, 83, 94},
-    {17, 0, "Table Width", 50, 200, 100, Yes, 53, 117},
-    {17, 1, "Table Length", 50, 200, 100, Yes, 53, 96},
-    {17, 2, "Table Height", 10, 100, 80, Yes, 21, 136},
-    {18, 0, "Chair Length", 50, 200, 60, Yes, 77, 133},
-    {18, 1, "Chair Width", 50, 200, 60, Yes, 79, 113},
-    {18, 2, "Chair Height", 10, 170, 90, Yes, 34, 106},
-    {19, 0, "Target Angle", -4500, 4500, 0, No, 63, 49},
-    {20, 0, "Target Rotation", -9000, 9000, 0, No, 42, 52},
-    {21, 0, "Chain Length", 100, 1000, 200, Yes, 97, 170},
-    {24, 0, "Tunnel Width", 50, 200, 80, Yes, 123, 73},
-    {24, 1, "Tunnel Length", 50, 500, 200, Yes, 118, 133},
-    {24, 2, "Tunnel Height", 50, 200, 80, Yes, 27, 150},
-    {25, 0, "Bale Width", 50, 200, 100, Yes, 49, 173},
-    {25, 1, "Bale Length", 50, 500, 240, Yes, 58, 110},
-    {25, 2, "Bale Height", 50, 200, 100, Yes, 136, 109},
-    {27, 0, "Plate Width", 5, 100, 40, Yes, 73, 153},
-    {27, 1, "Plate Height", 5, 100, 60, Yes, 107, 97},
-    {28, 0, "Stack Height", 100, 1000, 300, No, 131, 121},
-    {29, 0, "Pitch", -9000, 9000, 0, Yes, 120, 43},
-    {29, 1, "Roll", -9000, 9000, 0, Yes, 157, 101},
-    {30, 0, "Pitch", -9000, 9000, 0, Yes, 118, 45},
-    {30, 1, "Roll", -9000, 9000, 0, Yes, 156, 95},
-    {31, 0, "Hardcover Angle", 0, 36000, 0, No, 63, 86},
-    {31, 1, "Hardcover Offset", 0, 4000, 10, Yes, 57, 123},
+    {0, 0, "Pitch", -9000, 9000, 0, kYes, 107, 48},
+    {0, 1, "Roll", -9000, 9000, 0, kYes, 159, 111},
+    {1, 0, "Drum Diameter", 10, 100, 29.25f, kYes, 72, 47},
+    {1, 1, "Drum Height", 10, 300, 88.5f, kYes, 130, 120},
+    {2, 0, "Pitch", -9000, 9000, 0, kYes, 130, 34},
+    {2, 1, "Roll", -9000, 9000, 0, kYes, 171, 91},
+    {5, 0, "Plate Diameter", 5, 50, 20, kYes, 54, 138},
+    {6, 0, "Line Length", 5, 1000, 100, kYes, 112, 99},
+    {7, 0, "Line Length", 5, 1000, 100, kYes, 112, 99},
+    {8, 0, "Box Side Length", 50, 200, 100, kYes, 119, 91},
+    {9, 0, "Wall Width", 50, 500, 200, kYes, 73, 154},
+    {9, 1, "Wall Height", 50, 300, 180, kYes, 108, 97},
+    {9, 2, "Wall Thickness", 5, 50, 5, kYes, 113, 52},
+    {10, 0, "Wall Width", 50, 500, 200, kYes, 67, 72},
+    {10, 1, "Wall Height", 50, 300, 180, kYes, 121, 96},
+    {10, 2, "Wall Thickness", 5, 50, 5, kYes, 114, 53},
+    {10, 3, "Left of Door", 50, 450, 60, kYes, 53, 185},
+    {10, 4, "Door Width", 50, 200, 90, kYes, 84, 165},
+    {10, 5, "Door Height", 50, 300, 170, kYes, 66, 148},
+    {11, 0, "Hardcover Angle", 0, 36000, 0, kNo, 65, 56},
+    {11, 1, "Hardcover Offset", 0, 4000, 10, kYes, 59, 93},
+    {16, 0, "Hardcover Width", 0, 1500, 800, kYes, 83, 94},
+    {17, 0, "Table Width", 50, 200, 100, kYes, 53, 117},
+    {17, 1, "Table Length", 50, 200, 100, kYes, 53, 96},
+    {17, 2, "Table Height", 10, 100, 80, kYes, 21, 136},
+    {18, 0, "Chair Length", 50, 200, 60, kYes, 77, 133},
+    {18, 1, "Chair Width", 50, 200, 60, kYes, 79, 113},
+    {18, 2, "Chair Height", 10, 170, 90, kYes, 34, 106},
+    {19, 0, "Target Angle", -4500, 4500, 0, kNo, 63, 49},
+    {20, 0, "Target Rotation", -9000, 9000, 0, kNo, 42, 52},
+    {21, 0, "Chain Length", 100, 1000, 200, kYes, 97, 170},
+    {24, 0, "Tunnel Width", 50, 200, 80, kYes, 123, 73},
+    {24, 1, "Tunnel Length", 50, 500, 200, kYes, 118, 133},
+    {24, 2, "Tunnel Height", 50, 200, 80, kYes, 27, 150},
+    {25, 0, "Bale Width", 50, 200, 100, kYes, 49, 173},
+    {25, 1, "Bale Length", 50, 500, 240, kYes, 58, 110},
+    {25, 2, "Bale Height", 50, 200, 100, kYes, 136, 109},
+    {27, 0, "Plate Width", 5, 100, 40, kYes, 73, 153},
+    {27, 1, "Plate Height", 5, 100, 60, kYes, 107, 97},
+    {28, 0, "Stack Height", 100, 1000, 300, kNo, 131, 121},
+    {29, 0, "Pitch", -9000, 9000, 0, kYes, 120, 43},
+    {29, 1, "Roll", -9000, 9000, 0, kYes, 157, 101},
+    {30, 0, "Pitch", -9000, 9000, 0, kYes, 118, 45},
+    {30, 1, "Roll", -9000, 9000, 0, kYes, 156, 95},
+    {31, 0, "Hardcover Angle", 0, 36000, 0, kNo, 63, 86},
+    {31, 1, "Hardcover Offset", 0, 4000, 10, kYes, 57, 123},
     // A new sheet is 2 cm thick, below the slider's minimum, until the slider is moved.
-    {32, 0, "Sheet Width", 50, 500, 120, Yes, 75, 169},
-    {32, 1, "Sheet Length", 50, 500, 240, Yes, 183, 102},
-    {32, 2, "Sheet Thickness", 5, 50, 2, Yes, 14, 153},
-    {32, 3, "Tilt Angle", 0, 9000, 0, No, 199, 133},
-    {33, 0, "Timber Width", 5, 50, 10, Yes, 35, 169},
-    {33, 1, "Timber Thickness", 5, 50, 5, Yes, 13, 153},
-    {33, 2, "Timber Length", 20, 600, 240, Yes, 112, 99},
-    {33, 3, "Tilt Angle", 0, 9000, 0, No, 125, 128},
-    {36, 0, "Stack Length", 100, 1000, 300, No, 97, 68},
-    {39, 0, "Wall Width", 30, 500, 185, Yes, 83, 82},
-    {39, 1, "Height Under Wall", 0, 200, 70, Yes, 142, 118},
-    {39, 2, "Height at Top", 30, 200, 190, Yes, 156, 80},
-    {40, 0, "Wall Height", 0, 300, 50, Yes, 193, 111},
-    {40, 1, "Roof Height", 0, 300, 75, Yes, 33, 119},
-    {40, 2, "Side Length", 30, 500, 200, Yes, 155, 148},
-    {40, 3, "Front Width", 30, 500, 120, Yes, 69, 183},
-    {40, 4, "Front Door Opening", 0, 500, 80, Yes, 80, 174},
-    {40, 5, "Rear Door Opening", 0, 500, 0, Yes, 205, 72},
-    {44, 0, "Pile Width", 10, 500, 200, Yes, 81, 158},
-    {44, 1, "Pile Length", 10, 500, 100, Yes, 170, 117},
-    {44, 2, "Pile Height", 10, 500, 100, Yes, 195, 61},
-    {45, 0, "Pipe Diameter", 10, 500, 10, Yes, 30, 138},
-    {45, 1, "Pipe Length", 10, 500, 100, Yes, 123, 132},
+    {32, 0, "Sheet Width", 50, 500, 120, kYes, 75, 169},
+    {32, 1, "Sheet Length", 50, 500, 240, kYes, 183, 102},
+    {32, 2, "Sheet Thickness", 5, 50, 2, kYes, 14, 153},
+    {32, 3, "Tilt Angle", 0, 9000, 0, kNo, 199, 133},
+    {33, 0, "Timber Width", 5, 50, 10, kYes, 35, 169},
+    {33, 1, "Timber Thickness", 5, 50, 5, kYes, 13, 153},
+    {33, 2, "Timber Length", 20, 600, 240, kYes, 112, 99},
+    {33, 3, "Tilt Angle", 0, 9000, 0, kNo, 125, 128},
+    {36, 0, "Stack Length", 100, 1000, 300, kNo, 97, 68},
+    {39, 0, "Wall Width", 30, 500, 185, kYes, 83, 82},
+    {39, 1, "Height Under Wall", 0, 200, 70, kYes, 142, 118},
+    {39, 2, "Height at Top", 30, 200, 190, kYes, 156, 80},
+    {40, 0, "Wall Height", 0, 300, 50, kYes, 193, 111},
+    {40, 1, "Roof Height", 0, 300, 75, kYes, 33, 119},
+    {40, 2, "Side Length", 30, 500, 200, kYes, 155, 148},
+    {40, 3, "Front Width", 30, 500, 120, kYes, 69, 183},
+    {40, 4, "Front Door Opening", 0, 500, 80, kYes, 80, 174},
+    {40, 5, "Rear Door Opening", 0, 500, 0, kYes, 205, 72},
+    {44, 0, "Pile Width", 10, 500, 200, kYes, 81, 158},
+    {44, 1, "Pile Length", 10, 500, 100, kYes, 170, 117},
+    {44, 2, "Pile Height", 10, 500, 100, kYes, 195, 61},
+    {45, 0, "Pipe Diameter", 10, 500, 10, kYes, 30, 138},
+    {45, 1, "Pipe Length", 10, 500, 100, kYes, 123, 132},
 };
 
 struct PortParamRow {
-    const char* name;
-    float min, max;
-    float defOne;   // one port
-    float defMulti; // two to four ports
-    int hotX, hotY;
-    int hotX4, hotY4; // four ports
+    const char* Name;
+    float Min, Max;
+    float DefOne;   // one port
+    float DefMulti; // two to four ports
+    int HotX, HotY;
+    int HotX4, HotY4; // four ports
 };
 
 constexpr int kFirstPortWall = 12;
@@ -203,11 +203,11 @@ constexpr PortParamRow kPortParams[] = {
 static_assert(std::size(kPortParams) == 20 && std::size(kPortParams) <= kParamSlots);
 
 struct PresetRow {
-    int type;
-    int selectParam; // parameter made current once the preset is applied
-    const char* label;
-    int hotX, hotY;
-    float values[3]; // parameters 0..ParamCount-1
+    int Type;
+    int SelectParam; // parameter made current once the preset is applied
+    const char* Label;
+    int HotX, HotY;
+    float Values[3]; // parameters 0..ParamCount-1
 };
 
 constexpr PresetRow kPresets[] = {
@@ -233,51 +233,51 @@ void ClearTypeSlot(PropType& t) {
 
 void FillType(PropType& t, const TypeRow& row) {
     t.InUse = 1;
-    t.Name = row.name;
-    t.Category = row.category;
-    t.ShortName = row.shortName;
-    t.GroundLabel = (row.flags & G) ? 1 : 0;
-    t.Scored = (row.flags & S) ? 1 : 0;
-    t.Steel = (row.flags & St) ? 1 : 0;
-    t.HeightTag = (row.flags & H) ? 1 : 0;
-    t.Constructible = (row.flags & C) ? 1 : 0;
-    t.DefaultY = row.defaultY;
-    t.ParamCount = row.paramCount;
-    t.Picture = row.picture;
+    t.Name = row.Name;
+    t.Category = row.Category;
+    t.ShortName = row.ShortName;
+    t.GroundLabel = (row.Flags & G) ? 1 : 0;
+    t.Scored = (row.Flags & S) ? 1 : 0;
+    t.Steel = (row.Flags & St) ? 1 : 0;
+    t.HeightTag = (row.Flags & H) ? 1 : 0;
+    t.Constructible = (row.Flags & C) ? 1 : 0;
+    t.DefaultY = row.DefaultY;
+    t.ParamCount = row.ParamCount;
+    t.Picture = row.Picture;
 }
 
 void FillParam(PropType& t, const ParamRow& p) {
-    t.ParamName[p.k] = p.name;
-    t.ParamMin[p.k] = p.min;
-    t.ParamMax[p.k] = p.max;
-    t.ParamDefault[p.k] = p.def;
-    t.ParamIsLength[p.k] = p.isLength ? 1 : 0;
-    t.ParamHotX[p.k] = p.hotX;
-    t.ParamHotY[p.k] = p.hotY;
+    t.ParamName[p.K] = p.Name;
+    t.ParamMin[p.K] = p.Min;
+    t.ParamMax[p.K] = p.Max;
+    t.ParamDefault[p.K] = p.Def;
+    t.ParamIsLength[p.K] = p.IsLength ? 1 : 0;
+    t.ParamHotX[p.K] = p.HotX;
+    t.ParamHotY[p.K] = p.HotY;
 }
 
 void FillPortWall(PropType& t, int ports) {
     for (std::size_t k = 0; k < std::size(kPortParams); ++k) {
         const PortParamRow& p = kPortParams[k];
-        t.ParamName[k] = p.name;
-        t.ParamMin[k] = p.min;
-        t.ParamMax[k] = p.max;
-        t.ParamDefault[k] = ports == 1 ? p.defOne : p.defMulti;
+        t.ParamName[k] = p.Name;
+        t.ParamMin[k] = p.Min;
+        t.ParamMax[k] = p.Max;
+        t.ParamDefault[k] = ports == 1 ? p.DefOne : p.DefMulti;
         t.ParamIsLength[k] = 1;
-        t.ParamHotX[k] = ports == 4 ? p.hotX4 : p.hotX;
-        t.ParamHotY[k] = ports == 4 ? p.hotY4 : p.hotY;
+        t.ParamHotX[k] = ports == 4 ? p.HotX4 : p.HotX;
+        t.ParamHotY[k] = ports == 4 ? p.HotY4 : p.HotY;
     }
     t.ParamDefault[kPortCountParam] = static_cast<float>(ports);
 }
 
 void AddPreset(PropType& t, const PresetRow& row) {
     const int n = t.PresetCount++;
-    t.PresetLabel[n] = row.label;
-    t.PresetHotX[n] = row.hotX;
-    t.PresetHotY[n] = row.hotY;
-    for (int k = 0; k < t.ParamCount && k < static_cast<int>(std::size(row.values)); ++k)
-        t.PresetValues[n][k] = row.values[k];
-    t.PresetSelectParam = row.selectParam;
+    t.PresetLabel[n] = row.Label;
+    t.PresetHotX[n] = row.HotX;
+    t.PresetHotY[n] = row.HotY;
+    for (int k = 0; k < t.ParamCount && k < static_cast<int>(std::size(row.Values)); ++k)
+        t.PresetValues[n][k] = row.Values[k];
+    t.PresetSelectParam = row.SelectParam;
 }
 
 // Case-insensitive first, so the chooser reads like a dictionary; ties fall back to byte order.
@@ -314,19 +314,15 @@ constexpr int kSoilHidden[][2] = {{0, 0},   {0, 1},   {0, 2},   {1, 0},  {1, 1},
                                   {18, 1},  {19, 0},  {19, 1},  {19, 2}, {17, 20}, {18, 19}, {18, 20},
                                   {19, 18}, {19, 19}, {19, 20}, {20, 20}};
 
-std::array<float, 3> SoilNormal(const SoilMesh& mesh, int i, int j) {
+Vec3 SoilNormal(const SoilMesh& mesh, int i, int j) {
     const auto h = [&](int r, int c) { return 100.0f * mesh.Points[r][c].Height; };
-    const float p1[3] = {10.0f * j, h(i + 1, j), -10.0f * (i + 1)};
-    const float p2[3] = {10.0f * j, h(i, j), -10.0f * i};
-    const float p3[3] = {10.0f * (j + 1), h(i, j + 1), -10.0f * i};
-    const float a[3] = {p1[0] - p2[0], p1[1] - p2[1], p1[2] - p2[2]};
-    const float b[3] = {p2[0] - p3[0], p2[1] - p3[1], p2[2] - p3[2]};
-    std::array<float, 3> n = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                              a[0] * b[1] - a[1] * b[0]};
-    float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const Vec3 p1{10.0f * j, h(i + 1, j), -10.0f * (i + 1)};
+    const Vec3 p2{10.0f * j, h(i, j), -10.0f * i};
+    const Vec3 p3{10.0f * (j + 1), h(i, j + 1), -10.0f * i};
+    const Vec3 n = Cross(p1 - p2, p2 - p3);
+    float len = Length(n);
     if (len == 0) len = 1;
-    for (float& v : n) v /= len;
-    return n;
+    return {n.X / len, n.Y / len, n.Z / len};
 }
 
 } // namespace
@@ -341,9 +337,9 @@ void BuildCatalogue(PropCatalogue& catalogue) {
     for (PropType& t : catalogue.Types) ClearTypeSlot(t);
 
     for (int i = 0; i < kBuiltInTypes; ++i) FillType(catalogue.Types[i], kTypes[i]);
-    for (const ParamRow& p : kParams) FillParam(catalogue.Types[p.type], p);
+    for (const ParamRow& p : kParams) FillParam(catalogue.Types[p.Type], p);
     for (int w = 0; w < kPortWallCount; ++w) FillPortWall(catalogue.Types[kFirstPortWall + w], w + 1);
-    for (const PresetRow& p : kPresets) AddPreset(catalogue.Types[p.type], p);
+    for (const PresetRow& p : kPresets) AddPreset(catalogue.Types[p.Type], p);
     catalogue.Count = kBuiltInTypes;
 
     for (int i = 0; i < kChainSagEntries; ++i) catalogue.ChainSag[i] = std::cosh((i - 100) * 0.01f);
@@ -382,7 +378,7 @@ void BuildSoilMesh(SoilMesh& mesh, unsigned seed) {
     for (int i = 0; i < kSoilGrid; ++i) {
         for (int j = 0; j < kSoilGrid; ++j) {
             const bool border = i == 0 || j == 0 || i == kSoilGrid - 1 || j == kSoilGrid - 1;
-            mesh.Points[i][j].Normal = border ? std::array<float, 3>{0, 1, 0} : SoilNormal(mesh, i, j);
+            mesh.Points[i][j].Normal = border ? Vec3{0, 1, 0} : SoilNormal(mesh, i, j);
         }
     }
 }

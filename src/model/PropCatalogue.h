@@ -2,6 +2,7 @@
 // plus the fixed data some draw routines need (chain sag table, soil-pile mesh).
 #pragma once
 
+#include "model/Kit.h"
 #include "model/Limits.h"
 
 #include <array>
@@ -48,7 +49,7 @@ struct SoilPoint {
     float Height = 0;
     std::int32_t Shade = 0;
     std::uint8_t Visible = 0;
-    std::array<float, 3> Normal{};
+    Vec3 Normal{};
 };
 
 struct SoilMesh {

@@ -24,7 +24,7 @@ constexpr const MatchField& kAssumptionsRow = FieldNamed(kMatchFields, "Assumpti
 void WriteMatchLines(HeaderWriter& w, const MatchTexts& texts) {
     for (const MatchField& f : kMatchFields) {
         if (f.Where != Stored::MatchLine) continue;
-        if (f.Key == kLocalRulesItem.line)
+        if (f.Key == kLocalRulesItem.Line)
             WriteTextItem(w, kLocalRulesItem, texts.*f.Ref.Text, false);
         else
             w.WriteHeaderLine(TextLine(f, texts));
@@ -32,50 +32,50 @@ void WriteMatchLines(HeaderWriter& w, const MatchTexts& texts) {
 }
 
 void LocalRules(FileReader& r, std::string_view s) {
-    r.ctx.Match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.from, kLocalRulesItem.max));
-    r.localRulesExtended = false;
+    r.Ctx.Match.LocalRules = TrimBlanks(From(s, kLocalRulesItem.From, kLocalRulesItem.Max));
+    r.LocalRulesExtended = false;
 }
 
 void LocalRulesExtension(FileReader& r, std::string_view s) {
-    std::string& field = r.ctx.Match.LocalRules;
-    const std::string text = UnescapeTextPiece(s.substr(kLocalRulesItem.extension.size()));
-    if (!r.localRulesExtended) field.clear();
-    r.localRulesExtended = true;
+    std::string& field = r.Ctx.Match.LocalRules;
+    const std::string text = UnescapeTextPiece(s.substr(kLocalRulesItem.Extension.size()));
+    if (!r.LocalRulesExtended) field.clear();
+    r.LocalRulesExtended = true;
     field.append(text, 0, kMaxLongText - std::min(kMaxLongText, field.size()));
 }
 
 void Assumption(FileReader& r, std::string_view s) {
-    if (r.nextAssumption >= kAssumptionLines) return;
-    (r.ctx.Match.*kAssumptionsRow.Ref.TextList)[r.nextAssumption++] =
+    if (r.NextAssumption >= kAssumptionLines) return;
+    (r.Ctx.Match.*kAssumptionsRow.Ref.TextList)[r.NextAssumption++] =
         TrimBlanks(From(s, kAssumptionsRow.Key.size() + 1, kAssumptionsRow.MaxLength));
 }
 
 void StageLine(FileReader& r, std::string_view s) {
     CountBlockLosses(r);
     FinishStageBlock(r, "Temp. Range");
-    SplitFields(s, r.fields);
-    const std::string name = TextFrom(r.fields[0], 8, kNameLength);
-    const StagePickerList& picker = *r.picker;
-    const int entry = r.stageLinesSeen++;
+    SplitFields(s, r.Fields);
+    const std::string name = TextFrom(r.Fields[0], 8, kNameLength);
+    const StagePickerList& picker = *r.Picker;
+    const int entry = r.StageLinesSeen++;
     if (entry >= picker.Count || entry >= kStageSlots) {
         // The picker lists the file's first 32 stages; a later one is beyond them.
-        if (picker.Count >= kStageSlots) ++r.stagesBeyondLimit;
+        if (picker.Count >= kStageSlots) ++r.StagesBeyondLimit;
         return;
     }
     if (!picker.Ticked[entry]) return;
-    if (r.nextStageSlot >= kStageSlots) {
+    if (r.NextStageSlot >= kStageSlots) {
         r.Stop(ReadEnd::TooManyStages, kTooManyStages);
         return;
     }
-    Stage& st = r.ctx.Match.Stages[r.nextStageSlot++];
+    Stage& st = r.Ctx.Match.Stages[r.NextStageSlot++];
     st.StageName = name;
-    st.StageNumber = TextFrom(r.fields[1], 8, kNameLength);
+    st.StageNumber = TextFrom(r.Fields[1], 8, kNameLength);
     st.InUse = 1;
-    r.stage = &st;
-    r.nextProp = 0;
-    r.rangeFound = false;
-    r.instructionsExtended = false;
-    r.startExtended = false;
+    r.Stage = &st;
+    r.NextProp = 0;
+    r.RangeFound = false;
+    r.InstructionsExtended = false;
+    r.StartExtended = false;
 }
 
 constexpr LineTest kMatchTests[] = {
@@ -87,16 +87,16 @@ constexpr LineTest kMatchTests[] = {
     {"Designers Name:", true, lines::DesignersName},
     {"Assumption", false, Assumption},
     {"Club", false,
-     [](FileReader& r, std::string_view s) { r.ctx.AuthorsClub = TextFrom(s, 7, kNameLength); }},
-    {"MatchDate:", false, [](FileReader& r, std::string_view s) { ReadTextLine(kDateRow, r.ctx.Match, s); }},
+     [](FileReader& r, std::string_view s) { r.Ctx.AuthorsClub = TextFrom(s, 7, kNameLength); }},
+    {"MatchDate:", false, [](FileReader& r, std::string_view s) { ReadTextLine(kDateRow, r.Ctx.Match, s); }},
     {"MatchCompiler:", false,
-     [](FileReader& r, std::string_view s) { ReadTextLine(kCompilerRow, r.ctx.Match, s); }},
+     [](FileReader& r, std::string_view s) { ReadTextLine(kCompilerRow, r.Ctx.Match, s); }},
     {"MatchVenue:", false,
-     [](FileReader& r, std::string_view s) { ReadTextLine(kVenueRow, r.ctx.Match, s); }},
+     [](FileReader& r, std::string_view s) { ReadTextLine(kVenueRow, r.Ctx.Match, s); }},
     {"MatchName", false,
      [](FileReader& r, std::string_view s) {
-         r.ctx.Match.MatchName = TextFrom(s, kNameRow.Key.size() + 1, kNameRow.MaxLength);
-         r.ctx.Match.MatchFileName = r.ctx.Match.MatchName;
+         r.Ctx.Match.MatchName = TextFrom(s, kNameRow.Key.size() + 1, kNameRow.MaxLength);
+         r.Ctx.Match.MatchFileName = r.Ctx.Match.MatchName;
      }},
     {"Header", false, lines::HeaderCheck},
     {"Stage:", false, StageLine},
@@ -160,7 +160,7 @@ ReadResult ReadMatchFile(std::istream& in, ReadContext& ctx, const StagePickerLi
 
 ReadResult ReadMatchFile(std::string_view text, ReadContext& ctx, const StagePickerList& picker) {
     FileReader r(ctx);
-    r.picker = &picker;
+    r.Picker = &picker;
     ReadResult result = RunLineTests(text, r, kMatchTests);
     CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete || result.End == ReadEnd::TooManyStages)

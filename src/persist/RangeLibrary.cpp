@@ -42,8 +42,8 @@ std::uint8_t Flag(const std::string& field) {
 
 // Where each number sits in a split line (0 = the name).
 struct NumberField {
-    int index;
-    float Range::*member;
+    int Index;
+    float Range::*Member;
 };
 
 constexpr NumberField kForm14[] = {
@@ -60,8 +60,8 @@ constexpr NumberField kForm18[] = {
 };
 
 struct FlagField {
-    int index;
-    std::uint8_t Range::*member;
+    int Index;
+    std::uint8_t Range::*Member;
 };
 
 constexpr FlagField kFlags18[] = {
@@ -289,8 +289,8 @@ std::string RangeLine(const Range& r) {
     std::string out = r.Name;
     const auto number = [&out](float v) { out += ',' + FormatNumber(v, kNumberPattern); };
     const auto flag = [&out](std::uint8_t v) { out += ',' + std::to_string(v); };
-    for (const auto& field : kForm18) number(r.*field.member);
-    for (const auto& field : kFlags18) flag(r.*field.member);
+    for (const auto& field : kForm18) number(r.*field.Member);
+    for (const auto& field : kFlags18) flag(r.*field.Member);
     out += '\n';
     return out;
 }

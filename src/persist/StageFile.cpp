@@ -120,8 +120,8 @@ std::string_view TextViewFrom(std::string_view s, std::size_t c, std::size_t max
 
 // Which row and which of its values each "Pnn" key of the line holds.
 struct ViewSlot {
-    int row = -1;
-    int element = 0;
+    int Row = -1;
+    int Element = 0;
 };
 
 constexpr int KeyNumber(std::string_view key) {
@@ -143,9 +143,9 @@ constexpr std::array<ViewSlot, kParamSlots> kViewSlots = [] {
 // The line's keys run from P00 without a gap.
 constexpr int kViewItems = [] {
     int n = 0;
-    while (n < kParamSlots && kViewSlots[static_cast<std::size_t>(n)].row >= 0) ++n;
+    while (n < kParamSlots && kViewSlots[static_cast<std::size_t>(n)].Row >= 0) ++n;
     for (int k = n; k < kParamSlots; ++k)
-        if (kViewSlots[static_cast<std::size_t>(k)].row >= 0) throw "a gap in the ViewPoint keys";
+        if (kViewSlots[static_cast<std::size_t>(k)].Row >= 0) throw "a gap in the ViewPoint keys";
     return n;
 }();
 static_assert(kViewItems == 26);
@@ -154,7 +154,7 @@ std::string ViewPointLine(const ViewPoint& v) {
     std::string line = "ViewPoint";
     for (int k = 0; k < kViewItems; ++k) {
         const ViewSlot slot = kViewSlots[static_cast<std::size_t>(k)];
-        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.row)];
+        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.Row)];
         line += ",P";
         line += TwoDigits(k);
         line += '=';
@@ -167,7 +167,7 @@ std::string ViewPointLine(const ViewPoint& v) {
             AppendFloat(line, v.*f.Ref.Float);
             break;
         case FieldKind::Triple:
-            AppendFloat(line, (v.*f.Ref.Triple)[static_cast<std::size_t>(slot.element)]);
+            AppendFloat(line, (v.*f.Ref.Triple)[slot.Element]);
             break;
         case FieldKind::Int:
             AppendInteger(line, v.*f.Ref.Int);
@@ -286,17 +286,17 @@ constexpr bool IsItemRow(std::size_t i) {
 
 // The first bytes of the item keys, each once; the name row is read apart.
 struct FirstBytes {
-    std::array<char, kPropFields.size()> bytes{};
-    std::size_t count = 0;
+    std::array<char, kPropFields.size()> Bytes{};
+    std::size_t Count = 0;
 };
 constexpr FirstBytes kItemFirstBytes = [] {
     FirstBytes first;
     for (std::size_t i = 0; i < kPropFields.size(); ++i) {
         if (!IsItemRow(i)) continue;
         const char b = kPropFields[i].Key.front();
-        if (std::find(first.bytes.begin(), first.bytes.begin() + first.count, b) ==
-            first.bytes.begin() + first.count)
-            first.bytes[first.count++] = b;
+        if (std::find(first.Bytes.begin(), first.Bytes.begin() + first.Count, b) ==
+            first.Bytes.begin() + first.Count)
+            first.Bytes[first.Count++] = b;
     }
     return first;
 }();
@@ -317,17 +317,17 @@ void ApplyPropItem(Prop& p, std::string_view item) {
     if (item.empty()) return;
     const char first = item.front();
     [&]<std::size_t... K>(std::index_sequence<K...>) {
-        (void)((first == kItemFirstBytes.bytes[K] && (ReadItemOf<kItemFirstBytes.bytes[K]>(p, item), true)) ||
+        (void)((first == kItemFirstBytes.Bytes[K] && (ReadItemOf<kItemFirstBytes.Bytes[K]>(p, item), true)) ||
                ...);
     }
-    (std::make_index_sequence<kItemFirstBytes.count>{});
+    (std::make_index_sequence<kItemFirstBytes.Count>{});
 }
 
 // ---- texts ----
 
 // The text a reader of the plain one-line form takes from an item's line.
 std::string ReadBack(const TextItem& item, std::string_view line) {
-    return std::string(TrimBlanks(From(TrimBlanks(line), item.from, item.max)));
+    return std::string(TrimBlanks(From(TrimBlanks(line), item.From, item.Max)));
 }
 
 void SetText(std::string& field, bool& extended, std::string_view piece) {
@@ -358,7 +358,7 @@ constexpr LineTest kStageTests[] = {
     {"Mervanto", false, lines::Version},
     {"File is", false, lines::FileIs},
     {"Author", false,
-     [](FileReader& r, std::string_view s) { r.ctx.AuthorsName = TextFrom(s, 9, kNameLength); }},
+     [](FileReader& r, std::string_view s) { r.Ctx.AuthorsName = TextFrom(s, 9, kNameLength); }},
     {"Instructions", true, lines::Instructions},
     {"Start Position:", true, lines::StartPosition},
     {"Scoring Type:", true, lines::ScoringType},
@@ -366,9 +366,9 @@ constexpr LineTest kStageTests[] = {
     {"Designers Name:", true, lines::DesignersName},
     {"Stage:", true,
      [](FileReader& r, std::string_view s) {
-         SplitFields(s, r.fields);
-         r.stage->StageName = TextFrom(r.fields[0], kStageNameRow.Key.size() + 1, kStageNameRow.MaxLength);
-         r.stage->StageNumber = TextFrom(r.fields[1], 8, kNameLength);
+         SplitFields(s, r.Fields);
+         r.Stage->StageName = TextFrom(r.Fields[0], kStageNameRow.Key.size() + 1, kStageNameRow.MaxLength);
+         r.Stage->StageNumber = TextFrom(r.Fields[1], 8, kNameLength);
          r.Step(ReadStep::StageNamed);
      }},
     {"Range:", true, lines::RangeName},
@@ -494,13 +494,13 @@ std::string UnescapeTextPiece(std::string_view s) {
 
 void WriteTextItem(HeaderWriter& w, const TextItem& item, const std::string& text, bool trimFirst) {
     const std::string_view shown = trimFirst ? TrimBlanks(text) : std::string_view(text);
-    const std::string_view first = shown.substr(0, std::min(shown.find_first_of("\r\n"), item.max));
-    std::string line(item.line);
+    const std::string_view first = shown.substr(0, std::min(shown.find_first_of("\r\n"), item.Max));
+    std::string line(item.Line);
     line.append(first);
     w.WriteHeaderLine(line);
     if (ReadBack(item, line) == text) return;
     for (std::size_t pos = 0; pos < text.size(); pos += kExtensionPiece) {
-        std::string ext(item.extension);
+        std::string ext(item.Extension);
         ext += EscapeTextPiece(std::string_view(text).substr(pos, kExtensionPiece));
         w.WriteHeaderLine(ext);
     }
@@ -560,95 +560,95 @@ namespace lines {
 
 void Version(FileReader& r, std::string_view s) {
     try {
-        if (ParseNumber(From(s, kVersionColumn, 3)) == 1.1) r.oldVersion = true;
+        if (ParseNumber(From(s, kVersionColumn, 3)) == 1.1) r.OldVersion = true;
     } catch (const ConversionError&) {
         // A version that is no number is simply not the old one.
     }
 }
 
 void FileIs(FileReader& r, std::string_view s) {
-    r.ctx.ReadOnly = From(s, 9, 9) == "read-only";
+    r.Ctx.ReadOnly = From(s, 9, 9) == "read-only";
 }
 
 void Instructions(FileReader& r, std::string_view s) {
-    r.stage->Instructions = TrimBlanks(From(s, kInstructionsItem.from, kInstructionsItem.max));
-    r.instructionsExtended = false;
+    r.Stage->Instructions = TrimBlanks(From(s, kInstructionsItem.From, kInstructionsItem.Max));
+    r.InstructionsExtended = false;
 }
 
 void StartPosition(FileReader& r, std::string_view s) {
-    r.stage->StartPosition = TrimBlanks(From(s, kStartPositionItem.from, kStartPositionItem.max));
-    r.startExtended = false;
+    r.Stage->StartPosition = TrimBlanks(From(s, kStartPositionItem.From, kStartPositionItem.Max));
+    r.StartExtended = false;
 }
 
 void InstructionsExtension(FileReader& r, std::string_view s) {
-    SetText(r.stage->Instructions, r.instructionsExtended, s.substr(kInstructionsItem.extension.size()));
+    SetText(r.Stage->Instructions, r.InstructionsExtended, s.substr(kInstructionsItem.Extension.size()));
 }
 
 void StartPositionExtension(FileReader& r, std::string_view s) {
-    SetText(r.stage->StartPosition, r.startExtended, s.substr(kStartPositionItem.extension.size()));
+    SetText(r.Stage->StartPosition, r.StartExtended, s.substr(kStartPositionItem.Extension.size()));
 }
 
 void ScoringType(FileReader& r, std::string_view s) {
     std::array<std::pair<const char*, int>, kScoringTypes> names{};
     for (int k = 0; k < kScoringTypes; ++k) names[k] = {kScoringTypeNames[k], k};
-    r.stage->ScoringType = MatchName(s, kScoringRow.Key.size() + 1, names);
+    r.Stage->ScoringType = MatchName(s, kScoringRow.Key.size() + 1, names);
 }
 
 void CourseType(FileReader& r, std::string_view s) {
     std::array<std::pair<const char*, int>, kOlderCourseNames.size() + kCourseTypes> names{};
     std::copy(kOlderCourseNames.begin(), kOlderCourseNames.end(), names.begin());
     for (int k = 0; k < kCourseTypes; ++k) names[kOlderCourseNames.size() + k] = {kCourseTypeNames[k], k};
-    r.stage->CourseType = MatchName(s, kCourseRow.Key.size() + 1, names);
+    r.Stage->CourseType = MatchName(s, kCourseRow.Key.size() + 1, names);
 }
 
 void DesignersName(FileReader& r, std::string_view s) {
-    ReadTextLine(kDesignersRow, *r.stage, s);
+    ReadTextLine(kDesignersRow, *r.Stage, s);
 }
 
 void RangeName(FileReader& r, std::string_view s) {
-    SplitFields(s, r.fields);
-    Stage& st = *r.stage;
-    st.RangeName = TextFrom(r.fields[0], kRangeNameRow.Key.size() + 1, kRangeNameRow.MaxLength);
+    SplitFields(s, r.Fields);
+    Stage& st = *r.Stage;
+    st.RangeName = TextFrom(r.Fields[0], kRangeNameRow.Key.size() + 1, kRangeNameRow.MaxLength);
     // The last "Range:" line decides: one naming no library range must not keep an earlier one's.
-    r.rangeFound = false;
-    const RangeLibrary& lib = r.ctx.Ranges;
+    r.RangeFound = false;
+    const RangeLibrary& lib = r.Ctx.Ranges;
     for (int k = 0; k < lib.RangeCount && k < kRangeSlots; ++k) {
         if (lib.Main[k].Name != st.RangeName) continue;
         st.RangeIndex = k;
-        r.rangeFound = true;
+        r.RangeFound = true;
     }
     r.Step(ReadStep::RangeNamed);
 }
 
 void HeaderCheck(FileReader& r, std::string_view s) {
-    if (r.oldVersion) return;
+    if (r.OldVersion) return;
     if (ChecksumText(HeaderReadSoFar(r)) == From(s, 18, 8)) return;
     r.Stop(ReadEnd::DamagedHeader, kDamagedHeader);
 }
 
 void RoundCount(FileReader& r, std::string_view s) {
-    SplitFields(s, r.fields);
-    r.stage->RoundManual = r.fields[1] == "Manual";
-    r.stage->RoundCount = IntegerOrZero(r.fields[2]);
+    SplitFields(s, r.Fields);
+    r.Stage->RoundManual = r.Fields[1] == "Manual";
+    r.Stage->RoundCount = IntegerOrZero(r.Fields[2]);
 }
 
 void ViewPointItems(FileReader& r, std::string_view s) {
-    const int count = SplitFields(s, r.fields);
-    ViewPoint& v = r.stage->View;
+    const int count = SplitFields(s, r.Fields);
+    ViewPoint& v = r.Stage->View;
     for (int i = 1; i < count; ++i) {
-        const std::string_view field = r.fields[i];
+        const std::string_view field = r.Fields[i];
         if (!field.starts_with('P')) continue;
         const int k = ParamKey(field);
         if (k >= kViewItems) continue;
         const std::string_view value = From(field, 5, kValueMax);
         const ViewSlot slot = kViewSlots[static_cast<std::size_t>(k)];
-        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.row)];
+        const ViewField& f = kViewFields[static_cast<std::size_t>(slot.Row)];
         switch (f.Ref.Kind) {
         case FieldKind::Float:
             v.*f.Ref.Float = FileFloat(value);
             break;
         case FieldKind::Triple:
-            (v.*f.Ref.Triple)[static_cast<std::size_t>(slot.element)] = FileFloat(value);
+            (v.*f.Ref.Triple)[slot.Element] = FileFloat(value);
             break;
         case FieldKind::Int:
             v.*f.Ref.Int = IntegerOrZero(value);
@@ -671,9 +671,9 @@ namespace {
 // The catalogue's FindByName, through an index made at the read's first prop line: a match has
 // thousands of them, each of which would go through the type names one by one.
 int TypeByName(FileReader& r, std::string_view name) {
-    auto& index = r.typeIndex;
+    auto& index = r.TypeIndex;
     if (index.empty()) {
-        const PropCatalogue& c = r.ctx.Catalogue;
+        const PropCatalogue& c = r.Ctx.Catalogue;
         for (int i = 0; i < c.Count && i < kTypeSlots; ++i)
             index.emplace(c.Types[i].Name, i); // the first stays
     }
@@ -692,20 +692,20 @@ void PropLine(FileReader& r, std::string_view s) {
     const std::string_view name = TextViewFrom(field, 12, kShortNameLength);
     const int type = TypeByName(r, name);
     if (type < 0) {
-        ++r.unknownProps;
-        auto& names = r.unknownNames;
+        ++r.UnknownProps;
+        auto& names = r.UnknownNames;
         if (names.size() < kNamesListed && std::find(names.begin(), names.end(), name) == names.end())
             names.emplace_back(name);
         return;
     }
-    if (r.nextProp >= kPropSlots) {
-        ++r.propsBeyondLimit;
+    if (r.NextProp >= kPropSlots) {
+        ++r.PropsBeyondLimit;
         return;
     }
-    Stage& st = *r.stage;
-    Prop& p = st.Props[r.nextProp];
+    Stage& st = *r.Stage;
+    Prop& p = st.Props[r.NextProp];
     while (fields.Next(field)) ApplyPropItem(p, field);
-    const PropType& t = r.ctx.Catalogue.Types[type];
+    const PropType& t = r.Ctx.Catalogue.Types[type];
     if (t.Scored) ++(t.Steel ? st.SteelCount : st.PaperCount);
     p.InUse = 1;
     p.Selected = 0;
@@ -713,7 +713,7 @@ void PropLine(FileReader& r, std::string_view s) {
     p.TypeIndex = type;
     p.GroundLabel = t.GroundLabel;
     p.Scored = t.Scored;
-    ++r.nextProp;
+    ++r.NextProp;
     ++st.PropCount;
 }
 
@@ -728,7 +728,7 @@ public:
     explicit TestsByFirstByte(std::span<const LineTest> tests) {
         for (std::size_t k = 0; k < tests.size(); ++k) {
             const std::uint64_t bit = std::uint64_t{1} << k;
-            const std::string_view prefix = tests[k].prefix;
+            const std::string_view prefix = tests[k].Prefix;
             if (prefix.empty()) {
                 empty_ |= bit;
                 for (auto& m : masks_) m |= bit;
@@ -751,57 +751,57 @@ private:
 ReadResult RunLineTests(std::string_view text, FileReader& r, std::span<const LineTest> tests) {
     DecimalSeparatorScope dot('.');
     const TestsByFirstByte candidates(tests.first(std::min(tests.size(), kMaxLineTests)));
-    r.text = text;
+    r.Text = text;
     TextLines lines(text);
-    r.lineStart = lines.Position();
+    r.LineStart = lines.Position();
     std::string_view line;
-    for (; !r.stopped && lines.Next(line); r.lineStart = lines.Position()) {
+    for (; !r.Stopped && lines.Next(line); r.LineStart = lines.Position()) {
         const std::string_view s = TrimBlanks(line);
-        for (std::uint64_t m = candidates.For(s); m && !r.stopped; m &= m - 1) {
+        for (std::uint64_t m = candidates.For(s); m && !r.Stopped; m &= m - 1) {
             const LineTest& t = tests[static_cast<std::size_t>(std::countr_zero(m))];
-            if ((t.needsStage && !r.stage) || !Begins(s, t.prefix)) continue;
+            if ((t.NeedsStage && !r.Stage) || !Begins(s, t.Prefix)) continue;
             try {
-                t.apply(r, s);
+                t.Apply(r, s);
             } catch (const ConversionError& e) {
                 r.Stop(ReadEnd::ConversionError, e.what());
             }
         }
     }
-    return {r.stopped.value_or(ReadEnd::Complete), r.message, {}};
+    return {r.Stopped.value_or(ReadEnd::Complete), r.Message, {}};
 }
 
 std::uint32_t HeaderReadSoFar(FileReader& r) {
     // Only the header is ever checked, so the lines are taken when a check asks, not as they are read.
-    TextLines lines(r.text, r.headerFed);
+    TextLines lines(r.Text, r.HeaderFed);
     std::string_view line;
-    while (lines.Position() < r.lineStart && lines.Next(line)) {
-        r.headerRead.Append(line);
-        r.headerRead.Append("\n");
+    while (lines.Position() < r.LineStart && lines.Next(line)) {
+        r.HeaderRead.Append(line);
+        r.HeaderRead.Append("\n");
     }
-    r.headerFed = lines.Position();
-    return r.headerRead.Value();
+    r.HeaderFed = lines.Position();
+    return r.HeaderRead.Value();
 }
 
 void CountBlockLosses(FileReader& r) {
-    if (!r.stage || !r.propsBeyondLimit) return;
+    if (!r.Stage || !r.PropsBeyondLimit) return;
     // A match names the stage; a stage file is the stage.
-    const std::string where = r.picker ? r.stage->StageName + ": " : "";
-    r.lost.push_back(where + "Too many Props (Limit: 256): " + MoreNotRead(r.propsBeyondLimit));
-    r.propsBeyondLimit = 0;
+    const std::string where = r.Picker ? r.Stage->StageName + ": " : "";
+    r.Lost.push_back(where + "Too many Props (Limit: 256): " + MoreNotRead(r.PropsBeyondLimit));
+    r.PropsBeyondLimit = 0;
 }
 
 void CountFileLosses(FileReader& r, ReadResult& result) {
     CountBlockLosses(r);
-    if (r.unknownProps) {
-        const bool one = r.unknownProps == 1;
-        r.lost.push_back(
-            std::to_string(r.unknownProps) +
+    if (r.UnknownProps) {
+        const bool one = r.UnknownProps == 1;
+        r.Lost.push_back(
+            std::to_string(r.UnknownProps) +
             (one ? " prop of an unknown type was not read: " : " props of unknown types were not read: ") +
-            NameList(r.unknownNames, static_cast<int>(r.unknownNames.size())));
+            NameList(r.UnknownNames, static_cast<int>(r.UnknownNames.size())));
     }
-    if (r.stagesBeyondLimit)
-        r.lost.push_back("Too many Stages (Limit: 32): " + MoreNotRead(r.stagesBeyondLimit));
-    result.Lost = std::move(r.lost);
+    if (r.StagesBeyondLimit)
+        r.Lost.push_back("Too many Stages (Limit: 32): " + MoreNotRead(r.StagesBeyondLimit));
+    result.Lost = std::move(r.Lost);
 }
 
 bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
@@ -810,7 +810,7 @@ bool AnyLineTested(std::string_view text, std::span<const LineTest> tests) {
     while (lines.Next(line)) {
         const std::string_view s = TrimBlanks(line);
         for (const LineTest& t : tests)
-            if (Begins(s, t.prefix)) return true;
+            if (Begins(s, t.Prefix)) return true;
     }
     return false;
 }
@@ -837,11 +837,11 @@ bool IsStageFileText(std::string_view text) {
 }
 
 void FinishStageBlock(FileReader& r, const char* fallbackName) {
-    Stage* st = r.stage;
+    Stage* st = r.Stage;
     if (!st) return;
-    r.stage = nullptr;
-    if (r.rangeFound) return;
-    ReadContext& ctx = r.ctx;
+    r.Stage = nullptr;
+    if (r.RangeFound) return;
+    ReadContext& ctx = r.Ctx;
     const std::optional<RangeAssignment> a = ctx.MissingRange ? ctx.MissingRange(*st) : std::nullopt;
     if (a && a->ChosenRange >= 0 && a->ChosenRange < ctx.Ranges.RangeCount) {
         ApplyRangeAssignment(*st, ctx.Ranges, *a);
@@ -858,7 +858,7 @@ ReadResult ReadStageFile(std::istream& in, ReadContext& ctx, int stageSlot) {
 
 ReadResult ReadStageFile(std::string_view text, ReadContext& ctx, int stageSlot) {
     FileReader r(ctx);
-    r.stage = &ctx.Match.Stages[stageSlot];
+    r.Stage = &ctx.Match.Stages[stageSlot];
     ReadResult result = RunLineTests(text, r, kStageTests);
     CountFileLosses(r, result);
     if (result.End == ReadEnd::Complete) FinishStageBlock(r, "Dummy Range");

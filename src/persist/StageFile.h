@@ -120,10 +120,10 @@ void WriteStageBlock(HeaderWriter& w, const Stage& stage, const RangeLibrary& ra
 //   Instructions: Load
 //   +Instructions:Load\nStart in box A
 struct TextItem {
-    std::string_view line;      // "Instructions: "
-    std::string_view extension; // "+Instructions:"
-    std::size_t from;           // 1-based position where readers take the text
-    std::size_t max;            // at most this many characters from there
+    std::string_view Line;      // "Instructions: "
+    std::string_view Extension; // "+Instructions:"
+    std::size_t From;           // 1-based position where readers take the text
+    std::size_t Max;            // at most this many characters from there
 };
 inline constexpr TextItem kInstructionsItem{"Instructions: ", "+Instructions:", 14, 4000};
 inline constexpr TextItem kStartPositionItem{"Start Position: ", "+Start Position:", 17, 4000};
@@ -142,53 +142,53 @@ std::string& AppendOneLine(std::string& out, std::string_view text, std::size_t 
 
 // A reader works through its file line by line with a table of tests in a fixed order.
 struct FileReader {
-    explicit FileReader(ReadContext& c) : ctx(c) {}
-    ReadContext& ctx;
-    std::string_view text;     // the whole file
-    std::size_t lineStart = 0; // where the line being tested starts in it
-    HeaderCrc headerRead;      // over the lines before headerFed, each with one LF
-    std::size_t headerFed = 0; // taken up to lineStart only when a "Header" line asks
-    bool oldVersion = false;
-    FieldViews fields; // of the line being tested
-    std::optional<ReadEnd> stopped;
-    std::string message; // why it stopped, for the caller to show
+    explicit FileReader(ReadContext& c) : Ctx(c) {}
+    ReadContext& Ctx;
+    std::string_view Text;     // the whole file
+    std::size_t LineStart = 0; // where the line being tested starts in it
+    HeaderCrc HeaderRead;      // over the lines before headerFed, each with one LF
+    std::size_t HeaderFed = 0; // taken up to lineStart only when a "Header" line asks
+    bool OldVersion = false;
+    FieldViews Fields; // of the line being tested
+    std::optional<ReadEnd> Stopped;
+    std::string Message; // why it stopped, for the caller to show
 
     // Stops the read; no later line test runs.
     void Stop(ReadEnd end, std::string text) {
-        stopped = end;
-        message = std::move(text);
+        Stopped = end;
+        Message = std::move(text);
     }
     void Step(ReadStep step) {
-        if (ctx.Stepped) ctx.Stepped(step);
+        if (Ctx.Stepped) Ctx.Stepped(step);
     }
 
     // The stage block being loaded; null while none is (match files only).
-    Stage* stage = nullptr;
-    int nextProp = 0;
-    std::unordered_map<std::string_view, int> typeIndex; // the catalogue's names, once a prop line needs them
-    bool rangeFound = false;
-    bool instructionsExtended = false;
-    bool startExtended = false;
+    mervanto::Stage* Stage = nullptr;
+    int NextProp = 0;
+    std::unordered_map<std::string_view, int> TypeIndex; // the catalogue's names, once a prop line needs them
+    bool RangeFound = false;
+    bool InstructionsExtended = false;
+    bool StartExtended = false;
 
     // What was not read although the read went on.
-    int propsBeyondLimit = 0; // in the stage block being loaded
-    int unknownProps = 0;
-    std::vector<std::string> unknownNames; // the first few, each once
-    int stagesBeyondLimit = 0;
-    std::vector<std::string> lost;
+    int PropsBeyondLimit = 0; // in the stage block being loaded
+    int UnknownProps = 0;
+    std::vector<std::string> UnknownNames; // the first few, each once
+    int StagesBeyondLimit = 0;
+    std::vector<std::string> Lost;
 
     // Match files only.
-    const StagePickerList* picker = nullptr;
-    int stageLinesSeen = 0; // the picker's entries go line for line: two stages may share a name
-    int nextStageSlot = 0;
-    int nextAssumption = 0;
-    bool localRulesExtended = false;
+    const StagePickerList* Picker = nullptr;
+    int StageLinesSeen = 0; // the picker's entries go line for line: two stages may share a name
+    int NextStageSlot = 0;
+    int NextAssumption = 0;
+    bool LocalRulesExtended = false;
 };
 
 struct LineTest {
-    std::string_view prefix; // the trimmed line begins with this
-    bool needsStage;         // ignored while no stage block is being loaded
-    void (*apply)(FileReader& r, std::string_view s);
+    std::string_view Prefix; // the trimmed line begins with this
+    bool NeedsStage;         // ignored while no stage block is being loaded
+    void (*Apply)(FileReader& r, std::string_view s);
 };
 
 // Reads every line, trims it and runs each matching test in table order. A conversion error stops

@@ -102,7 +102,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(int width, int height, std::str
         return nullptr;
     }
     std::unique_ptr<OffscreenGl> gl(new OffscreenGl(std::move(h)));
-    if (!gl->allocate(width, height)) {
+    if (!gl->Allocate(width, height)) {
         error = "the OpenGL driver cannot make a framebuffer of that size";
         return nullptr;
     }
@@ -123,7 +123,7 @@ OffscreenGl::~OffscreenGl() {
     eglDestroyContext(h_->Display, h_->Context);
 }
 
-bool OffscreenGl::allocate(int width, int height) {
+bool OffscreenGl::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     const FramebufferCalls& f = h_->Fbo;
     f.BindRenderbuffer(GL_RENDERBUFFER, h_->Renderbuffers[0]);
@@ -145,7 +145,7 @@ bool OffscreenGl::MakeCurrent(int width, int height) {
         h_->Fbo.BindFramebuffer(GL_FRAMEBUFFER, h_->Framebuffer);
         return true;
     }
-    return allocate(width, height);
+    return Allocate(width, height);
 }
 
 void OffscreenGl::DoneCurrent() {

@@ -31,7 +31,7 @@ public:
 private:
     struct Handles;
     explicit OffscreenGl(std::unique_ptr<Handles> handles);
-    bool allocate(int width, int height);
+    bool Allocate(int width, int height);
 
     std::unique_ptr<Handles> h_;
     int width_ = 0, height_ = 0;

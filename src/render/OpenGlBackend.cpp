@@ -261,7 +261,7 @@ void PlaceLight0() {
 }
 
 void LookAt(const Vec3& eye, const Vec3& centre) {
-    gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0, 1, 0);
+    gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
 }
 
 void SetLighting(bool on) {

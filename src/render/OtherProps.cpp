@@ -22,7 +22,7 @@ int WholeCount(float hundredths, int most) {
 
 // The start of every 3D routine that follows the stage's wire-frame switch.
 void Begin3D(RenderContext& ctx, int slot) {
-    ctx.gl.LoadName(ctx.prop(slot).Number);
+    ctx.Gl.LoadName(ctx.Prop(slot).Number);
     ApplyWireFrame(ctx);
 }
 
@@ -42,16 +42,16 @@ void LocalBox(RenderContext& ctx, bool cull, const Prop& p, float degrees, float
 
 // Charge and fault lines: a board along the face with its name lying on the ground before it.
 void DrawLine(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.LoadName(p.Number);
     SetPropColour(ctx, slot, 214, 163, 69);
     const float half = p.P[0] / 2;
     if (plan) {
         const Turn t(p.R);
         gl.Begin(Prim::Lines);
-        gl.Vertex2f(p.X + half * t.c, p.Z - half * t.s);
-        gl.Vertex2f(p.X - half * t.c, p.Z + half * t.s);
+        gl.Vertex2f(p.X + half * t.C, p.Z - half * t.S);
+        gl.Vertex2f(p.X - half * t.C, p.Z + half * t.S);
         gl.End();
         return;
     }
@@ -60,19 +60,19 @@ void DrawLine(RenderContext& ctx, int slot, bool plan) {
     if (!p.GroundLabel) return;
     // The type's own name: the file's copy may hold bytes no glyph list exists for.
     gl.PushMatrix();
-    gl.ListBase(ctx.caches.RealFontListBase);
+    gl.ListBase(ctx.Caches.RealFontListBase);
     gl.Translatef(p.X, p.Y, -p.Z);
     gl.Rotatef(-p.R, 0, 1, 0);
     gl.Rotatef(270, 1, 0, 0);
     gl.Translatef(-50, -20, 0);
     gl.Scalef(20, 20, 20);
-    gl.CallLists(ctx.type(slot).ShortName);
+    gl.CallLists(ctx.Type(slot).ShortName);
     gl.PopMatrix();
 }
 
 void DrawShootingBox(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CCW);
     gl.LoadName(p.Number);
     SetPropColour(ctx, slot, 214, 163, 69);
@@ -89,7 +89,7 @@ void DrawShootingBox(RenderContext& ctx, int slot, bool plan) {
         gl.FrontFace(Winding::CW);
         return;
     }
-    const bool lit = ctx.lighting();
+    const bool lit = ctx.Lighting();
     // The four sides are the front one turned by quarter turns about the centre.
     static constexpr float kQuarter[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}; // cos, sin
     for (const auto& q : kQuarter) {
@@ -115,8 +115,8 @@ void DrawShootingBox(RenderContext& ctx, int slot, bool plan) {
 }
 
 void DrawTableProp(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float width = p.P[0], length = p.P[1], height = p.P[2];
     if (plan) {
         gl.LoadName(p.Number);
@@ -136,8 +136,8 @@ void DrawTableProp(RenderContext& ctx, int slot, bool plan) {
 
 // The chair faces the other way to the table: its back lies at w = 0 after a turn of R + 180.
 void DrawChair(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float length = p.P[0], width = p.P[1], seat = p.P[2] / 2, turn = p.R + 180;
     if (plan) {
         gl.LoadName(p.Number);
@@ -166,8 +166,8 @@ void DrawChair(RenderContext& ctx, int slot, bool plan) {
 
 // Points along a catenary, lowest at the prop's height halfway along.
 void DrawChain(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.LoadName(p.Number);
     const float length = p.P[0];
     // A chain of no length has nothing to draw, and its step would divide by zero.
@@ -184,7 +184,7 @@ void DrawChain(RenderContext& ctx, int slot, bool plan) {
     }
     const float steps = std::clamp(std::trunc(400 / length), 1.0f, float(kChainSagEntries));
     const int step = int(steps);
-    const auto& sag = ctx.catalogue.ChainSag;
+    const auto& sag = ctx.Catalogue.ChainSag;
     gl.Begin(Prim::Points);
     for (int i = 0; i < kChainSagEntries; i += step) {
         const float d = i * length / kChainSagEntries;
@@ -194,8 +194,8 @@ void DrawChain(RenderContext& ctx, int slot, bool plan) {
 }
 
 void DrawBale(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float hw = p.P[0] / 2, hl = p.P[1] / 2;
     if (plan) {
         gl.LoadName(p.Number);
@@ -212,8 +212,8 @@ void DrawBale(RenderContext& ctx, int slot, bool plan) {
 
 // A pistol lying flat, as on a table top: the slide and the grip.
 void DrawGun(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     if (plan) {
         gl.LoadName(p.Number);
         SetPropColour(ctx, slot, 180, 180, 180);
@@ -230,20 +230,20 @@ void DrawGun(RenderContext& ctx, int slot, bool plan) {
 
 // "Drum Diameter" has always been used as the radius.
 void DrawDrum(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float r = p.P[0], h = p.P[1];
     if (plan) {
         gl.LoadName(p.Number);
         ChooseCircleDetail(ctx, p.X, p.Y, -p.Z);
         DirectPlanColour(ctx, slot, 130, 72, 9);
-        PlanDisc(gl, ClosedRing(kPi / ctx.caches.DetailSegments), p.X, p.Z, r);
+        PlanDisc(gl, ClosedRing(kPi / ctx.Caches.DetailSegments), p.X, p.Z, r);
         return;
     }
     Begin3D(ctx, slot);
     ChooseCircleDetail(ctx, p.X, p.Y, -p.Z);
-    const Ring ring = ClosedRing(kPi / ctx.caches.DetailSegments);
-    const bool lit = ctx.lighting();
+    const Ring ring = ClosedRing(kPi / ctx.Caches.DetailSegments);
+    const bool lit = ctx.Lighting();
     gl.FrontFace(Winding::CCW);
     SetPropColour(ctx, slot, 7, 131, 94);
     gl.Enable(Cap::CullFace);
@@ -256,9 +256,9 @@ void DrawDrum(RenderContext& ctx, int slot, bool plan) {
 }
 
 void DrawBarrel(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
-    const bool lit = ctx.lighting();
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
+    const bool lit = ctx.Lighting();
     const Ring ring = ClosedRing(lit ? kPi / 10 : kPi / 6);
     if (plan) {
         gl.LoadName(p.Number);
@@ -294,8 +294,8 @@ void DrawTyre(Gl& gl, bool lit, const Ring& ring, float x, float y, float z) {
 constexpr int kMostTyres = 100;
 
 void DrawTyreStack(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     if (plan) {
         gl.LoadName(p.Number);
         DirectPlanColour(ctx, slot, 100, 100, 100);
@@ -309,19 +309,19 @@ void DrawTyreStack(RenderContext& ctx, int slot, bool plan) {
     }
     Begin3D(ctx, slot);
     ChooseCircleDetail(ctx, p.X, p.Y, -p.Z);
-    const Ring ring = TyreRing(kPi / ctx.caches.DetailSegments);
+    const Ring ring = TyreRing(kPi / ctx.Caches.DetailSegments);
     gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CCW);
     SetPropColour(ctx, slot, 90, 90, 90);
     const int tyres = WholeCount(p.P[0], kMostTyres);
-    for (int i = 0; i < tyres; ++i) DrawTyre(gl, ctx.lighting(), ring, p.X, p.Y + 20 * i, -p.Z);
+    for (int i = 0; i < tyres; ++i) DrawTyre(gl, ctx.Lighting(), ring, p.X, p.Y + 20 * i, -p.Z);
     gl.PolygonMode(PolyMode::Fill);
 }
 
 // Tyres lying on their side in a row downrange; turned by +R.
 void DrawTyresOnSide(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const int tyres = WholeCount(p.P[0], kMostTyres);
     if (plan) {
         gl.LoadName(p.Number);
@@ -338,7 +338,7 @@ void DrawTyresOnSide(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     Begin3D(ctx, slot);
-    const bool lit = ctx.lighting();
+    const bool lit = ctx.Lighting();
     const Ring ring = TyreRing(lit ? kPi / 50 : kPi / 8);
     gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CCW);
@@ -354,8 +354,8 @@ void DrawTyresOnSide(RenderContext& ctx, int slot, bool plan) {
 
 // An open tube lying on the ground, from its near end downrange; turned by +R.
 void DrawPipe(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float d = p.P[0], length = p.P[1];
     gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CCW);
@@ -375,7 +375,7 @@ void DrawPipe(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     Begin3D(ctx, slot);
-    const bool lit = ctx.lighting();
+    const bool lit = ctx.Lighting();
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y + d / 2, -p.Z);
     gl.Rotatef(-90, 1, 0, 0);
@@ -388,8 +388,8 @@ void DrawPipe(RenderContext& ctx, int slot, bool plan) {
 
 // The mound of the start-up mesh stretched over the pile's footprint, corners cut on the plan.
 void DrawSoil(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float width = std::clamp(p.P[0], 0.0f, 1000.0f), length = std::clamp(p.P[1], 0.0f, 1000.0f);
     const float height = std::clamp(p.P[2], 0.0f, 1000.0f);
     if (plan) {
@@ -418,16 +418,16 @@ void DrawSoil(RenderContext& ctx, int slot, bool plan) {
     gl.FrontFace(Winding::CCW);
     const Rgb8 shades[2][2] = {{PropColour(ctx, slot, 129, 116, 96), PropColour(ctx, slot, 119, 118, 113)},
                                {PropColour(ctx, slot, 46, 123, 19), PropColour(ctx, slot, 128, 115, 87)}};
-    auto colour = [&gl](Rgb8 c) { gl.Color3ub(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)); };
-    const bool lit = ctx.lighting();
-    const auto& mesh = ctx.caches.Soil.Points;
+    auto colour = [&gl](Rgb8 c) { gl.Color3ub(std::uint8_t(c.R), std::uint8_t(c.G), std::uint8_t(c.B)); };
+    const bool lit = ctx.Lighting();
+    const auto& mesh = ctx.Caches.Soil.Points;
     const float du = width / (kSoilGrid - 1), dw = length / (kSoilGrid - 1);
     for (int row = 0; row + 1 < kSoilGrid; ++row) {
         gl.Begin(Prim::TriangleStrip);
         for (int c = 0; c < kSoilGrid; ++c) {
             const SoilPoint& node = mesh[row][c];
             if (!node.Visible) continue;
-            if (lit) gl.Normal3f(node.Normal[0], node.Normal[1], node.Normal[2]);
+            if (lit) gl.Normal3f(node.Normal.X, node.Normal.Y, node.Normal.Z);
             colour(shades[0][node.Shade & 1]);
             gl.Vertex3f(du * c, mesh[row + 1][c].Height * height, -dw * (row + 1));
             colour(shades[1][(node.Shade >> 1) & 1]);
@@ -441,9 +441,9 @@ void DrawSoil(RenderContext& ctx, int slot, bool plan) {
 
 // A solid of revolution of (height, radius) bands, white with one red stripe at the neck.
 void DrawBowlingPin(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
-    const bool lit = ctx.lighting();
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
+    const bool lit = ctx.Lighting();
     if (plan) {
         gl.LoadName(p.Number);
         DirectPlanColour(ctx, slot, 100, 100, 100);
@@ -467,8 +467,8 @@ void DrawBowlingPin(RenderContext& ctx, int slot, bool plan) {
 
 // A ridge tent from the middle of its front edge back downrange, with a door in each gable.
 void DrawTent(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float wall = p.P[0], roof = p.P[1], side = p.P[2], front = p.P[3], half = front / 2;
     gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CW);
@@ -490,7 +490,7 @@ void DrawTent(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     Begin3D(ctx, slot);
-    const bool lit = ctx.lighting();
+    const bool lit = ctx.Lighting();
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y, -p.Z);
     gl.Rotatef(-p.R, 0, 1, 0);

@@ -11,7 +11,7 @@ namespace mervanto {
 namespace {
 
 struct P2 {
-    float u, y;
+    float U, Y;
 };
 
 constexpr int kTargetR = 214, kTargetG = 163, kTargetB = 69;
@@ -65,11 +65,11 @@ template <class Emit> void FanAsTriangles(const P2* pts, int n, Emit emit) {
 }
 
 void FaceNormalFor(RenderContext& ctx, float r) {
-    if (ctx.lighting()) ctx.gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
+    if (ctx.Lighting()) ctx.Gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
 }
 
 void SetColour(Gl& gl, Rgb8 c) {
-    gl.Color3ub(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
+    gl.Color3ub(std::uint8_t(c.R), std::uint8_t(c.G), std::uint8_t(c.B));
 }
 
 void DrawLoop(Gl& gl, const P2* pts, int n, auto place) {
@@ -80,20 +80,20 @@ void DrawLoop(Gl& gl, const P2* pts, int n, auto place) {
 
 // The plan symbol every face target shares: a line 45 long along the face, and the height tag.
 void DrawFacePlan(RenderContext& ctx, int slot, bool noShoot) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.LoadName(p.Number);
     SetPropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
     const Turn t(p.R);
     gl.Begin(Prim::Lines);
-    gl.Vertex2f(p.X + 22.5f * t.c, p.Z - 22.5f * t.s);
-    gl.Vertex2f(p.X - 22.5f * t.c, p.Z + 22.5f * t.s);
+    gl.Vertex2f(p.X + 22.5f * t.C, p.Z - 22.5f * t.S);
+    gl.Vertex2f(p.X - 22.5f * t.C, p.Z + 22.5f * t.S);
     gl.End();
     DrawHeightTag(ctx, slot, noShoot);
 }
 
 void LabelColour(RenderContext& ctx, int slot) {
-    if (ctx.realPrint())
+    if (ctx.RealPrint())
         SetPropColour(ctx, slot, 0, 0, 0);
     else
         SetPropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
@@ -101,8 +101,8 @@ void LabelColour(RenderContext& ctx, int slot) {
 
 void DrawClassic(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     if (plan) return DrawFacePlan(ctx, slot, noShoot);
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     BeginTargetFace(ctx, slot);
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y - 8.5f, -p.Z);
@@ -111,10 +111,10 @@ void DrawClassic(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     gl.Rotatef(-p.P[1] / 100, 0, 0, 1);
     static constexpr float kQuarters[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     const Rgb8 face = PropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
-    if (ctx.lighting()) gl.Normal3f(0, 0, 1);
+    if (ctx.Lighting()) gl.Normal3f(0, 0, 1);
     gl.Begin(Prim::Triangles);
     for (const auto& q : kQuarters) {
-        auto emit = [&](P2 v) { gl.Vertex3f(q[0] * v.u, q[1] * v.y, 0); };
+        auto emit = [&](P2 v) { gl.Vertex3f(q[0] * v.U, q[1] * v.Y, 0); };
         SetColour(gl, face);
         FanAsTriangles(kClassicFan1, Count(kClassicFan1), emit);
         FanAsTriangles(kClassicFan2, Count(kClassicFan2), emit);
@@ -124,10 +124,10 @@ void DrawClassic(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     gl.End();
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
-        DrawLoop(gl, kClassicInner, Count(kClassicInner), [&](P2 v) { gl.Vertex3f(v.u, v.y, 1); });
+        DrawLoop(gl, kClassicInner, Count(kClassicInner), [&](P2 v) { gl.Vertex3f(v.U, v.Y, 1); });
     }
     gl.Color3ub(0, 0, 0);
-    DrawLoop(gl, kClassicBorder, Count(kClassicBorder), [&](P2 v) { gl.Vertex3f(v.u, v.y, 0.5f); });
+    DrawLoop(gl, kClassicBorder, Count(kClassicBorder), [&](P2 v) { gl.Vertex3f(v.U, v.Y, 0.5f); });
     gl.PopMatrix();
     LabelColour(ctx, slot);
     if (p.Scored) Draw3DLabel(ctx, slot, p.X, p.Y - 8.5f + 45, -p.Z, 20);
@@ -136,8 +136,8 @@ void DrawClassic(RenderContext& ctx, int slot, bool plan, bool noShoot) {
 
 void DrawMetric(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     if (plan) return DrawFacePlan(ctx, slot, noShoot);
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     BeginTargetFace(ctx, slot);
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y - 14, -p.Z);
@@ -149,14 +149,14 @@ void DrawMetric(RenderContext& ctx, int slot, bool plan, bool noShoot) {
     FaceNormalFor(ctx, p.R);
     gl.Begin(Prim::Triangles);
     for (float side : {1.0f, -1.0f}) {
-        auto emit = [&](P2 v) { gl.Vertex3f(side * v.u * t.c, v.y, side * v.u * t.s); };
+        auto emit = [&](P2 v) { gl.Vertex3f(side * v.U * t.C, v.Y, side * v.U * t.S); };
         FanAsTriangles(kMetricHead, Count(kMetricHead), emit);
         FanAsTriangles(kMetricShoulder, Count(kMetricShoulder), emit);
         FanAsTriangles(kMetricSide, Count(kMetricSide), emit);
         FanAsTriangles(kMetricFoot, Count(kMetricFoot), emit);
     }
     if (noShoot) gl.Color3ub(0, 0, 0);
-    auto emit = [&](P2 v) { gl.Vertex3f(v.u * t.c, v.y, v.u * t.s); };
+    auto emit = [&](P2 v) { gl.Vertex3f(v.U * t.C, v.Y, v.U * t.S); };
     FanAsTriangles(kMetricBar1, Count(kMetricBar1), emit);
     FanAsTriangles(kMetricBar2, Count(kMetricBar2), emit);
     gl.End();
@@ -168,24 +168,24 @@ void DrawMetric(RenderContext& ctx, int slot, bool plan, bool noShoot) {
 
 // Colours of the hard-covered targets, set directly so the print darkening does not apply.
 Rgb8 CoverColour(RenderContext& ctx, int slot) {
-    if (ctx.options().Monochrome) return {0, 0, 0};
-    if (ctx.realPrint()) return {16, 16, 16};
-    if (ctx.prop(slot).Selected) return {155, 0, 0};
+    if (ctx.Options().Monochrome) return {0, 0, 0};
+    if (ctx.RealPrint()) return {16, 16, 16};
+    if (ctx.Prop(slot).Selected) return {155, 0, 0};
     return {50, 50, 50};
 }
 Rgb8 TargetColour(RenderContext& ctx, int slot) {
-    if (ctx.options().Monochrome) return {0, 0, 0};
-    if (ctx.realPrint()) return {71, 54, 23};
-    if (ctx.prop(slot).Selected) return {255, 0, 0};
+    if (ctx.Options().Monochrome) return {0, 0, 0};
+    if (ctx.RealPrint()) return {71, 54, 23};
+    if (ctx.Prop(slot).Selected) return {255, 0, 0};
     return {kTargetR, kTargetG, kTargetB};
 }
 
 // Room-coordinate placement of a face point for the types drawn without pitch or roll.
 struct FacePlacer {
-    float x, cy, z;
-    Turn t;
-    float front = 0;
-    void operator()(Gl& gl, P2 v) const { gl.Vertex3f(x + v.u * t.c, cy + v.y, z + v.u * t.s + front); }
+    float X, Cy, Z;
+    Turn T;
+    float Front = 0;
+    void operator()(Gl& gl, P2 v) const { gl.Vertex3f(X + v.U * T.C, Cy + v.Y, Z + v.U * T.S + Front); }
 };
 
 void DrawPolygon(Gl& gl, const std::vector<P2>& pts, const FacePlacer& place) {
@@ -204,12 +204,12 @@ bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vect
     const float t = Radians(degrees);
     const P2 c{offset * std::cos(t), -offset * std::sin(t)};
     const P2 d{std::sin(t), std::cos(t)};
-    const P2 s0{c.u - 50 * d.u, c.y - 50 * d.y}, s1{c.u + 50 * d.u, c.y + 50 * d.y};
+    const P2 s0{c.U - 50 * d.U, c.Y - 50 * d.Y}, s1{c.U + 50 * d.U, c.Y + 50 * d.Y};
     bool hit[8];
     P2 at[8];
     for (int k = 0; k < 8; ++k) {
         const P2 &e0 = v[k], &e1 = v[(k + 1) % 8];
-        hit[k] = SegmentIntersect(s0.u, s0.y, s1.u, s1.y, e0.u, e0.y, e1.u, e1.y, at[k].u, at[k].y) == 1;
+        hit[k] = SegmentIntersect(s0.U, s0.Y, s1.U, s1.Y, e0.U, e0.Y, e1.U, e1.Y, at[k].U, at[k].Y) == 1;
     }
     a.clear();
     b.clear();
@@ -225,7 +225,7 @@ bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vect
             a.push_back(v[k]);
             // A line through a corner meets both edges there; the second meeting is no crossing.
             const bool sameCorner =
-                std::fabs(at[k].u - at[open].u) < 1e-3f && std::fabs(at[k].y - at[open].y) < 1e-3f;
+                std::fabs(at[k].U - at[open].U) < 1e-3f && std::fabs(at[k].Y - at[open].Y) < 1e-3f;
             if (hit[k] && !sameCorner) {
                 a.push_back(at[k]);
                 close = k;
@@ -244,8 +244,8 @@ bool SplitOutline(const P2* v, int start, float degrees, float offset, std::vect
 
 void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
     if (plan) return DrawFacePlan(ctx, slot, false);
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     ApplyWireFrame(ctx);
     gl.LoadName(p.Number);
@@ -285,7 +285,7 @@ void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
         FacePlacer front = place;
-        front.front = 1;
+        front.Front = 1;
         auto loop = [&](const P2* pts, int n) { DrawLoop(gl, pts, n, [&](P2 v) { front(gl, v); }); };
         if (metric) {
             loop(kMetricInner1, 4);
@@ -306,8 +306,8 @@ void DrawOneHardcover(RenderContext& ctx, int slot, bool plan, bool metric) {
 
 void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     if (plan) return DrawFacePlan(ctx, slot, false);
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     ApplyWireFrame(ctx);
     gl.LoadName(p.Number);
@@ -316,7 +316,7 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     const FacePlacer place{p.X, p.Y - 8.5f, -p.Z, Turn(p.R)};
     const float h = std::clamp(p.P[0] / 200, 0.0f, 7.5f);
     Rgb8 cover{50, 50, 50};
-    if (ctx.options().Monochrome)
+    if (ctx.Options().Monochrome)
         cover = {0, 0, 0};
     else if (p.Selected)
         cover = {150, 0, 0};
@@ -338,7 +338,7 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
         FacePlacer front = place;
-        front.front = 1;
+        front.Front = 1;
         DrawLoop(gl, kClassicInner, Count(kClassicInner), [&](P2 v) { front(gl, v); });
     }
     if (p.Scored) Draw3DLabel(ctx, slot, p.X, p.Y - 8.5f + 45, -p.Z, 20);
@@ -347,23 +347,23 @@ void DrawDoubleHardcover(RenderContext& ctx, int slot, bool plan) {
 
 // The base plate and post footprints of the mechanisms, as plan outlines.
 void DrawMechanismPlan(RenderContext& ctx, int slot) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.LoadName(p.Number);
     SetPropColour(ctx, slot, 52, 130, 152);
     const Turn t(p.R);
     for (float half : {25.0f, 5.0f}) {
         const P2 corners[] = {{-half, half}, {-half, -half}, {half, -half}, {half, half}};
         gl.Begin(Prim::LineLoop);
-        for (const P2& c : corners) gl.Vertex2f(p.X + c.u * t.c - c.y * t.s, p.Z - c.u * t.s - c.y * t.c);
+        for (const P2& c : corners) gl.Vertex2f(p.X + c.U * t.C - c.Y * t.S, p.Z - c.U * t.S - c.Y * t.C);
         gl.End();
     }
 }
 
 void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
     if (plan) return DrawMechanismPlan(ctx, slot);
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     gl.Enable(Cap::CullFace);
     ApplyWireFrame(ctx);
@@ -383,7 +383,7 @@ void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
         gl.Rotatef(-p.R, 0, 1, 0);
         gl.Rotatef(-p.P[0] / 100, 0, 0, 1);
     }
-    if (ctx.lighting()) gl.Normal3f(0, 0, 1);
+    if (ctx.Lighting()) gl.Normal3f(0, 0, 1);
     auto rect = [&](float u0, float y0, float u1, float y1, float w) {
         gl.Vertex3f(u0, y0, w);
         gl.Vertex3f(u0, y1, w);
@@ -410,11 +410,11 @@ void DrawMechanism(RenderContext& ctx, int slot, bool plan, bool twister) {
     SetPropColour(ctx, slot, kTargetR, kTargetG, kTargetB);
     gl.Role(ShapeRole::Scoring);
     gl.Begin(Prim::Polygon);
-    for (const P2& v : kClassicOutline) gl.Vertex3f(v.u, v.y + 90, kCardFront);
+    for (const P2& v : kClassicOutline) gl.Vertex3f(v.U, v.Y + 90, kCardFront);
     gl.End();
     if (p.Selected) {
         gl.Color3ub(255, 255, 255);
-        DrawLoop(gl, kClassicInner, Count(kClassicInner), [&](P2 v) { gl.Vertex3f(v.u, v.y + 90, 1); });
+        DrawLoop(gl, kClassicInner, Count(kClassicInner), [&](P2 v) { gl.Vertex3f(v.U, v.Y + 90, 1); });
     }
     gl.PopMatrix();
     gl.Enable(Cap::CullFace);

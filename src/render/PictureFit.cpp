@@ -44,10 +44,10 @@ struct Box3 {
              std::numeric_limits<float>::max()};
     Vec3 Max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
              -std::numeric_limits<float>::max()};
-    bool Empty() const { return Min.x > Max.x; }
+    bool Empty() const { return Min.X > Max.X; }
     void Grow(const Vec3& p) {
-        Min = {std::min(Min.x, p.x), std::min(Min.y, p.y), std::min(Min.z, p.z)};
-        Max = {std::max(Max.x, p.x), std::max(Max.y, p.y), std::max(Max.z, p.z)};
+        Min = {std::min(Min.X, p.X), std::min(Min.Y, p.Y), std::min(Min.Z, p.Z)};
+        Max = {std::max(Max.X, p.X), std::max(Max.Y, p.Y), std::max(Max.Z, p.Z)};
     }
     Vec3 Middle() const { return (Min + Max) * 0.5f; }
 };
@@ -107,15 +107,13 @@ bool SegmentHits(const Vec3& a, const Vec3& b, const Triangle& t) {
 // Whether the segment from a to b crosses the box (the slab test).
 bool SegmentCrosses(const Vec3& a, const Vec3& b, const Box3& box) {
     double lo = 0, hi = 1;
-    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
-    const float min[3] = {box.Min.x, box.Min.y, box.Min.z}, max[3] = {box.Max.x, box.Max.y, box.Max.z};
     for (int k = 0; k < 3; ++k) {
-        const double d = to[k] - from[k];
+        const double d = b[k] - a[k];
         if (std::fabs(d) < 1e-9) {
-            if (from[k] < min[k] || from[k] > max[k]) return false;
+            if (a[k] < box.Min[k] || a[k] > box.Max[k]) return false;
             continue;
         }
-        double t0 = (min[k] - from[k]) / d, t1 = (max[k] - from[k]) / d;
+        double t0 = (box.Min[k] - a[k]) / d, t1 = (box.Max[k] - a[k]) / d;
         if (t0 > t1) std::swap(t0, t1);
         lo = std::max(lo, t0);
         hi = std::min(hi, t1);
@@ -151,8 +149,7 @@ Measured MeasureScene(const SceneRenderer& renderer, const Scene& scene, SceneCa
     // A target's number floats above it: keep it in the picture too.
     for (const RecordedText& t : gl.Texts) {
         if (t.Name <= 0) continue;
-        const Vec3 o{t.Origin[0], t.Origin[1], t.Origin[2]};
-        const Vec3 x{t.XAxis[0], t.XAxis[1], t.XAxis[2]}, y{t.YAxis[0], t.YAxis[1], t.YAxis[2]};
+        const Vec3 o = t.Origin, x = t.XAxis, y = t.YAxis;
         Box3& box = m.Labels[t.Name];
         box.Grow(o);
         box.Grow(o + x * (0.7f * float(t.Text.size())) + y);
@@ -217,7 +214,7 @@ Placement Place(const Camera& c, const std::vector<Vec3>& points, Vec3 target, d
 std::vector<Vec3> Corners(const Box3& b) {
     std::vector<Vec3> corners;
     for (int i = 0; i < 8; ++i)
-        corners.push_back({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z});
+        corners.push_back({i & 1 ? b.Max.X : b.Min.X, i & 2 ? b.Max.Y : b.Min.Y, i & 4 ? b.Max.Z : b.Min.Z});
     return corners;
 }
 
@@ -231,7 +228,7 @@ PlanExtents PlanDrawingExtents(const SceneRenderer& renderer, const Scene& scene
     for (const RecordedPrimitive& p : gl.Primitives)
         for (const RecordedVertex& v : p.Vertices) box.Grow(At(v));
     if (box.Empty()) return {0, 0, kMinPlanSide, kMinPlanSide};
-    return {box.Min.x, box.Min.y, box.Max.x, box.Max.y};
+    return {box.Min.X, box.Min.Y, box.Max.X, box.Max.Y};
 }
 
 PlanFrame FitPlanFrame(const PlanExtents& e) {
@@ -325,9 +322,9 @@ OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene,
                 // The middle and four points around it: a target that only peeps over a wall is hidden.
                 const Box3& box = targets[i];
                 const Vec3 mid = box.Middle(), half = (box.Max - box.Min) * 0.3f;
-                const float across = std::max(half.x, half.z);
+                const float across = std::max(half.X, half.Z);
                 bool blocked = false;
-                for (const Vec3& point : {mid, mid + Vec3{0, half.y, 0}, mid - Vec3{0, half.y, 0},
+                for (const Vec3& point : {mid, mid + Vec3{0, half.Y, 0}, mid - Vec3{0, half.Y, 0},
                                           mid + c.Right * across, mid - c.Right * across})
                     blocked = blocked || std::any_of(occluders.begin(), occluders.end(),
                                                      [&](const Occluder& o) { return hides(o, point); });
@@ -339,7 +336,7 @@ OverviewFit FitOverviewCamera(const SceneRenderer& renderer, const Scene& scene,
                 v.FlyAzimuth = float(azimuth);
                 v.FlyElevation = float(elevation);
                 v.FlyDistance = float(at.Distance);
-                v.FlyTarget = {at.Target.x, at.Target.y, at.Target.z};
+                v.FlyTarget = at.Target;
                 RecomputeFlyEye(v);
                 best = {v, std::max(viewDepth, kFarSlack * at.Far), hidden};
             }

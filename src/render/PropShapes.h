@@ -18,14 +18,14 @@ struct Frame {
     Frame(float x, float y, float z, float degrees) : X(x), Y(y), Z(z), T(degrees) {}
 
     void Vertex(Gl& gl, float u, float v, float w) const {
-        gl.Vertex3f(X + u * T.c - w * T.s, Y + v, Z + u * T.s + w * T.c);
+        gl.Vertex3f(X + u * T.C - w * T.S, Y + v, Z + u * T.S + w * T.C);
     }
     void Normal(Gl& gl, float u, float v, float w) const {
-        gl.Normal3f(u * T.c - w * T.s, v, u * T.s + w * T.c);
+        gl.Normal3f(u * T.C - w * T.S, v, u * T.S + w * T.C);
     }
     // The same local point on the plan (x, depth), ignoring its height.
     void PlanVertex(Gl& gl, float u, float w) const {
-        gl.Vertex2f(X + u * T.c - w * T.s, -(Z + u * T.s + w * T.c));
+        gl.Vertex2f(X + u * T.C - w * T.S, -(Z + u * T.S + w * T.C));
     }
 };
 
@@ -62,7 +62,7 @@ inline Ring TyreRing(float step) {
 
 // One end of a band of a solid of revolution: radius and height along its axis.
 struct RingEdge {
-    float r, h;
+    float R, H;
 };
 
 // A quad strip between two rings around the axis through (cx, cy, cz) pointing along +y. With the
@@ -75,8 +75,8 @@ inline void Band(Gl& gl, bool lit, const Ring& ring, float cx, float cy, float c
     for (int k = 0; k < ring.Count; ++k) {
         const float s = ring.Sin[k], c = ring.Cos[k];
         if (lit) gl.Normal3f(nr * s, ny, nr * c);
-        gl.Vertex3f(cx + first.r * s, cy + first.h, cz + first.r * c);
-        gl.Vertex3f(cx + second.r * s, cy + second.h, cz + second.r * c);
+        gl.Vertex3f(cx + first.R * s, cy + first.H, cz + first.R * c);
+        gl.Vertex3f(cx + second.R * s, cy + second.H, cz + second.R * c);
     }
     gl.End();
 }
@@ -84,7 +84,7 @@ inline void Band(Gl& gl, bool lit, const Ring& ring, float cx, float cy, float c
 // The same with the normal of the band's own slope.
 inline void Band(Gl& gl, bool lit, const Ring& ring, float cx, float cy, float cz, RingEdge a, RingEdge b,
                  bool cwFront) {
-    const float dh = b.h - a.h, dr = b.r - a.r;
+    const float dh = b.H - a.H, dr = b.R - a.R;
     float len = std::sqrt(dh * dh + dr * dr);
     if (len == 0) len = 1;
     Band(gl, lit, ring, cx, cy, cz, a, b, cwFront, dh / len, -dr / len);
@@ -101,12 +101,12 @@ inline void Lid(Gl& gl, bool lit, const Ring& ring, float cx, float cy, float cz
 
 // The plan colour of the round props, set directly so printing does not darken it.
 inline void DirectPlanColour(RenderContext& ctx, int slot, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    if (ctx.options().Monochrome)
-        ctx.gl.Color3ub(0, 0, 0);
-    else if (ctx.prop(slot).Selected)
-        ctx.gl.Color3ub(192, 0, 0);
+    if (ctx.Options().Monochrome)
+        ctx.Gl.Color3ub(0, 0, 0);
+    else if (ctx.Prop(slot).Selected)
+        ctx.Gl.Color3ub(192, 0, 0);
     else
-        ctx.gl.Color3ub(r, g, b);
+        ctx.Gl.Color3ub(r, g, b);
 }
 
 // A filled circle on the plan around (x, depth). Culling is off: the winding the plan finds left by

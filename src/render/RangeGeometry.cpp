@@ -12,26 +12,26 @@ namespace mervanto {
 namespace {
 
 struct Plan {
-    float x, d; // across, downrange
+    float X, D; // across, downrange
 };
 
 Vec3 At(Plan p, float y) {
-    return {p.x, y, -p.d};
+    return {p.X, y, -p.D};
 }
 
 bool Append(RangeGeometry& g, const Vec3& a, const Vec3& b, bool planVisible, bool quad, int wallId) {
     // A range large enough to fill the table simply loses its last lines.
     if (g.Count >= kRangeLineSlots) return false;
     RangeLineEntry& l = g.Lines[g.Count++];
-    l = RangeLineEntry{a.x, a.y, a.z, b.x, b.y, b.z, std::uint8_t(planVisible), std::uint8_t(quad), wallId};
+    l = RangeLineEntry{a.X, a.Y, a.Z, b.X, b.Y, b.Z, std::uint8_t(planVisible), std::uint8_t(quad), wallId};
     return true;
 }
 
 struct Wall {
-    Plan from, to; // base edge, in the order the quad runs
-    Plan outward;  // unit direction the top leans towards
-    float height, tanA;
-    int id;
+    Plan From, To; // base edge, in the order the quad runs
+    Plan Outward;  // unit direction the top leans towards
+    float Height, TanA;
+    int Id;
 };
 
 float LeanAngle(float& angle) {
@@ -45,7 +45,7 @@ void ClipToFloor(RangeGeometry& g, Plan a, Plan b, const std::array<std::array<P
     int n = 0;
     for (const auto& e : edges) {
         float x, y;
-        if (SegmentIntersect(a.x, a.d, b.x, b.d, e[0].x, e[0].d, e[1].x, e[1].d, x, y) == 1)
+        if (SegmentIntersect(a.X, a.D, b.X, b.D, e[0].X, e[0].D, e[1].X, e[1].D, x, y) == 1)
             hits[n++] = {x, y};
         if (n == 2) break;
     }
@@ -81,8 +81,10 @@ float GridStartX(const Range& r) {
 void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     g.Lines.fill(RangeLineEntry{});
     g.Count = 0;
-    const float FW = r.FrontWidth, BX = r.BackLeftX, LL = r.BackLeftY, BW = r.BackWidth, RL = r.BackRightY;
-    const Plan frontLeft{0, 0}, frontRight{FW, 0}, backLeft{BX, LL}, backRight{BX + BW, RL};
+    const float frontW = r.FrontWidth, backX = r.BackLeftX, leftY = r.BackLeftY, backW = r.BackWidth,
+                rightY = r.BackRightY;
+    const Plan frontLeft{0, 0}, frontRight{frontW, 0}, backLeft{backX, leftY},
+        backRight{backX + backW, rightY};
 
     Append(g, At(frontLeft, 0), At(backLeft, 0), true, true, 0);
     Append(g, At(backRight, 0), At(frontRight, 0), true, true, 0);
@@ -91,9 +93,9 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     g.Quads[FloorSurface].Point = At(frontLeft, 0);
 
     auto dir = [](float degrees) { return Plan{std::cos(Radians(degrees)), std::sin(Radians(degrees))}; };
-    const float leftL = Degrees(std::atan2(BX, LL));
-    const float backL = Degrees(std::atan2(RL - LL, BW)) + 90;
-    const float rightL = Degrees(std::atan2(FW - BX - BW, RL));
+    const float leftL = Degrees(std::atan2(backX, leftY));
+    const float backL = Degrees(std::atan2(rightY - leftY, backW)) + 90;
+    const float rightL = Degrees(std::atan2(frontW - backX - backW, rightY));
     const Plan leftDir{-std::cos(Radians(leftL)), std::sin(Radians(leftL))};
     const std::array<Wall, 3> walls = {{
         {frontLeft, backLeft, leftDir, r.LeftHeight, std::tan(Radians(LeanAngle(r.LeftAngle))), 1},
@@ -102,17 +104,17 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     }};
 
     auto raised = [](const Wall& w, Plan base, float t) {
-        const float m = t / w.tanA;
-        return At(Plan{base.x + w.outward.x * m, base.d + w.outward.d * m}, t);
+        const float m = t / w.TanA;
+        return At(Plan{base.X + w.Outward.X * m, base.D + w.Outward.D * m}, t);
     };
     for (const Wall& w : walls) {
-        const Vec3 b0 = At(w.from, 0), t0 = raised(w, w.from, w.height);
-        const Vec3 t1 = raised(w, w.to, w.height), b1 = At(w.to, 0);
-        Append(g, b0, t0, false, true, w.id);
-        Append(g, t1, b1, false, true, w.id);
-        WallQuad& q = g.Quads[w.id - 1];
+        const Vec3 b0 = At(w.From, 0), t0 = raised(w, w.From, w.Height);
+        const Vec3 t1 = raised(w, w.To, w.Height), b1 = At(w.To, 0);
+        Append(g, b0, t0, false, true, w.Id);
+        Append(g, t1, b1, false, true, w.Id);
+        WallQuad& q = g.Quads[w.Id - 1];
         q.Corners = {b0, t0, t1, b1};
-        switch (w.id) {
+        switch (w.Id) {
         case 1: // left: from the front corner to the back one
             q.Normal = PlaneNormal(t0, b1, t1);
             q.Point = b1;
@@ -129,8 +131,8 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     }
 
     const float minX = GridStartX(r);
-    const float maxX = std::ceil(std::max(BX + BW, FW));
-    const float maxD = std::ceil(std::max(LL, RL));
+    const float maxX = std::ceil(std::max(backX + backW, frontW));
+    const float maxD = std::ceil(std::max(leftY, rightY));
     const std::array<Plan, 2> front{frontLeft, frontRight}, back{backLeft, backRight},
         left{frontLeft, backLeft}, right{backRight, frontRight};
     // Each loop is bounded by the table: a range too large for it (or not finite) would otherwise
@@ -149,8 +151,8 @@ void BuildRangeLines(RangeGeometry& g, Range& r, float step) {
     for (const Wall& w : walls)
         for (int i = 1; i <= kRangeLineSlots && g.Count < kRangeLineSlots; ++i) {
             const float t = i * step;
-            if (t >= w.height) break;
-            Append(g, raised(w, w.from, t), raised(w, w.to, t), false, false, w.id);
+            if (t >= w.Height) break;
+            Append(g, raised(w, w.From, t), raised(w, w.To, t), false, false, w.Id);
         }
 }
 

@@ -12,7 +12,7 @@ namespace mervanto {
 struct Range;
 
 struct RangeLineEntry {
-    float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    float X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
     std::uint8_t PlanVisible = 0;
     std::uint8_t Quad = 0; // with the next entry, a four-sided outline
     int WallId = 0;        // 0 floor item, 1 left, 2 back, 3 right wall

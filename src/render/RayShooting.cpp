@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kPrimaryWrap = 256;
 
-std::array<float, 3> ToArray(const Vec3& v) {
-    return {v.x, v.y, v.z};
-}
-
 int& Count(ShotTable& shots) {
     shots.Count = std::clamp(shots.Count, 0, kShotSlots - 1);
     return shots.Count;
@@ -39,12 +35,12 @@ void AddSplash(ShotTable& shots, const Vec3& normal, const Vec3& hit, const Vec3
         if (Length(along) < 0.5f) along = Normalised(Vec3{1, 0, 0} - normal * Dot(normal, Vec3{1, 0, 0}));
     }
     static constexpr struct {
-        float turn, length;
+        float Turn, Length;
     } kRays[] = {{0, 100}, {15, 70}, {-15, 70}, {30, 40}, {-30, 40}};
     for (const auto& ray : kRays) {
         ShotSegment& s = shots.Segments[Count(shots)];
-        s.Start = ToArray(hit);
-        s.End = ToArray(hit + RotateAbout(along, normal, ray.turn) * ray.length);
+        s.Start = hit;
+        s.End = hit + RotateAbout(along, normal, ray.Turn) * ray.Length;
         Advance(shots, kShotSlots);
     }
 }
@@ -53,19 +49,19 @@ void AddSplash(ShotTable& shots, const Vec3& normal, const Vec3& hit, const Vec3
 
 Vec3 RotateAbout(const Vec3& v, const Vec3& k, float degrees) {
     const float c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees)), t = 1 - c;
-    const float a = k.x, b = k.y, d = k.z;
-    return {v.x * (c + a * a * t) + v.y * (a * b * t - d * s) + v.z * (a * d * t + b * s),
-            v.x * (a * b * t + d * s) + v.y * (c + b * b * t) + v.z * (b * d * t - a * s),
-            v.x * (a * d * t - b * s) + v.y * (b * d * t + a * s) + v.z * (c + d * d * t)};
+    const float a = k.X, b = k.Y, d = k.Z;
+    return {v.X * (c + a * a * t) + v.Y * (a * b * t - d * s) + v.Z * (a * d * t + b * s),
+            v.X * (a * b * t + d * s) + v.Y * (c + b * b * t) + v.Z * (b * d * t - a * s),
+            v.X * (a * d * t - b * s) + v.Y * (b * d * t + a * s) + v.Z * (c + d * d * t)};
 }
 
 bool InsideQuad(const std::array<Vec3, 4>& corners, const Vec3& n, const Vec3& point) {
-    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    const float ax = std::fabs(n.X), ay = std::fabs(n.Y), az = std::fabs(n.Z);
     // Keep the two axes other than the normal's main one, lower-numbered first.
     auto project = [&](const Vec3& p) -> std::array<float, 2> {
-        if (az > ax && az > ay) return {p.x, p.y};
-        if (ay >= ax) return {p.x, p.z};
-        return {p.y, p.z};
+        if (az > ax && az > ay) return {p.X, p.Y};
+        if (ay >= ax) return {p.X, p.Z};
+        return {p.Y, p.Z};
     };
     const auto q = project(point);
     bool inside = false;
@@ -88,7 +84,7 @@ bool SurfaceHit(const WallQuad& s, const Vec3& e, const Vec3& d, Vec3& hit) {
 
 Vec3 ShotEye(const ViewPoint& vp) {
     if (vp.WalkMode) return {vp.WalkX, vp.EyeHeight, vp.WalkZ};
-    return {vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
+    return vp.FlyEye;
 }
 
 Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth) {
@@ -100,30 +96,30 @@ Vec3 ShotFarEnd(const Vec3& eye, const Vec3& pointFar, float viewDepth) {
 ShotHit FireShot(ShotTable& shots, const RangeGeometry& g, const Range& range, const Vec3& eye,
                  const Vec3& farEnd) {
     ShotSegment& seg = shots.Segments[Count(shots)];
-    seg.Start = ToArray(eye);
-    seg.End = ToArray(farEnd);
+    seg.Start = eye;
+    seg.End = farEnd;
     const Vec3 d = farEnd - eye;
-    const bool goesRight = std::atan2(d.x, d.z) > 0;
+    const bool goesRight = std::atan2(d.X, d.Z) > 0;
 
     struct Wall {
-        Surface surface;
-        ShotHit hit;
-        bool delicate;
+        mervanto::Surface Surface;
+        ShotHit Hit;
+        bool Delicate;
     };
     const Wall back{BackWall, ShotHit::BackWall, range.BackDelicate != 0};
     const Wall side = goesRight ? Wall{RightWall, ShotHit::RightWall, range.RightDelicate != 0}
                                 : Wall{LeftWall, ShotHit::LeftWall, range.LeftDelicate != 0};
     for (const Wall& w : {back, side}) {
         Vec3 h;
-        if (g.FacingAway[w.surface] || !SurfaceHit(g.Quads[w.surface], eye, d, h)) continue;
-        seg.End = ToArray(h);
+        if (g.FacingAway[w.Surface] || !SurfaceHit(g.Quads[w.Surface], eye, d, h)) continue;
+        seg.End = h;
         Advance(shots, kPrimaryWrap);
-        if (w.delicate) AddSplash(shots, g.Quads[w.surface].Normal, h, eye);
-        return w.hit;
+        if (w.Delicate) AddSplash(shots, g.Quads[w.Surface].Normal, h, eye);
+        return w.Hit;
     }
     Vec3 h;
     if (SurfaceHit(g.Quads[FloorSurface], eye, d, h)) {
-        seg.End = ToArray(h);
+        seg.End = h;
         Advance(shots, kShotSlots);
         return ShotHit::Floor;
     }

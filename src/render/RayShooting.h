@@ -13,8 +13,8 @@ struct Range;
 
 // One recorded shot segment, scene coordinates.
 struct ShotSegment {
-    std::array<float, 3> Start{};
-    std::array<float, 3> End{};
+    Vec3 Start;
+    Vec3 End;
 };
 inline constexpr int kShotSlots = 5000;
 

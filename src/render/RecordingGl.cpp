@@ -44,11 +44,10 @@ void RecordingGl::End() {
 void RecordingGl::Vertex3f(float x, float y, float z) {
     if (!open_) return;
     const auto p = Apply(x, y, z, 1);
-    current_.Vertices.push_back({p[0], p[1], p[2], colour_});
-    auto n = Apply(normal_[0], normal_[1], normal_[2], 0);
-    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (len > 0)
-        for (auto& c : n) c /= len;
+    current_.Vertices.push_back({p.X, p.Y, p.Z, colour_});
+    Vec3 n = Apply(normal_.X, normal_.Y, normal_.Z, 0);
+    const float len = Length(n);
+    if (len > 0) n = {n.X / len, n.Y / len, n.Z / len};
     current_.Normals.push_back(n);
 }
 
@@ -98,7 +97,7 @@ void RecordingGl::Multiply(const Matrix& m) {
     stack_.back() = r;
 }
 
-std::array<float, 3> RecordingGl::Apply(double x, double y, double z, double w) const {
+Vec3 RecordingGl::Apply(double x, double y, double z, double w) const {
     const Matrix& m = stack_.back();
     return {static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12] * w),
             static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13] * w),

@@ -2,6 +2,7 @@
 // coordinates (the modelview stack applied), colours, pick name and modes; texts likewise.
 #pragma once
 
+#include "model/Kit.h"
 #include "render/Gl.h"
 
 #include <array>
@@ -27,9 +28,9 @@ struct RecordedVertex {
 struct RecordedPrimitive {
     Prim Kind = Prim::Points;
     std::vector<RecordedVertex> Vertices;
-    std::vector<std::array<float, 3>> Normals; // the normal current at each vertex, world frame
-    Rgb Colour;                                // current when the primitive began
-    int Name = 0;                              // top of the name stack
+    std::vector<Vec3> Normals; // the normal current at each vertex, world frame
+    Rgb Colour;                // current when the primitive began
+    int Name = 0;              // top of the name stack
     Winding Front = Winding::CCW;
     PolyMode Mode = PolyMode::Fill;
     bool Culling = false;
@@ -39,9 +40,9 @@ struct RecordedPrimitive {
 
 struct RecordedText {
     std::string Text;
-    std::array<float, 3> Origin{}; // where the first glyph starts
-    std::array<float, 3> XAxis{};  // one glyph unit along the text's base line
-    std::array<float, 3> YAxis{};  // one glyph unit up
+    Vec3 Origin; // where the first glyph starts
+    Vec3 XAxis;  // one glyph unit along the text's base line
+    Vec3 YAxis;  // one glyph unit up
     unsigned ListBase = 0;
     Rgb Colour;
     int Name = 0;
@@ -88,13 +89,13 @@ public:
 private:
     using Matrix = std::array<double, 16>; // column-major, as OpenGL's
     void Multiply(const Matrix& m);
-    std::array<float, 3> Apply(double x, double y, double z, double w) const;
+    Vec3 Apply(double x, double y, double z, double w) const;
 
     std::vector<Matrix> stack_;
     std::vector<int> names_;
     std::array<bool, 6> caps_{};
     Rgb colour_;
-    std::array<float, 3> normal_{0, 0, 1};
+    Vec3 normal_{0, 0, 1};
     Winding front_ = Winding::CCW;
     PolyMode mode_ = PolyMode::Fill;
     unsigned listBase_ = 0;

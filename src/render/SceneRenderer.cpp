@@ -26,7 +26,7 @@ bool ValidSlot(int slot) {
 
 // The selected prop of the current stage, or null when there is none to show.
 const Prop* SelectedProp(const RenderContext& ctx) {
-    const Stage& st = ctx.stage();
+    const Stage& st = ctx.Stage();
     if (!st.View.SelectionActive || !ValidSlot(st.SelectedProp)) return nullptr;
     const Prop& p = st.Props[st.SelectedProp];
     return p.InUse ? &p : nullptr;
@@ -34,7 +34,7 @@ const Prop* SelectedProp(const RenderContext& ctx) {
 
 bool IsNumberedSteel(const RenderContext& ctx, const Prop& p) {
     if (p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) return false;
-    const PropType& t = ctx.catalogue.Types[p.TypeIndex];
+    const PropType& t = ctx.Catalogue.Types[p.TypeIndex];
     return t.Scored && t.Steel;
 }
 
@@ -42,50 +42,50 @@ void DrawRange(RenderContext& ctx, int rangeIndex, int mode);
 
 } // namespace
 
-Turn::Turn(float degrees) : c(std::cos(Radians(degrees))), s(std::sin(Radians(degrees))) {}
+Turn::Turn(float degrees) : C(std::cos(Radians(degrees))), S(std::sin(Radians(degrees))) {}
 
 Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b) {
-    if (ctx.options().Monochrome) return {0, 0, 0};
-    if (ctx.realPrint()) {
-        const double d = ctx.options().PrinterDarken;
+    if (ctx.Options().Monochrome) return {0, 0, 0};
+    if (ctx.RealPrint()) {
+        const double d = ctx.Options().PrinterDarken;
         return {int(r * d), int(g * d), int(b * d)};
     }
-    if (ctx.prop(slot).Selected) return {255, 0, 0};
+    if (ctx.Prop(slot).Selected) return {255, 0, 0};
     return {r, g, b};
 }
 
 void SetPropColour(RenderContext& ctx, int slot, int r, int g, int b) {
     const Rgb8 c = PropColour(ctx, slot, r, g, b);
-    ctx.gl.Color3ub(std::uint8_t(std::clamp(c.r, 0, 255)), std::uint8_t(std::clamp(c.g, 0, 255)),
-                    std::uint8_t(std::clamp(c.b, 0, 255)));
+    ctx.Gl.Color3ub(std::uint8_t(std::clamp(c.R, 0, 255)), std::uint8_t(std::clamp(c.G, 0, 255)),
+                    std::uint8_t(std::clamp(c.B, 0, 255)));
 }
 
 void ApplyWireFrame(RenderContext& ctx) {
-    ctx.gl.PolygonMode(ctx.viewPoint().WireFrame ? PolyMode::Line : PolyMode::Fill);
+    ctx.Gl.PolygonMode(ctx.ViewPoint().WireFrame ? PolyMode::Line : PolyMode::Fill);
 }
 
 void BeginTargetFace(RenderContext& ctx, int slot) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     ApplyWireFrame(ctx);
-    gl.LoadName(ctx.prop(slot).Number);
+    gl.LoadName(ctx.Prop(slot).Number);
     gl.Disable(Cap::CullFace);
 }
 
 void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float z2, float x3, float z3,
              float x4, float z4, float centreX, float baseY, float centreZ, float height, float angle) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     cull ? gl.Enable(Cap::CullFace) : gl.Disable(Cap::CullFace);
     gl.FrontFace(Winding::CW);
     const Turn t(angle);
     const float u[4] = {x1, x2, x3, x4}, w[4] = {z1, z2, z3, z4};
     float x[4], z[4];
     for (int i = 0; i < 4; ++i) {
-        x[i] = centreX + u[i] * t.c - w[i] * t.s;
-        z[i] = centreZ + u[i] * t.s + w[i] * t.c;
+        x[i] = centreX + u[i] * t.C - w[i] * t.S;
+        z[i] = centreZ + u[i] * t.S + w[i] * t.C;
     }
     const float top = baseY + height;
-    const bool lit = ctx.lighting();
+    const bool lit = ctx.Lighting();
     if (lit) gl.Normal3f(0, 1, 0);
     gl.Begin(Prim::Polygon);
     for (int i = 0; i < 4; ++i) gl.Vertex3f(x[i], top, z[i]);
@@ -108,12 +108,12 @@ void DrawBox(RenderContext& ctx, bool cull, float x1, float z1, float x2, float 
 
 void DrawPanel(RenderContext& ctx, float x1, float z1, float, float, float, float, float x4, float z4,
                float centreX, float baseY, float centreZ, float height, float angle) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.Disable(Cap::CullFace);
     const Turn t(angle);
-    const float ax = centreX + x1 * t.c - z1 * t.s, az = centreZ + x1 * t.s + z1 * t.c;
-    const float bx = centreX + x4 * t.c - z4 * t.s, bz = centreZ + x4 * t.s + z4 * t.c;
-    if (ctx.lighting()) FaceNormal(gl, angle + 180);
+    const float ax = centreX + x1 * t.C - z1 * t.S, az = centreZ + x1 * t.S + z1 * t.C;
+    const float bx = centreX + x4 * t.C - z4 * t.S, bz = centreZ + x4 * t.S + z4 * t.C;
+    if (ctx.Lighting()) FaceNormal(gl, angle + 180);
     gl.Begin(Prim::Quads);
     gl.Vertex3f(ax, baseY, az);
     gl.Vertex3f(ax, baseY + height, az);
@@ -124,9 +124,9 @@ void DrawPanel(RenderContext& ctx, float x1, float z1, float, float, float, floa
 }
 
 void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, float size) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.caches.PlanFontListBase);
+    gl.ListBase(ctx.Caches.PlanFontListBase);
     gl.Translatef(x, y, 0);
     gl.Scalef(size, size, 0);
     gl.CallLists(text);
@@ -134,26 +134,25 @@ void DrawPlanText(RenderContext& ctx, std::string_view text, float x, float y, f
 }
 
 void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
-    SceneCaches& v = ctx.caches;
+    SceneCaches& v = ctx.Caches;
     // A shape must not depend on where the camera stands: the coarsest round the views draw, with
     // every face a near prop has.
-    if (ctx.shapeOnly) {
+    if (ctx.ShapeOnly) {
         v.DetailSegments = 4;
         v.DetailNear = true;
         return;
     }
-    const ViewPoint& vp = ctx.viewPoint();
-    const Vec3 eye =
-        vp.WalkMode ? Vec3{vp.WalkX, vp.EyeHeight, vp.WalkZ} : Vec3{vp.FlyEye[0], vp.FlyEye[1], vp.FlyEye[2]};
+    const ViewPoint& vp = ctx.ViewPoint();
+    const Vec3 eye = vp.WalkMode ? Vec3{vp.WalkX, vp.EyeHeight, vp.WalkZ} : vp.FlyEye;
     const float dist = Length(eye - Vec3{x, y, z});
     static constexpr struct {
-        float upTo;
-        int detail;
+        float UpTo;
+        int Detail;
     } kLevels[] = {{250, 10}, {300, 8}, {500, 6}, {1000, 5}};
     v.DetailNear = true;
     for (const auto& level : kLevels)
-        if (dist <= level.upTo) {
-            v.DetailSegments = level.detail;
+        if (dist <= level.UpTo) {
+            v.DetailSegments = level.Detail;
             return;
         }
     v.DetailSegments = 4;
@@ -161,12 +160,12 @@ void ChooseCircleDetail(RenderContext& ctx, float x, float y, float z) {
 }
 
 void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float scale) {
-    const Prop& p = ctx.prop(slot);
-    const ViewPoint& vp = ctx.viewPoint();
+    const Prop& p = ctx.Prop(slot);
+    const ViewPoint& vp = ctx.ViewPoint();
     const std::string text = p.ObjectShortName + std::to_string(p.On);
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.PushMatrix();
-    gl.ListBase(ctx.caches.RealFontListBase);
+    gl.ListBase(ctx.Caches.RealFontListBase);
     gl.Translatef(x, y, z);
     gl.Rotatef(vp.WalkMode ? -vp.WalkHeading : -(vp.FlyAzimuth - 90), 0, 1, 0);
     gl.Scalef(scale, scale, 0);
@@ -175,10 +174,10 @@ void Draw3DLabel(RenderContext& ctx, int slot, float x, float y, float z, float 
 }
 
 void DrawHeightTag(RenderContext& ctx, int slot, bool noShoot) {
-    const Prop& p = ctx.prop(slot);
-    if (!ctx.type(slot).HeightTag || !p.To) return;
-    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.options().Imperial);
-    DrawPlanText(ctx, text, p.X - 27 + p.Tx, p.Z + 6 + p.Ty, ctx.viewPoint().PlanHeight / 37);
+    const Prop& p = ctx.Prop(slot);
+    if (!ctx.Type(slot).HeightTag || !p.To) return;
+    const std::string text = (noShoot ? "X" : "") + FormatLength(p.Y, ctx.Options().Imperial);
+    DrawPlanText(ctx, text, p.X - 27 + p.Tx, p.Z + 6 + p.Ty, ctx.ViewPoint().PlanHeight / 37);
 }
 
 namespace {
@@ -186,9 +185,9 @@ namespace {
 void DrawSteelArc(RenderContext& ctx, bool plan) {
     const Prop* p = SelectedProp(ctx);
     if (!p || !IsNumberedSteel(ctx, *p)) return;
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     // At the steel-distance rule's distance, so the arc shows where a box may go.
-    const float r = ctx.options().SteelArc;
+    const float r = ctx.Options().SteelArc;
     gl.Color3f(0, 1, 0);
     gl.Begin(Prim::LineStrip);
     for (int a = 15; a >= -15; a -= 5) {
@@ -202,10 +201,10 @@ void DrawSteelArc(RenderContext& ctx, bool plan) {
 }
 
 void DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
-    Gl& gl = ctx.gl;
-    const SceneCaches& v = ctx.caches;
+    Gl& gl = ctx.Gl;
+    const SceneCaches& v = ctx.Caches;
     const RangeGeometry& geometry = v.Geometry;
-    const bool showWalls = range.ShowWalls && ctx.options().ShowWalls;
+    const bool showWalls = range.ShowWalls && ctx.Options().ShowWalls;
     const float printGrey = 0.25f, grey = (plan && v.PlanPrintMode) || v.RealPrintMode ? printGrey : 0.5f;
     auto point = [plan, &gl](float x, float y, float z) { plan ? gl.Vertex2f(x, -z) : gl.Vertex3f(x, y, z); };
     bool linesOpen = false;
@@ -246,10 +245,10 @@ void DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
             gl.PolygonMode(PolyMode::Line);
             gl.Enable(Cap::CullFace);
             gl.Begin(Prim::Polygon);
-            point(l.x1, l.y1, l.z1);
-            point(l.x2, l.y2, l.z2);
-            point(n.x1, n.y1, n.z1);
-            point(n.x2, n.y2, n.z2);
+            point(l.X1, l.Y1, l.Z1);
+            point(l.X2, l.Y2, l.Z2);
+            point(n.X1, n.Y1, n.Z1);
+            point(n.X2, n.Y2, n.Z2);
             gl.End();
             gl.PolygonMode(PolyMode::Fill);
             continue;
@@ -257,17 +256,17 @@ void DrawLineTable(RenderContext& ctx, const Range& range, bool plan) {
         if (!plan && l.WallId >= 1 && l.WallId <= 3 && geometry.FacingAway[l.WallId - 1]) continue;
         if (!linesOpen) gl.Begin(Prim::Lines);
         linesOpen = true;
-        point(l.x1, l.y1, l.z1);
-        point(l.x2, l.y2, l.z2);
+        point(l.X1, l.Y1, l.Z1);
+        point(l.X2, l.Y2, l.Z2);
     }
     closeLines();
 }
 
 void DrawRange3D(RenderContext& ctx, const Range& range) {
-    Gl& gl = ctx.gl;
-    const Match& m = ctx.scene.Match;
-    if (!ctx.options().ShootMode && ctx.options().Cursor) {
-        ctx.options().CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
+    Gl& gl = ctx.Gl;
+    const Match& m = ctx.Scene.Match;
+    if (!ctx.Options().ShootMode && ctx.Options().Cursor) {
+        ctx.Options().CursorTracking ? gl.Color3f(1, 1, 0) : gl.Color3f(0, 1, 1);
         gl.Begin(Prim::Lines);
         gl.Vertex3f(m.CursorX - 25, kCursorHeight, -m.CursorZ);
         gl.Vertex3f(m.CursorX + 25, kCursorHeight, -m.CursorZ);
@@ -285,7 +284,7 @@ void DrawRange3D(RenderContext& ctx, const Range& range) {
         gl.End();
         DrawSteelArc(ctx, false);
     }
-    const float grey = ctx.caches.RealPrintMode ? 0.25f : 0.5f;
+    const float grey = ctx.Caches.RealPrintMode ? 0.25f : 0.5f;
     gl.Color3f(grey, grey, grey);
     DrawLineTable(ctx, range, false);
     gl.Disable(Cap::CullFace);
@@ -301,9 +300,9 @@ void DrawRange3D(RenderContext& ctx, const Range& range) {
 }
 
 void DrawRulers(RenderContext& ctx, const Range& range, float step) {
-    Gl& gl = ctx.gl;
-    const ViewPoint& vp = ctx.viewPoint();
-    ctx.anyPrint() ? gl.Color3f(0, 0, 0) : gl.Color3f(0, 1, 0);
+    Gl& gl = ctx.Gl;
+    const ViewPoint& vp = ctx.ViewPoint();
+    ctx.AnyPrint() ? gl.Color3f(0, 0, 0) : gl.Color3f(0, 1, 0);
     const float size = vp.PlanHeight / 37;
     // From the whole metre at or before the ruler's origin.
     const int wholeX = vp.RulerOriginX / 100 * 100, wholeD = vp.RulerOriginY / 100 * 100;
@@ -323,7 +322,7 @@ void DrawRulers(RenderContext& ctx, const Range& range, float step) {
 }
 
 void DrawRangePlan(RenderContext& ctx, const Range& range, float step) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     DrawLineTable(ctx, range, true);
     gl.Color3f(1, 0, 0);
     gl.Begin(Prim::Triangles);
@@ -332,22 +331,22 @@ void DrawRangePlan(RenderContext& ctx, const Range& range, float step) {
     gl.Vertex2f(100, 0);
     gl.End();
     DrawSteelArc(ctx, true);
-    if (ctx.viewPoint().RulerOn) DrawRulers(ctx, range, step);
+    if (ctx.ViewPoint().RulerOn) DrawRulers(ctx, range, step);
 }
 
 // mode 0 for the 3D view, 1 for the plan.
 void DrawRange(RenderContext& ctx, int rangeIndex, int mode) {
     if (rangeIndex < 0 || rangeIndex >= kRangeSlots) return;
-    Gl& gl = ctx.gl;
-    const Range& range = ctx.scene.Ranges.Main[rangeIndex];
+    Gl& gl = ctx.Gl;
+    const Range& range = ctx.Scene.Ranges.Main[rangeIndex];
     gl.LoadName(-1);
-    const float step = ctx.options().Imperial ? kImperialStep : kMetricStep;
-    const bool printed = ctx.options().Monochrome || ctx.anyPrint();
+    const float step = ctx.Options().Imperial ? kImperialStep : kMetricStep;
+    const bool printed = ctx.Options().Monochrome || ctx.AnyPrint();
     if (printed) {
         gl.Enable(Cap::LineStipple);
         gl.LineStipple(1, 0x1111);
     }
-    if (ctx.lighting()) gl.Normal3f(0, 1, 0);
+    if (ctx.Lighting()) gl.Normal3f(0, 1, 0);
     if (mode == 0)
         DrawRange3D(ctx, range);
     else
@@ -391,7 +390,7 @@ SceneRenderer::SceneRenderer(const PropCatalogue& catalogue)
 void SceneRenderer::DrawScene(Gl& gl, const Scene& scene, SceneCaches& caches) const {
     RenderContext ctx{gl, scene, catalogue_, caches};
     if (scene.Match.StageReady) {
-        DrawRange(ctx, ctx.stage().RangeIndex, 0);
+        DrawRange(ctx, ctx.Stage().RangeIndex, 0);
     } else {
         gl.Color3ub(255, 255, 255);
         gl.PushMatrix();
@@ -407,8 +406,8 @@ void SceneRenderer::DrawScene(Gl& gl, const Scene& scene, SceneCaches& caches) c
         gl.Begin(Prim::Lines);
         for (int i = 0; i < count; ++i) {
             const ShotSegment& s = scene.Shots.Segments[i];
-            gl.Vertex3f(s.Start[0], s.Start[1], s.Start[2]);
-            gl.Vertex3f(s.End[0], s.End[1], s.End[2]);
+            gl.Vertex3f(s.Start.X, s.Start.Y, s.Start.Z);
+            gl.Vertex3f(s.End.X, s.End.Y, s.End.Z);
         }
         gl.End();
     }
@@ -418,12 +417,12 @@ void SceneRenderer::DrawScene(Gl& gl, const Scene& scene, SceneCaches& caches) c
 void SceneRenderer::DrawPlanObjects(Gl& gl, const Scene& scene, SceneCaches& caches) const {
     RenderContext ctx{gl, scene, catalogue_, caches};
     // Without a stage the table still holds the range of the stage last shown.
-    if (scene.Match.StageReady) DrawRange(ctx, ctx.stage().RangeIndex, 1);
+    if (scene.Match.StageReady) DrawRange(ctx, ctx.Stage().RangeIndex, 1);
     DrawProps(ctx, true);
 }
 
 void SceneRenderer::DrawProps(RenderContext& ctx, bool plan) const {
-    const Stage& st = ctx.stage();
+    const Stage& st = ctx.Stage();
     for (int slot = 0; slot < kPropSlots; ++slot) {
         const Prop& p = st.Props[slot];
         if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= kTypeSlots) continue;

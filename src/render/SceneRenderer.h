@@ -57,22 +57,22 @@ struct SceneCaches {
 
 // What a draw routine works with: the target of the drawing, the scene, the catalogue and the caches.
 struct RenderContext {
-    Gl& gl;
-    const Scene& scene;
-    const PropCatalogue& catalogue;
-    SceneCaches& caches;
-    int stageSlot = -1;     // the stage drawn; -1 for the current one
-    bool shapeOnly = false; // drawn for the checks' shapes: no lighting, one circle detail
+    mervanto::Gl& Gl;
+    const mervanto::Scene& Scene;
+    const PropCatalogue& Catalogue;
+    SceneCaches& Caches;
+    int StageSlot = -1;     // the stage drawn; -1 for the current one
+    bool ShapeOnly = false; // drawn for the checks' shapes: no lighting, one circle detail
 
-    int stageIndex() const { return stageSlot >= 0 ? stageSlot : scene.Match.CurrentStage; }
-    const Stage& stage() const { return scene.Match.Stages[stageIndex()]; }
-    const ViewPoint& viewPoint() const { return stage().View; }
-    const Prop& prop(int slot) const { return stage().Props[slot]; }
-    const PropType& type(int slot) const { return catalogue.Types[prop(slot).TypeIndex]; }
-    const DisplayOptions& options() const { return scene.Options; }
-    bool lighting() const { return !shapeOnly && viewPoint().Lighting != 0; }
-    bool realPrint() const { return caches.RealPrintMode; }
-    bool anyPrint() const { return caches.RealPrintMode || caches.PlanPrintMode; }
+    int StageIndex() const { return StageSlot >= 0 ? StageSlot : Scene.Match.CurrentStage; }
+    const mervanto::Stage& Stage() const { return Scene.Match.Stages[StageIndex()]; }
+    const mervanto::ViewPoint& ViewPoint() const { return Stage().View; }
+    const mervanto::Prop& Prop(int slot) const { return Stage().Props[slot]; }
+    const PropType& Type(int slot) const { return Catalogue.Types[Prop(slot).TypeIndex]; }
+    const DisplayOptions& Options() const { return Scene.Options; }
+    bool Lighting() const { return !ShapeOnly && ViewPoint().Lighting != 0; }
+    bool RealPrint() const { return Caches.RealPrintMode; }
+    bool AnyPrint() const { return Caches.RealPrintMode || Caches.PlanPrintMode; }
 };
 
 // Draws one prop of the current stage, in 3D or on the plan.
@@ -108,7 +108,7 @@ void SetPropColour(RenderContext& ctx, int slot, int r, int g, int b);
 
 // The colour SetPropColour would choose, for routines that mix it with colours of their own.
 struct Rgb8 {
-    int r, g, b;
+    int R, G, B;
 };
 Rgb8 PropColour(RenderContext& ctx, int slot, int r, int g, int b);
 
@@ -139,7 +139,7 @@ void BeginTargetFace(RenderContext& ctx, int slot);
 
 // The same rotation a prop's turn by -R gives a local point (u, v, w), in room coordinates.
 struct Turn {
-    float c, s;
+    float C, S;
     explicit Turn(float degrees);
 };
 

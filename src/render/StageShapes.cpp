@@ -138,8 +138,8 @@ void ShapeRecorder::Vertex3f(float x, float y, float z) {
         // The primitive's box in its own frame; End takes its corners into the stage's.
         if (!localAny_) localLow_ = localHigh_ = {x, y, z};
         localAny_ = true;
-        localLow_ = {std::min(localLow_.x, x), std::min(localLow_.y, y), std::min(localLow_.z, z)};
-        localHigh_ = {std::max(localHigh_.x, x), std::max(localHigh_.y, y), std::max(localHigh_.z, z)};
+        localLow_ = {std::min(localLow_.X, x), std::min(localLow_.Y, y), std::min(localLow_.Z, z)};
+        localHigh_ = {std::max(localHigh_.X, x), std::max(localHigh_.Y, y), std::max(localHigh_.Z, z)};
         return;
     }
     Vec3 p{x, y, z};
@@ -149,18 +149,18 @@ void ShapeRecorder::Vertex3f(float x, float y, float z) {
              a[2] * x + a[5] * y + a[8] * z + a[11]};
     }
     // The drawing's frame to the stage's: in 3D depth is -z; on the plan y is the depth.
-    points_.push_back(plan_ ? Vec3{p.x, 0, p.y} : Vec3{p.x, p.y, -p.z});
+    points_.push_back(plan_ ? Vec3{p.X, 0, p.Y} : Vec3{p.X, p.Y, -p.Z});
 }
 
 void ShapeRecorder::GrowBounds() {
     if (!localAny_) return;
     localAny_ = false;
     auto grow = [this](const Vec3& p) {
-        const Vec3 at{p.x, p.y, -p.z}; // depth is -z
+        const Vec3 at{p.X, p.Y, -p.Z}; // depth is -z
         if (!any_) low_ = high_ = at;
         any_ = true;
-        low_ = {std::min(low_.x, at.x), std::min(low_.y, at.y), std::min(low_.z, at.z)};
-        high_ = {std::max(high_.x, at.x), std::max(high_.y, at.y), std::max(high_.z, at.z)};
+        low_ = {std::min(low_.X, at.X), std::min(low_.Y, at.Y), std::min(low_.Z, at.Z)};
+        high_ = {std::max(high_.X, at.X), std::max(high_.Y, at.Y), std::max(high_.Z, at.Z)};
     };
     const Matrix& m = stack_.back();
     if (m.Identity) {
@@ -171,8 +171,8 @@ void ShapeRecorder::GrowBounds() {
     // A turned frame: its box's eight corners, which hold every vertex.
     const auto& a = m.F;
     for (int corner = 0; corner < 8; ++corner) {
-        const float x = corner & 1 ? localHigh_.x : localLow_.x, y = corner & 2 ? localHigh_.y : localLow_.y,
-                    z = corner & 4 ? localHigh_.z : localLow_.z;
+        const float x = corner & 1 ? localHigh_.X : localLow_.X, y = corner & 2 ? localHigh_.Y : localLow_.Y,
+                    z = corner & 4 ? localHigh_.Z : localLow_.Z;
         grow({a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
               a[2] * x + a[5] * y + a[8] * z + a[11]});
     }
@@ -183,7 +183,7 @@ void ShapeRecorder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
 }
 
 void ShapeRecorder::Segment(const Vec3& a, const Vec3& b) {
-    if (plan_) lines_.push_back({a.x, a.z, b.x, b.z});
+    if (plan_) lines_.push_back({a.X, a.Z, b.X, b.Z});
 }
 
 void ShapeRecorder::End() {
@@ -226,23 +226,20 @@ void ShapeRecorder::End() {
 // A segment a + t d, 0 <= t <= 1, with what every box test along it needs.
 struct Ray {
     Vec3 A, B, D;
-    float Inv[3];
+    Vec3 Inv;
     float Grace; // a millimetre of its length, at either end
     explicit Ray(const Vec3& a, const Vec3& b)
         : A(a), B(b), D(b - a), Grace(0.1f / std::max(Length(D), 0.1f)) {
         // Along a slab, a large finite factor in place of infinity keeps the products off NaN.
-        const float d[3] = {D.x, D.y, D.z};
-        for (int k = 0; k < 3; ++k) Inv[k] = d[k] != 0 ? 1 / d[k] : 1e30f;
+        for (int k = 0; k < 3; ++k) Inv[k] = D[k] != 0 ? 1 / D[k] : 1e30f;
     }
 };
 
 // Whether the segment meets the box (slabs); a segment along a slab's face counts as meeting it.
 bool SegmentMeetsBox(const Ray& r, const Vec3& low, const Vec3& high) {
     float t0 = 0, t1 = 1;
-    const float from[3] = {r.A.x, r.A.y, r.A.z};
-    const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
     for (int k = 0; k < 3; ++k) {
-        const float ta = (lo[k] - from[k]) * r.Inv[k], tb = (hi[k] - from[k]) * r.Inv[k];
+        const float ta = (low[k] - r.A[k]) * r.Inv[k], tb = (high[k] - r.A[k]) * r.Inv[k];
         t0 = std::max(t0, std::min(ta, tb));
         t1 = std::min(t1, std::max(ta, tb));
     }
@@ -343,12 +340,12 @@ void StageShapes::Chunks(int slot) const {
         Vec3 lo = blocking_[std::size_t(first)].A, hi = lo;
         for (int t = first; t < first + c.Count; ++t) {
             const ShapeTriangle& f = blocking_[std::size_t(t)];
-            lo.x = std::min({lo.x, f.A.x, f.B.x, f.C.x});
-            lo.y = std::min({lo.y, f.A.y, f.B.y, f.C.y});
-            lo.z = std::min({lo.z, f.A.z, f.B.z, f.C.z});
-            hi.x = std::max({hi.x, f.A.x, f.B.x, f.C.x});
-            hi.y = std::max({hi.y, f.A.y, f.B.y, f.C.y});
-            hi.z = std::max({hi.z, f.A.z, f.B.z, f.C.z});
+            lo.X = std::min({lo.X, f.A.X, f.B.X, f.C.X});
+            lo.Y = std::min({lo.Y, f.A.Y, f.B.Y, f.C.Y});
+            lo.Z = std::min({lo.Z, f.A.Z, f.B.Z, f.C.Z});
+            hi.X = std::max({hi.X, f.A.X, f.B.X, f.C.X});
+            hi.Y = std::max({hi.Y, f.A.Y, f.B.Y, f.C.Y});
+            hi.Z = std::max({hi.Z, f.A.Z, f.B.Z, f.C.Z});
         }
         c.Low = lo;
         c.High = hi;
@@ -404,11 +401,11 @@ void StageShapes::Build(const Scene& scene, const PropCatalogue& catalogue, cons
             for (int c = b.FirstChunk; c < b.FirstChunk + b.ChunkCount; ++c) {
                 const Chunk& k = chunks_[std::size_t(c)];
                 b.Low = c == b.FirstChunk ? k.Low
-                                          : Vec3{std::min(b.Low.x, k.Low.x), std::min(b.Low.y, k.Low.y),
-                                                 std::min(b.Low.z, k.Low.z)};
+                                          : Vec3{std::min(b.Low.X, k.Low.X), std::min(b.Low.Y, k.Low.Y),
+                                                 std::min(b.Low.Z, k.Low.Z)};
                 b.High = c == b.FirstChunk ? k.High
-                                           : Vec3{std::max(b.High.x, k.High.x), std::max(b.High.y, k.High.y),
-                                                  std::max(b.High.z, k.High.z)};
+                                           : Vec3{std::max(b.High.X, k.High.X), std::max(b.High.Y, k.High.Y),
+                                                  std::max(b.High.Z, k.High.Z)};
             }
         }
         if (any) filed.push_back(slot);
@@ -423,20 +420,20 @@ void StageShapes::Build(const Scene& scene, const PropCatalogue& catalogue, cons
     float x1 = -INFINITY, z1 = -INFINITY;
     for (int slot : filed) {
         const Blocker& b = blockers_[std::size_t(slot)];
-        x0_ = std::min(x0_, b.Low.x);
-        z0_ = std::min(z0_, b.Low.z);
-        x1 = std::max(x1, b.High.x);
-        z1 = std::max(z1, b.High.z);
+        x0_ = std::min(x0_, b.Low.X);
+        z0_ = std::min(z0_, b.Low.Z);
+        x1 = std::max(x1, b.High.X);
+        z1 = std::max(z1, b.High.Z);
     }
     const float width = std::max(x1 - x0_, 1.0f), depth = std::max(z1 - z0_, 1.0f);
     cell_ = std::max(std::sqrt(width * depth / float(filed.size())), 10.0f);
     nx_ = std::clamp(int(std::ceil(width / cell_)), 1, 512);
     nz_ = std::clamp(int(std::ceil(depth / cell_)), 1, 512);
     auto cellRange = [&](const Blocker& b, int& i0, int& i1, int& k0, int& k1) {
-        i0 = std::clamp(int((b.Low.x - x0_) / cell_), 0, nx_ - 1);
-        i1 = std::clamp(int((b.High.x - x0_) / cell_), 0, nx_ - 1);
-        k0 = std::clamp(int((b.Low.z - z0_) / cell_), 0, nz_ - 1);
-        k1 = std::clamp(int((b.High.z - z0_) / cell_), 0, nz_ - 1);
+        i0 = std::clamp(int((b.Low.X - x0_) / cell_), 0, nx_ - 1);
+        i1 = std::clamp(int((b.High.X - x0_) / cell_), 0, nx_ - 1);
+        k0 = std::clamp(int((b.Low.Z - z0_) / cell_), 0, nz_ - 1);
+        k1 = std::clamp(int((b.High.Z - z0_) / cell_), 0, nz_ - 1);
     };
     cellStart_.assign(std::size_t(nx_ * nz_ + 1), 0);
     for (int slot : filed) {
@@ -486,8 +483,8 @@ int StageShapes::BlockedBy(const Vec3& from, const Vec3& to, int except, int fir
         query_ = 1;
     }
     // The plan segment in cell units, clipped to the grid.
-    const float ax = (from.x - x0_) / cell_, az = (from.z - z0_) / cell_;
-    const float dx = (to.x - from.x) / cell_, dz = (to.z - from.z) / cell_;
+    const float ax = (from.X - x0_) / cell_, az = (from.Z - z0_) / cell_;
+    const float dx = (to.X - from.X) / cell_, dz = (to.Z - from.Z) / cell_;
     float t0 = 0, t1 = 1;
     for (const auto& [start, d, size] : {std::array{ax, dx, float(nx_)}, std::array{az, dz, float(nz_)}}) {
         if (d == 0) {

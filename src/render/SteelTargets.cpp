@@ -27,27 +27,27 @@ constexpr float kClassicPopperY[kProfilePoints] = {0,        22.5279f, 24.3322f,
                                                    22.5279f, 0,        27};
 
 void FaceNormalFor(RenderContext& ctx, float r) {
-    if (ctx.lighting()) ctx.gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
+    if (ctx.Lighting()) ctx.Gl.Normal3f(std::sin(Radians(r + 180)), 0, -std::cos(Radians(r + 180)));
 }
 
 void DrawPopper(RenderContext& ctx, int slot, bool plan, float s, const float* profileY) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const Turn t(p.R);
     if (plan) {
         gl.LoadName(p.Number);
         SetPropColour(ctx, slot, kSteelR, kSteelG, kSteelB);
         const float half = kDiscHalfWidth * s;
         gl.Begin(Prim::Lines);
-        gl.Vertex2f(p.X - half * t.c, p.Z + half * t.s);
-        gl.Vertex2f(p.X + half * t.c, p.Z - half * t.s);
+        gl.Vertex2f(p.X - half * t.C, p.Z + half * t.S);
+        gl.Vertex2f(p.X + half * t.C, p.Z - half * t.S);
         gl.End();
         return;
     }
     BeginTargetFace(ctx, slot);
     auto vertex = [&](int i, float grow = 1, float front = 0) {
         const float u = kProfileU[i] * s * grow, y = profileY[i] * s * grow;
-        gl.Vertex3f(p.X + u * t.c, p.Y + y, -p.Z + u * t.s + front);
+        gl.Vertex3f(p.X + u * t.C, p.Y + y, -p.Z + u * t.S + front);
     };
     SetPropColour(ctx, slot, kSteelR, kSteelG, kSteelB);
     FaceNormalFor(ctx, p.R);
@@ -72,7 +72,7 @@ void DrawPopper(RenderContext& ctx, int slot, bool plan, float s, const float* p
     gl.Begin(Prim::LineLoop);
     for (int i = 0; i < 20; ++i) vertex(i, 1.01f, 0.5f);
     gl.End();
-    if (ctx.realPrint())
+    if (ctx.RealPrint())
         SetPropColour(ctx, slot, 0, 0, 0);
     else
         SetPropColour(ctx, slot, kSteelR, kSteelG, kSteelB);
@@ -82,21 +82,21 @@ void DrawPopper(RenderContext& ctx, int slot, bool plan, float s, const float* p
 
 // The parameter is the plate's diameter in both views; the disc's radius is half of it.
 void DrawRoundPlate(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const Turn t(p.R);
     const float diameter = p.P[0];
     if (plan) {
         gl.LoadName(p.Number);
         SetPropColour(ctx, slot, kSteelR, kSteelG, kSteelB);
         gl.Begin(Prim::Lines);
-        gl.Vertex2f(p.X - 0.5f * diameter * t.c, p.Z - 0.5f * diameter * t.s);
-        gl.Vertex2f(p.X + 0.5f * diameter * t.c, p.Z + 0.5f * diameter * t.s);
+        gl.Vertex2f(p.X - 0.5f * diameter * t.C, p.Z - 0.5f * diameter * t.S);
+        gl.Vertex2f(p.X + 0.5f * diameter * t.C, p.Z + 0.5f * diameter * t.S);
         gl.End();
         return;
     }
     BeginTargetFace(ctx, slot);
-    if (ctx.realPrint())
+    if (ctx.RealPrint())
         SetPropColour(ctx, slot, 0, 0, 0);
     else
         SetPropColour(ctx, slot, kSteelR, kSteelG, kSteelB);
@@ -104,7 +104,7 @@ void DrawRoundPlate(RenderContext& ctx, int slot, bool plan) {
     const float r = diameter / 2;
     // The plate's face turns the other way to the other props: across is (cos R, 0, -sin R).
     auto rim = [&](float a) {
-        gl.Vertex3f(p.X + r * std::sin(a) * t.c, p.Y + r * std::cos(a), -p.Z - r * std::sin(a) * t.s);
+        gl.Vertex3f(p.X + r * std::sin(a) * t.C, p.Y + r * std::cos(a), -p.Z - r * std::sin(a) * t.S);
     };
     gl.Begin(Prim::TriangleFan);
     gl.Vertex3f(p.X, p.Y, -p.Z);
@@ -118,8 +118,8 @@ void DrawRoundPlate(RenderContext& ctx, int slot, bool plan) {
 }
 
 void DrawSquarePlate(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     const float w = p.P[0], h = p.P[1];
     if (!plan) ApplyWireFrame(ctx);
     gl.LoadName(p.Number);
@@ -130,8 +130,8 @@ void DrawSquarePlate(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     const Turn t(p.R);
-    const float ax = p.X, az = p.Z, bx = p.X + w * t.c, bz = p.Z - w * t.s;
-    const float cx = bx + t.s, cz = bz + t.c, dx = p.X + t.s, dz = p.Z + t.c;
+    const float ax = p.X, az = p.Z, bx = p.X + w * t.C, bz = p.Z - w * t.S;
+    const float cx = bx + t.S, cz = bz + t.C, dx = p.X + t.S, dz = p.Z + t.C;
     gl.Begin(Prim::Lines);
     const float pts[5][2] = {{ax, az}, {bx, bz}, {cx, cz}, {dx, dz}, {ax, az}};
     for (int i = 0; i < 4; ++i) {

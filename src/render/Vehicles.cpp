@@ -19,11 +19,11 @@ constexpr float kWheelCentre = 4; // above the body's base, so the wheels stand 
 constexpr float kDiagonal = 0.7071f;
 
 struct P2 {
-    float u, v;
+    float U, V;
 };
 
 float Cross(P2 a, P2 b, P2 c) {
-    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+    return (b.U - a.U) * (c.V - a.V) - (b.V - a.V) * (c.U - a.U);
 }
 
 bool InTriangle(P2 p, P2 a, P2 b, P2 c) {
@@ -37,7 +37,7 @@ std::vector<P2> Triangulate(std::span<const P2> outline) {
     float area = 0;
     for (std::size_t i = 0; i < poly.size(); ++i) {
         const P2 a = poly[i], b = poly[(i + 1) % poly.size()];
-        area += a.u * b.v - b.u * a.v;
+        area += a.U * b.V - b.U * a.V;
     }
     if (area < 0) std::reverse(poly.begin(), poly.end());
     while (poly.size() > 3) {
@@ -213,28 +213,24 @@ struct Painter {
         if (paint == Current) return;
         Current = paint;
         const Rgb8 c = Paints[paint];
-        SetPropColour(Ctx, Slot, c.r, c.g, c.b);
+        SetPropColour(Ctx, Slot, c.R, c.G, c.B);
     }
     void Normal(float x, float y, float z) {
-        if (Lit) Ctx.gl.Normal3f(x, y, z);
+        if (Lit) Ctx.Gl.Normal3f(x, y, z);
     }
     // A quad wound so that its normal side is the front under clockwise winding.
-    void Quad(const std::array<std::array<float, 3>, 4>& q, float nx, float ny, float nz) {
-        const float e1[3] = {q[1][0] - q[0][0], q[1][1] - q[0][1], q[1][2] - q[0][2]};
-        const float e2[3] = {q[2][0] - q[0][0], q[2][1] - q[0][1], q[2][2] - q[0][2]};
-        const float cx = e1[1] * e2[2] - e1[2] * e2[1], cy = e1[2] * e2[0] - e1[0] * e2[2],
-                    cz = e1[0] * e2[1] - e1[1] * e2[0];
-        const bool counterClockwise = cx * nx + cy * ny + cz * nz > 0;
+    void Quad(const std::array<Vec3, 4>& q, float nx, float ny, float nz) {
+        const bool counterClockwise = Dot(Cross(q[1] - q[0], q[2] - q[0]), Vec3{nx, ny, nz}) > 0;
         Normal(nx, ny, nz);
         for (int k = 0; k < 4; ++k) {
-            const auto& p = q[counterClockwise ? 3 - k : k];
-            Ctx.gl.Vertex3f(p[0], p[1], p[2]);
+            const Vec3& p = q[counterClockwise ? 3 - k : k];
+            Ctx.Gl.Vertex3f(p.X, p.Y, p.Z);
         }
     }
 };
 
 void DrawSides(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.Ctx.gl;
+    Gl& gl = paint.Ctx.Gl;
     for (std::size_t i = 0; i < v.Pieces.size(); ++i) {
         paint.Use(v.Pieces[i].Colour);
         const std::vector<P2>& tris = v.Triangles[i];
@@ -244,7 +240,7 @@ void DrawSides(Painter& paint, const Vehicle& v) {
             paint.Normal(0, 0, w < 0 ? -1.0f : 1.0f);
             for (std::size_t k = 0; k < tris.size(); ++k) {
                 const P2& p = tris[w < 0 ? k : (k / 3) * 3 + 2 - k % 3];
-                gl.Vertex3f(p.u, p.v, w);
+                gl.Vertex3f(p.U, p.V, w);
             }
         }
         gl.End();
@@ -252,21 +248,21 @@ void DrawSides(Painter& paint, const Vehicle& v) {
 }
 
 void DrawAcross(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.Ctx.gl;
+    Gl& gl = paint.Ctx.Gl;
     for (const Across& a : v.Faces) {
         paint.Use(a.Colour);
         gl.Begin(Prim::Quads);
-        paint.Quad({{{a.A.u, a.A.v, -a.Half},
-                     {a.A.u, a.A.v, a.Half},
-                     {a.B.u, a.B.v, a.Half},
-                     {a.B.u, a.B.v, -a.Half}}},
+        paint.Quad({{{a.A.U, a.A.V, -a.Half},
+                     {a.A.U, a.A.V, a.Half},
+                     {a.B.U, a.B.V, a.Half},
+                     {a.B.U, a.B.V, -a.Half}}},
                    a.Nu, a.Nv, 0);
         gl.End();
     }
 }
 
 void DrawBlocks(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.Ctx.gl;
+    Gl& gl = paint.Ctx.Gl;
     for (const Block& b : v.Blocks) {
         paint.Use(b.Colour);
         gl.Begin(Prim::Quads);
@@ -288,9 +284,9 @@ void DrawBlocks(Painter& paint, const Vehicle& v) {
 
 // A wheel's outer face lies in the body's side; its axis points inwards.
 void DrawWheels(Painter& paint, const Vehicle& v) {
-    Gl& gl = paint.Ctx.gl;
+    Gl& gl = paint.Ctx.Gl;
     // The checks' shapes take a hexagonal wheel: hidden in the body, it only fills the gap under it.
-    const Ring ring = TyreRing(paint.Ctx.shapeOnly ? kPi / 3 : paint.Lit ? kPi / 10 : kPi / 6);
+    const Ring ring = TyreRing(paint.Ctx.ShapeOnly ? kPi / 3 : paint.Lit ? kPi / 10 : kPi / 6);
     for (const Wheel& w : v.Wheels) {
         gl.PushMatrix();
         gl.Translatef(w.U, kWheelCentre, w.W);
@@ -307,8 +303,8 @@ void DrawWheels(Painter& paint, const Vehicle& v) {
 }
 
 void DrawVehiclePlan(RenderContext& ctx, int slot, const Vehicle& v, bool truck) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.PushMatrix();
     gl.PolygonMode(PolyMode::Line);
     gl.Disable(Cap::CullFace);
@@ -316,7 +312,7 @@ void DrawVehiclePlan(RenderContext& ctx, int slot, const Vehicle& v, bool truck)
     gl.Rotatef(-p.R, 0, 0, 1);
     auto rect = [&](Paint paint, float u0, float w0, float u1, float w1) {
         const Rgb8 c = v.Paints[paint];
-        SetPropColour(ctx, slot, c.r, c.g, c.b);
+        SetPropColour(ctx, slot, c.R, c.G, c.B);
         gl.Begin(Prim::Quads);
         gl.Vertex2f(u0, w0);
         gl.Vertex2f(u1, w0);
@@ -335,8 +331,8 @@ void DrawVehiclePlan(RenderContext& ctx, int slot, const Vehicle& v, bool truck)
 }
 
 void DrawVehicle(RenderContext& ctx, int slot, bool plan, const Vehicle& v, bool truck) {
-    const Prop& p = ctx.prop(slot);
-    Gl& gl = ctx.gl;
+    const Prop& p = ctx.Prop(slot);
+    Gl& gl = ctx.Gl;
     gl.LoadName(p.Number);
     if (plan) return DrawVehiclePlan(ctx, slot, v, truck);
     ApplyWireFrame(ctx);
@@ -345,7 +341,7 @@ void DrawVehicle(RenderContext& ctx, int slot, bool plan, const Vehicle& v, bool
     gl.PushMatrix();
     gl.Translatef(p.X, p.Y + kBodyLift, -p.Z);
     gl.Rotatef(-p.R, 0, 1, 0);
-    Painter paint{ctx, slot, v.Paints, ctx.lighting()};
+    Painter paint{ctx, slot, v.Paints, ctx.Lighting()};
     DrawSides(paint, v);
     DrawAcross(paint, v);
     DrawBlocks(paint, v);

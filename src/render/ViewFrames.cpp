@@ -18,7 +18,7 @@ void BeginRealFrame(Gl& gl, const ViewPoint& s) {
         LookAt({s.WalkX, s.EyeHeight, s.WalkZ},
                {s.WalkX + float(std::sin(h)), s.EyeHeight - s.WalkTilt, s.WalkZ - float(std::cos(h))});
     } else {
-        LookAt({s.FlyEye[0], s.FlyEye[1], s.FlyEye[2]}, {s.FlyTarget[0], s.FlyTarget[1], s.FlyTarget[2]});
+        LookAt(s.FlyEye, s.FlyTarget);
     }
     gl.InitNames();
     gl.PushName(0);
@@ -51,8 +51,8 @@ void DrawPlanMarks(Gl& gl, const Scene& scene) {
         my = -s.WalkZ;
         c = s.WalkHeading;
     } else {
-        mx = s.FlyEye[0];
-        my = -s.FlyEye[2];
+        mx = s.FlyEye.X;
+        my = -s.FlyEye.Z;
         c = s.FlyAzimuth - 90;
     }
     gl.Color3f(1, 1, 1);

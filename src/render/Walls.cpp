@@ -24,27 +24,27 @@ constexpr float kPortableBar = 2.5f;
 // or its mirror by +R, which the doorway and the walls with ports have always used.
 struct Frame {
     Vec3 Origin; // the reference point, GL coordinates
-    float c, s, sign;
+    float C, S, Sign;
     Frame(const Prop& p, bool mirrored)
-        : Origin{p.X, p.Y, -p.Z}, c(std::cos(Radians(p.R))), s(std::sin(Radians(p.R))),
-          sign(mirrored ? -1.0f : 1.0f) {}
+        : Origin{p.X, p.Y, -p.Z}, C(std::cos(Radians(p.R))), S(std::sin(Radians(p.R))),
+          Sign(mirrored ? -1.0f : 1.0f) {}
     Vec3 Direction(float u, float v, float w) const {
-        return {u * c - sign * w * s, v, sign * u * s + w * c};
+        return {u * C - Sign * w * S, v, Sign * u * S + w * C};
     }
     Vec3 At(float u, float v, float w) const { return Origin + Direction(u, v, w); }
     // The plan point (x, downrange) under (u, w).
     void Plan(Gl& gl, float u, float w) const {
         const Vec3 p = At(u, 0, w);
-        gl.Vertex2f(p.x, -p.z);
+        gl.Vertex2f(p.X, -p.Z);
     }
 };
 
 void Vertex(Gl& gl, const Vec3& p) {
-    gl.Vertex3f(p.x, p.y, p.z);
+    gl.Vertex3f(p.X, p.Y, p.Z);
 }
 
 void SetColour(Gl& gl, Rgb8 c) {
-    gl.Color3ub(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b));
+    gl.Color3ub(std::uint8_t(c.R), std::uint8_t(c.G), std::uint8_t(c.B));
 }
 
 // A rectangle given by its local corners in order around, as a four-vertex strip; nothing when it
@@ -52,13 +52,13 @@ void SetColour(Gl& gl, Rgb8 c) {
 void Rect(RenderContext& ctx, const Frame& f, const Vec3 (&q)[4], const Vec3& normal) {
     const Vec3 a = q[1] - q[0], b = q[3] - q[0];
     if (Dot(Cross(a, b), Cross(a, b)) == 0) return;
-    Gl& gl = ctx.gl;
-    if (ctx.lighting()) {
-        const Vec3 n = f.Direction(normal.x, normal.y, normal.z);
-        gl.Normal3f(n.x, n.y, n.z);
+    Gl& gl = ctx.Gl;
+    if (ctx.Lighting()) {
+        const Vec3 n = f.Direction(normal.X, normal.Y, normal.Z);
+        gl.Normal3f(n.X, n.Y, n.Z);
     }
     gl.Begin(Prim::TriangleStrip);
-    for (int i : {0, 1, 3, 2}) Vertex(gl, f.At(q[i].x, q[i].y, q[i].z));
+    for (int i : {0, 1, 3, 2}) Vertex(gl, f.At(q[i].X, q[i].Y, q[i].Z));
     gl.End();
 }
 
@@ -84,7 +84,7 @@ void Box(RenderContext& ctx, const Prop& p, float u0, float u1, float w0, float 
 
 // A footprint on the plan, as four separate sides or as one loop.
 void PlanOutline(RenderContext& ctx, const Frame& f, Prim kind, float u0, float u1, float w0, float w1) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     const float corners[4][2] = {{u0, w1}, {u1, w1}, {u1, w0}, {u0, w0}};
     gl.Begin(kind);
     for (int i = 0; i < 4; ++i) {
@@ -96,14 +96,14 @@ void PlanOutline(RenderContext& ctx, const Frame& f, Prim kind, float u0, float 
 
 // Every routine names itself for picking and follows the wire-frame switch; all end filled.
 const Prop& BeginProp(RenderContext& ctx, int slot) {
-    const Prop& p = ctx.prop(slot);
+    const Prop& p = ctx.Prop(slot);
     ApplyWireFrame(ctx);
-    ctx.gl.LoadName(p.Number);
+    ctx.Gl.LoadName(p.Number);
     return p;
 }
 
 void EndProp(RenderContext& ctx) {
-    ctx.gl.PolygonMode(PolyMode::Fill);
+    ctx.Gl.PolygonMode(PolyMode::Fill);
 }
 
 void DrawSimpleWall(RenderContext& ctx, int slot, bool plan) {
@@ -116,7 +116,7 @@ void DrawSimpleWall(RenderContext& ctx, int slot, bool plan) {
         SetPropColour(ctx, slot, kWallR, kWallG, kWallB);
         ChooseCircleDetail(ctx, p.X, p.Y, -p.Z);
         // Far away a thin wall is its front face alone.
-        if (ctx.caches.DetailNear || thick > 5)
+        if (ctx.Caches.DetailNear || thick > 5)
             DrawBox(ctx, true, 0, 0, 0, -thick, width, -thick, width, 0, p.X, p.Y, -p.Z, height, p.R);
         else
             DrawPanel(ctx, 0, 0, 0, -thick, width, -thick, width, 0, p.X, p.Y, -p.Z, height, p.R);
@@ -126,7 +126,7 @@ void DrawSimpleWall(RenderContext& ctx, int slot, bool plan) {
 
 // The door is clamped into the wall when drawn; the stored values stay as they are.
 void DrawDoorway(RenderContext& ctx, int slot, bool plan) {
-    ctx.gl.FrontFace(Winding::CW);
+    ctx.Gl.FrontFace(Winding::CW);
     const Prop& p = BeginProp(ctx, slot);
     const Frame f(p, true);
     const float width = std::max(p.P[0], 0.0f), height = std::max(p.P[1], 0.0f), thick = p.P[2];
@@ -140,7 +140,7 @@ void DrawDoorway(RenderContext& ctx, int slot, bool plan) {
         return;
     }
     SetPropColour(ctx, slot, kWallR, kWallG, kWallB);
-    ctx.gl.Disable(Cap::CullFace);
+    ctx.Gl.Disable(Cap::CullFace);
     FaceAtV(ctx, f, height, 0, width, -thick, 0, 1);
     for (const auto& [w, facing] : {std::pair{0.0f, 1.0f}, std::pair{-thick, -1.0f}}) {
         FaceAtW(ctx, f, w, 0, left, 0, height, facing);
@@ -157,13 +157,13 @@ void DrawDoorway(RenderContext& ctx, int slot, bool plan) {
 
 // Port walls keep their own colours: no print darkening, and a darker red when selected.
 Rgb8 PortWallColour(RenderContext& ctx, int slot, Rgb8 own) {
-    if (ctx.options().Monochrome) return {0, 0, 0};
-    if (!ctx.realPrint() && ctx.prop(slot).Selected) return kPortWallSelected;
+    if (ctx.Options().Monochrome) return {0, 0, 0};
+    if (!ctx.RealPrint() && ctx.Prop(slot).Selected) return kPortWallSelected;
     return own;
 }
 
 void DrawPortWall(RenderContext& ctx, int slot, bool plan) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     const Prop& p = BeginProp(ctx, slot);
     const Frame f(p, true);
@@ -175,8 +175,8 @@ void DrawPortWall(RenderContext& ctx, int slot, bool plan) {
         EndProp(ctx);
         return;
     }
-    WallPool& pool = *ctx.caches.Walls;
-    const WallUse use = WallRecordFor(pool, ctx.type(slot), p, ctx.stageIndex(), slot);
+    WallPool& pool = *ctx.Caches.Walls;
+    const WallUse use = WallRecordFor(pool, ctx.Type(slot), p, ctx.StageIndex(), slot);
     if (use.Record < 0) {
         EndProp(ctx);
         return;
@@ -201,9 +201,9 @@ void DrawPortWall(RenderContext& ctx, int slot, bool plan) {
     FaceAtV(ctx, f, height, 0, width, -thick, 0, 1);
     gl.Begin(Prim::Triangles);
     for (const auto& [w, facing] : {std::pair{0.0f, 1.0f}, std::pair{-thick, -1.0f}}) {
-        if (ctx.lighting()) {
+        if (ctx.Lighting()) {
             const Vec3 n = f.Direction(0, 0, facing);
-            gl.Normal3f(n.x, n.y, n.z);
+            gl.Normal3f(n.X, n.Y, n.Z);
         }
         for (int t = 0; t < r.TriangleCount; ++t)
             for (const WallPoint& q : r.Triangles[t]) Vertex(gl, f.At(float(q.X), float(q.Y), w));
@@ -223,7 +223,7 @@ void DrawPortableWall(RenderContext& ctx, int slot, bool plan) {
         EndProp(ctx);
         return;
     }
-    ctx.gl.FrontFace(Winding::CW);
+    ctx.Gl.FrontFace(Winding::CW);
     SetPropColour(ctx, slot, 133, 160, 175);
     for (float u : {0.0f, width}) {
         Box(ctx, p, u - half, u + half, -50, 50, 0, kPortableBar);
@@ -236,7 +236,7 @@ void DrawPortableWall(RenderContext& ctx, int slot, bool plan) {
 
 // The barricade's panel pieces: u from, u to, base, height.
 struct Piece {
-    float u0, u1, base, height;
+    float U0, U1, Base, Height;
 };
 constexpr Piece kPlainPanel[] = {{-28, 28, 62, 120}};
 // Around a 15 by 15 port from 140 to 155 above the ground.
@@ -244,7 +244,7 @@ constexpr Piece kPortPanel[] = {
     {-28, -7.5f, 62, 120}, {7.5f, 28, 62, 120}, {-7.5f, 7.5f, 62, 78}, {-7.5f, 7.5f, 155, 27}};
 
 void DrawBarricade(RenderContext& ctx, int slot, bool plan, std::span<const Piece> panel) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     gl.Disable(Cap::CullFace);
     const Prop& p = BeginProp(ctx, slot);
@@ -264,7 +264,7 @@ void DrawBarricade(RenderContext& ctx, int slot, bool plan, std::span<const Piec
     Box(ctx, p, 28, 30, 0, 2, 0, 182);
     SetPropColour(ctx, slot, kBarricadeR, kBarricadeG, kBarricadeB);
     Box(ctx, p, -30, 30, 0, 93, 0, 2);
-    for (const Piece& piece : panel) Box(ctx, p, piece.u0, piece.u1, 0, 2, piece.base, piece.height);
+    for (const Piece& piece : panel) Box(ctx, p, piece.U0, piece.U1, 0, 2, piece.Base, piece.Height);
     EndProp(ctx);
 }
 
@@ -277,7 +277,7 @@ void DrawPortBarricade(RenderContext& ctx, int slot, bool plan) {
 }
 
 void DrawTunnel(RenderContext& ctx, int slot, bool plan) {
-    Gl& gl = ctx.gl;
+    Gl& gl = ctx.Gl;
     gl.FrontFace(Winding::CW);
     gl.Disable(Cap::CullFace);
     const Prop& p = BeginProp(ctx, slot);
@@ -304,8 +304,8 @@ void DrawTunnel(RenderContext& ctx, int slot, bool plan) {
 void DrawBoard(RenderContext& ctx, int slot, bool plan, float width, float length, float thick, Rgb8 colour) {
     const Prop& p = BeginProp(ctx, slot);
     const float tilt = p.P[3] / 100;
-    SetPropColour(ctx, slot, colour.r, colour.g, colour.b);
-    Gl& gl = ctx.gl;
+    SetPropColour(ctx, slot, colour.R, colour.G, colour.B);
+    Gl& gl = ctx.Gl;
     if (plan) {
         PlanOutline(ctx, Frame(p, false), Prim::LineLoop, 0, length * std::cos(Radians(tilt)), -width, 0);
     } else {
@@ -320,12 +320,12 @@ void DrawBoard(RenderContext& ctx, int slot, bool plan, float width, float lengt
 }
 
 void DrawTimberSheet(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
+    const Prop& p = ctx.Prop(slot);
     DrawBoard(ctx, slot, plan, p.P[0], p.P[1], p.P[2], {202, 149, 38});
 }
 
 void DrawTimber4x2(RenderContext& ctx, int slot, bool plan) {
-    const Prop& p = ctx.prop(slot);
+    const Prop& p = ctx.Prop(slot);
     DrawBoard(ctx, slot, plan, p.P[0], p.P[2], p.P[1], {202, 149, 58});
 }
 

@@ -126,12 +126,12 @@ public:
 
     // The picture's block in its place; whatever is written next goes after it.
     void Add(std::future<std::optional<std::string>> block) {
-        while (queue_.size() >= kInFlight) writeFront();
+        while (queue_.size() >= kInFlight) WriteFront();
         queue_.push_back({std::move(block), {}});
     }
     // Writes what is still pending; false when a picture could not be encoded.
     bool Finish() {
-        while (!queue_.empty()) writeFront();
+        while (!queue_.empty()) WriteFront();
         return ok_;
     }
 
@@ -156,7 +156,7 @@ private:
         std::future<std::optional<std::string>> Block;
         std::string After;
     };
-    void writeFront() {
+    void WriteFront() {
         Pending& front = queue_.front();
         const std::optional<std::string> block = front.Block.get();
         if (block)

@@ -15,8 +15,8 @@ cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned 
 }
 
 struct HighCode {
-    unsigned char code;
-    char32_t cp;
+    unsigned char Code;
+    char32_t Cp;
 };
 // Where Windows-1252 differs from Latin-1.
 constexpr HighCode kWindowsHigh[] = {
@@ -29,7 +29,7 @@ constexpr HighCode kWindowsHigh[] = {
 char32_t SingleByte(unsigned char b) {
     if (b >= 0x80 && b < 0xA0) {
         for (const HighCode& h : kWindowsHigh)
-            if (h.code == b) return h.cp;
+            if (h.Code == b) return h.Cp;
         return U' ';
     }
     return b < 0x20 || b == 0x7F ? U' ' : b;

@@ -21,8 +21,8 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, double t) {
 
 Vec3 OrbitEye(const FlyThroughPath::Piece& p, double turn) {
     const double a = (p.Azimuth + 360 * turn) * kPi / 180;
-    return {p.Centre.x + float(std::sin(a) * p.Radius), p.Centre.y + float(p.Height),
-            p.Centre.z - float(std::cos(a) * p.Radius)};
+    return {p.Centre.X + float(std::sin(a) * p.Radius), p.Centre.Y + float(p.Height),
+            p.Centre.Z - float(std::cos(a) * p.Radius)};
 }
 
 // The bay's plan box: its range, widened by every prop in use.

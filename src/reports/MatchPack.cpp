@@ -363,16 +363,16 @@ std::string PropLabel(const Prop& p) {
 // ---- The parts. ----
 
 struct PackContext {
-    Workspace& ws;
-    const MatchPackOptions& options;
-    PictureSource* pictures; // none in the counting pass
-    const std::vector<StagePlan>& plans;
-    const std::vector<int>& slots;
+    Workspace& Ws;
+    const MatchPackOptions& Options;
+    PictureSource* Pictures; // none in the counting pass
+    const std::vector<StagePlan>& Plans;
+    const std::vector<int>& Slots;
 };
 
 void Cover(Pager& pager, const PackContext& c) {
-    const Match& m = c.ws.Match;
-    Flow f{pager, Upright(c.options.Paper), c.ws.Match.MatchName.empty() ? "Match" : c.ws.Match.MatchName};
+    const Match& m = c.Ws.Match;
+    Flow f{pager, Upright(c.Options.Paper), c.Ws.Match.MatchName.empty() ? "Match" : c.Ws.Match.MatchName};
     f.Begin();
     cairo_t* cr = f.Cr();
     // The title shrinks to the page's width rather than run off it.
@@ -384,22 +384,22 @@ void Cover(Pager& pager, const PackContext& c) {
     ShowText(cr, f.Left() + (f.Width() - TextWidth(cr, shown)) / 2, f.Y + size, shown);
     f.Y += size * 1.8;
     const struct {
-        const char* caption;
-        std::string value;
+        const char* Caption;
+        std::string Value;
     } facts[] = {{"Venue", m.MatchVenue},
                  {"Date", IsoMatchDate(m.MatchDate)},
                  {"Compiler", m.MatchCompiler},
-                 {"Club", c.ws.Settings.AuthorsClub}};
+                 {"Club", c.Ws.Settings.AuthorsClub}};
     for (const auto& fact : facts) {
-        if (TrimBlanks(fact.value).empty()) continue;
-        Paragraph(f, std::string(fact.caption) + ": " + fact.value, 3.8);
+        if (TrimBlanks(fact.Value).empty()) continue;
+        Paragraph(f, std::string(fact.Caption) + ": " + fact.Value, 3.8);
     }
     f.Y += 4;
     Heading(f, "Stages");
     std::vector<std::vector<std::string>> rows;
     long total = 0;
-    for (std::size_t i = 0; i < c.slots.size(); ++i) {
-        const Stage& st = m.Stages[c.slots[i]];
+    for (std::size_t i = 0; i < c.Slots.size(); ++i) {
+        const Stage& st = m.Stages[c.Slots[i]];
         rows.push_back({StageNumberText(st, int(i)), st.StageName, NameOf(kCourseTypeNames, st.CourseType),
                         NameOf(kScoringTypeNames, st.ScoringType), std::to_string(st.RoundCount)});
         total += st.RoundCount;
@@ -495,10 +495,10 @@ void DrawBlocks(cairo_t* cr, const std::vector<TextBlock>& blocks, const PageRec
 }
 
 void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
-    const Workspace& ws = c.ws;
-    const int s = c.slots[place];
+    const Workspace& ws = c.Ws;
+    const int s = c.Slots[place];
     const Stage& st = ws.Match.Stages[s];
-    const PaperSize paper = Upright(c.options.Paper);
+    const PaperSize paper = Upright(c.Options.Paper);
     pager.Start(paper);
     cairo_t* cr = pager.Cr();
     const double x0 = kMargin, x1 = paper.Width - kMargin, width = x1 - x0;
@@ -522,14 +522,14 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     const PageRect pictureBox{x0, y, views.empty() ? x1 : x0 + (width - 4) / 2, y + pictureHeight};
     const PageRect shooterBox{pictureBox.X1 + 4, y, x1, y + pictureHeight};
     const auto pixels = [](double mm) { return int(mm / kMmPerInch * kPictureDpi); };
-    if (c.pictures) {
-        PictureRequest request{pixels(pictureBox.Width()), pixels(pictureBox.Height()), c.options.Camera};
-        DrawPicture(cr, c.pictures->Take(s, PictureKind::RealView, request), pictureBox);
+    if (c.Pictures) {
+        PictureRequest request{pixels(pictureBox.Width()), pixels(pictureBox.Height()), c.Options.Camera};
+        DrawPicture(cr, c.Pictures->Take(s, PictureKind::RealView, request), pictureBox);
         if (!views.empty()) {
             const ShooterView& first = views.front();
             request = {pixels(shooterBox.Width()), pixels(shooterBox.Height()), PictureCamera::Given,
                        first.View, first.FovY};
-            Picture seen = c.pictures->Take(s, PictureKind::RealView, request);
+            Picture seen = c.Pictures->Take(s, PictureKind::RealView, request);
             if (!seen.Empty()) WriteCaption(seen, "From the start, " + first.Caption);
             DrawPicture(cr, seen, shooterBox);
         }
@@ -544,8 +544,8 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
                           " steel, " + std::to_string(counts.NoShoots) +
                           (counts.NoShoots == 1 ? " no-shoot" : " no-shoots");
     const struct {
-        const char* caption;
-        std::string value;
+        const char* Caption;
+        std::string Value;
     } facts[] = {{"Course", NameOf(kCourseTypeNames, st.CourseType)},
                  {"Scoring", NameOf(kScoringTypeNames, st.ScoringType)},
                  {"Minimum rounds", std::to_string(st.RoundCount)},
@@ -557,9 +557,9 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     double fy = y;
     for (const auto& fact : facts) {
         UseFont(cr, factSize * 0.85);
-        ShowText(cr, x0, fy + factSize, fact.caption);
+        ShowText(cr, x0, fy + factSize, fact.Caption);
         UseFont(cr, factSize, true);
-        const auto lines = WrapText(cr, fact.value, split - x0 - captionWidth);
+        const auto lines = WrapText(cr, fact.Value, split - x0 - captionWidth);
         for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
             ShowText(cr, x0 + captionWidth, fy + factSize + i * factSize * kLead,
                      i == 1 && lines.size() > 2 ? FitText(cr, lines[i] + " ...", split - x0 - captionWidth)
@@ -568,7 +568,7 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     }
 
     // The small plan, to scale, with its target numbers.
-    const StagePlan& plan = c.plans[place];
+    const StagePlan& plan = c.Plans[place];
     const PageRect planArea{planBox.X0, planBox.Y0, planBox.X1, planBox.Y1 - 5};
     // A small plan keeps less room round it than a sheet's: the box itself is the margin.
     const double inset = kPlanPadding - 2;
@@ -591,7 +591,7 @@ void Briefing(Pager& pager, const PackContext& c, std::size_t place) {
     blocks.push_back({"Procedure",
                       {TrimBlanks(st.Instructions).empty() ? std::string("As briefed.")
                                                            : WithoutTrailingLines(st.Instructions)}});
-    if (c.options.Checks) {
+    if (c.Options.Checks) {
         TextBlock box{"Stage checks", {}, true};
         for (const StageFinding& finding : CheckStage(ws, s, ws.Settings.Rules))
             box.Paragraphs.push_back(finding.Text);
@@ -759,10 +759,10 @@ std::vector<std::vector<std::string>> StockRows(const Workspace& ws, const Stage
 }
 
 void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
-    const Workspace& ws = c.ws;
-    const int s = c.slots[place];
+    const Workspace& ws = c.Ws;
+    const int s = c.Slots[place];
     const Stage& st = ws.Match.Stages[s];
-    const StagePlan& plan = c.plans[place];
+    const StagePlan& plan = c.Plans[place];
     const std::string title = StageHeading(st, int(place));
 
     // The turn that gives the larger scale; upright when both give the same, so the table follows.
@@ -771,7 +771,7 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
         return PageRect{kMargin + kFigureRoom, kMargin + 18, p.Width - kMargin,
                         p.Height - kFooterRoom - kFigureRoom};
     };
-    const PaperSize upright = Upright(c.options.Paper), turned = Turned(c.options.Paper);
+    const PaperSize upright = Upright(c.Options.Paper), turned = Turned(c.Options.Paper);
     const int uprightScale =
         ScaleThatFits(plan.Bounds, areaOf(upright), kSheetScales, std::size(kSheetScales));
     const int turnedScale = ScaleThatFits(plan.Bounds, areaOf(turned), kSheetScales, std::size(kSheetScales));
@@ -789,7 +789,7 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
     ShowText(cr, x0, kMargin + size, FitText(cr, heading, x1 - x0 - 30));
     UseFont(cr, 3.2);
     const std::string scaleText =
-        "Scale " + ScaleText(scale) + " on " + PaperName(c.options.Paper) + ", printed at actual size";
+        "Scale " + ScaleText(scale) + " on " + PaperName(c.Options.Paper) + ", printed at actual size";
     ShowText(cr, x0, kMargin + 12, scaleText);
     const ScaleBar bar = ScaleBarOf(scale, ws.Settings.Imperial);
     DrawScaleBar(cr, bar, x0 + TextWidth(cr, scaleText) + 8, kMargin + 12.5);
@@ -833,8 +833,8 @@ void BuildSheet(Pager& pager, const PackContext& c, std::size_t place) {
 }
 
 void MasterStockList(Pager& pager, const PackContext& c) {
-    const Workspace& ws = c.ws;
-    Flow f{pager, Turned(c.options.Paper), "Master stock list"};
+    const Workspace& ws = c.Ws;
+    Flow f{pager, Turned(c.Options.Paper), "Master stock list"};
     f.Begin();
     Heading(f, "Master stock list", 5);
     Paragraph(
@@ -844,19 +844,19 @@ void MasterStockList(Pager& pager, const PackContext& c) {
         2.8);
     f.Y += 2;
     StageSet stages;
-    for (const int s : c.slots) stages.set(s);
+    for (const int s : c.Slots) stages.set(s);
     std::vector<Column> cols{{"Prop", 0}};
     const double stageWidth =
-        std::clamp((f.Width() - 75 - 16) / std::max<double>(1, double(c.slots.size())), 6.0, 16.0);
-    for (std::size_t i = 0; i < c.slots.size(); ++i)
-        cols.push_back({StageNumberText(ws.Match.Stages[c.slots[i]], int(i)), stageWidth, true});
+        std::clamp((f.Width() - 75 - 16) / std::max<double>(1, double(c.Slots.size())), 6.0, 16.0);
+    for (std::size_t i = 0; i < c.Slots.size(); ++i)
+        cols.push_back({StageNumberText(ws.Match.Stages[c.Slots[i]], int(i)), stageWidth, true});
     cols.push_back({"Total", 16, true});
     // The first column takes what the stage columns leave.
     double used = 0;
     for (std::size_t k = 1; k < cols.size(); ++k) used += cols[k].Width;
     cols[0].Width = std::max(40.0, f.Width() - used);
-    const double size = c.slots.size() > 20 ? 2.3 : 2.8;
-    std::vector<std::vector<std::string>> rows = StockRows(ws, stages, c.slots);
+    const double size = c.Slots.size() > 20 ? 2.3 : 2.8;
+    std::vector<std::vector<std::string>> rows = StockRows(ws, stages, c.Slots);
     // Each stage's total under its column, and the match's.
     std::vector<std::string> totals{"Props in all"};
     for (std::size_t k = 1; k < cols.size(); ++k) {
@@ -880,7 +880,7 @@ int DrawPack(PageDocument& doc, const PackContext& c, const Footer& footer, int 
              const std::function<void(std::size_t)>& stageDone) {
     Pager pager(doc, footer, total);
     Cover(pager, c);
-    for (std::size_t i = 0; i < c.slots.size(); ++i) {
+    for (std::size_t i = 0; i < c.Slots.size(); ++i) {
         Briefing(pager, c, i);
         BuildSheet(pager, c, i);
         if (stageDone) stageDone(i);

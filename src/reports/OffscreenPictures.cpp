@@ -46,7 +46,7 @@ Picture OffscreenPictures::Take(int stageSlot, PictureKind kind, const PictureRe
     return Framed(stageSlot, kind, request, true, DefaultPictureSize(kind));
 }
 
-bool OffscreenPictures::makeCurrent(int stageSlot) {
+bool OffscreenPictures::MakeCurrent(int stageSlot) {
     error_.clear();
     if (stageSlot < 0 || stageSlot >= kStageSlots) {
         error_ = "no stage slot " + std::to_string(stageSlot);
@@ -61,11 +61,11 @@ bool OffscreenPictures::makeCurrent(int stageSlot) {
 
 Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const PictureRequest& request, bool print,
                                   PictureSize viewSize) {
-    if (!makeCurrent(stageSlot)) return {};
+    if (!MakeCurrent(stageSlot)) return {};
     PrintLayout layout = LayOutPicture(ws_, renderer_, kind, request, {viewSize.Width, viewSize.Height});
     layout.Print = print && !request.Screen;
     if (kind == PictureKind::PlanView && layout.Print) return DrawPrintPlan(ws_, layout, kPrintDpi / 25.4);
-    OffscreenGl* context = contextFor(kind, {layout.Size.Width, layout.Size.Height});
+    OffscreenGl* context = ContextFor(kind, {layout.Size.Width, layout.Size.Height});
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
         return {};
@@ -77,7 +77,7 @@ Picture OffscreenPictures::Framed(int stageSlot, PictureKind kind, const Picture
     return picture;
 }
 
-OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
+OffscreenGl* OffscreenPictures::ContextFor(PictureKind kind, PictureSize size) {
     const bool real = kind == PictureKind::RealView;
     std::unique_ptr<OffscreenGl>& context = real ? real_ : plan_;
     if (context) return context->MakeCurrent(size.Width, size.Height) ? context.get() : nullptr;
@@ -90,8 +90,8 @@ OffscreenGl* OffscreenPictures::contextFor(PictureKind kind, PictureSize size) {
 }
 
 Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize size, bool printMode) {
-    if (!makeCurrent(stageSlot)) return {};
-    OffscreenGl* context = contextFor(kind, size);
+    if (!MakeCurrent(stageSlot)) return {};
+    OffscreenGl* context = ContextFor(kind, size);
     if (!context) {
         if (error_.empty()) error_ = "the offscreen context cannot draw at that size";
         return {};
@@ -100,21 +100,20 @@ Picture OffscreenPictures::Draw(int stageSlot, PictureKind kind, PictureSize siz
     bool& printSwitch = real ? ws_.Caches.RealPrintMode : ws_.Caches.PlanPrintMode;
     printSwitch = printMode;
     const OwnGlyphs glyphs(ws_.Caches, kind, real ? realLists_ : planLists_);
-    real ? drawReal() : drawPlan();
+    real ? DrawReal() : DrawPlan();
     Picture picture = context->ReadPicture();
     context->DoneCurrent();
     printSwitch = false;
     return picture;
 }
 
-void OffscreenPictures::drawReal() {
+void OffscreenPictures::DrawReal() {
     const ViewPoint& view = ws_.Match.Current().View;
     SetLighting(view.Lighting != 0);
     LoadProjection(real_->Width(), real_->Height(), kRealFovY, kRealNearPlane, ws_.View.ViewDepth);
     ClearView(ws_.Caches.RealPrintMode);
     // The walls face the eye the picture is taken from.
-    const Vec3 eye = ShotEye(view);
-    ws_.View.CurrentEye = {eye.x, eye.y, eye.z};
+    ws_.View.CurrentEye = ShotEye(view);
     BeginRealFrame(gl_, view);
     PrepareRealPaint(ws_, true);
     renderer_.DrawScene(gl_, SceneOf(ws_), ws_.Caches);
@@ -122,7 +121,7 @@ void OffscreenPictures::drawReal() {
     FinishFrame();
 }
 
-void OffscreenPictures::drawPlan() {
+void OffscreenPictures::DrawPlan() {
     DisableLighting();
     LoadProjection(plan_->Width(), plan_->Height(), kPlanFovY, kPlanNearPlane, kPlanFarPlane);
     ClearView(ws_.Caches.PlanPrintMode);

@@ -42,10 +42,10 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    OffscreenGl* contextFor(PictureKind kind, PictureSize size);
-    bool makeCurrent(int stageSlot);
-    void drawReal();
-    void drawPlan();
+    OffscreenGl* ContextFor(PictureKind kind, PictureSize size);
+    bool MakeCurrent(int stageSlot);
+    void DrawReal();
+    void DrawPlan();
 
     Workspace& ws_;
     SceneRenderer renderer_;

@@ -491,7 +491,7 @@ std::vector<PlanLabel> PlacePlanLabels(cairo_t* cr, const StagePlan& plan, const
         PlanLabel l;
         l.Text = PageUtf8(text.Text);
         l.Size = kTagMm;
-        l.Base = l.Anchor = at.ToPage(text.Origin[0], text.Origin[1]);
+        l.Base = l.Anchor = at.ToPage(text.Origin.X, text.Origin.Y);
         l.Box = TextBox(l.Base, TextWidth(cr, l.Text), kTagMm);
         taken.push_back(l.Box);
         labels.push_back(l);
@@ -501,7 +501,7 @@ std::vector<PlanLabel> PlacePlanLabels(cairo_t* cr, const StagePlan& plan, const
         PlanLabel l;
         l.Text = PageUtf8(text.Text);
         l.Size = kTagMm;
-        l.Base = at.ToPage(text.Origin[0], text.Origin[1]);
+        l.Base = at.ToPage(text.Origin.X, text.Origin.Y);
         l.Anchor = l.Base;
         for (std::size_t i = 0; i < plan.Targets.size(); ++i)
             if (plan.Targets[i].Name == text.Name) l.Anchor = centres[i];
@@ -678,17 +678,17 @@ void DrawPlanSheet(cairo_t* cr, const StagePlan& plan, const PlanSheet& sheet, c
     StrokeBox(cr, t, 0.35);
     StrokeLine(cr, split, t.Y0, split, t.Y1, 0.35);
     const struct {
-        const char* caption;
-        const std::string& value;
+        const char* Caption;
+        const std::string& Value;
     } rows[] = {{"Match", title.Match}, {"Stage", title.Stage}, {"Range", title.Range}, {"Date", title.Date}};
     const double row = t.Height() / 4, valueX = t.X0 + 16;
     for (int i = 0; i < 4; ++i) {
         const double top = t.Y0 + i * row, base = top + row - 2.2;
         if (i > 0) StrokeLine(cr, t.X0, top, split, top, 0.2);
         UseFont(cr, 2.5);
-        ShowText(cr, t.X0 + 2, base - 0.2, rows[i].caption);
+        ShowText(cr, t.X0 + 2, base - 0.2, rows[i].Caption);
         UseFont(cr, 3.5);
-        ShowText(cr, valueX, base, FitText(cr, rows[i].value, split - valueX - 2));
+        ShowText(cr, valueX, base, FitText(cr, rows[i].Value, split - valueX - 2));
     }
     const double mid = t.Y0 + t.Height() / 2;
     StrokeLine(cr, split, mid, t.X1, mid, 0.2);

@@ -49,7 +49,7 @@ private:
     Workspace& ws_;
     Stage& stage_;
     ViewPoint view_;
-    std::array<float, 3> eye_;
+    Vec3 eye_;
     int segments_;
     bool near_;
     std::array<std::uint8_t, kPropSlots> selected_{};
@@ -64,7 +64,7 @@ Scene PrintScene(const Workspace& ws) {
 
 void SetEye(Workspace& ws, const ViewPoint& view) {
     const Vec3 eye = ShotEye(view);
-    ws.View.CurrentEye = {eye.x, eye.y, eye.z};
+    ws.View.CurrentEye = {eye.X, eye.Y, eye.Z};
 }
 
 } // namespace

@@ -20,7 +20,7 @@ bool IsAngle(std::string_view name) {
            Contains(name, "Rotation");
 }
 
-std::string Degrees(double degrees) {
+std::string DegreesText(double degrees) {
     return FormatNumber(degrees, "0") + "\xc2\xb0";
 }
 
@@ -48,7 +48,7 @@ std::string PropSizes(const Prop& prop, const PropType& type, bool imperial) {
             continue;
         }
         if (IsAngle(name)) {
-            if (v != 0) Append(sizes, name + " " + Degrees(double(v) * 0.01));
+            if (v != 0) Append(sizes, name + " " + DegreesText(double(v) * 0.01));
         } else if (!type.ParamIsLength[k]) {
             Append(sizes, name + " " + FormatNumber(std::trunc(double(v) * 0.01), "0"));
         } else {
@@ -73,7 +73,7 @@ SettingOutTable BuildSettingOut(const Stage& stage, const PropCatalogue& catalog
         const std::string label =
             p.Scored && p.On > 0 ? p.ObjectShortName + std::to_string(p.On) : "#" + std::to_string(p.Number);
         table.Rows.push_back({label, p.ObjectName, ReportLength(p.X, imperial), ReportLength(p.Z, imperial),
-                              ReportLength(p.Y, imperial), Degrees(p.R),
+                              ReportLength(p.Y, imperial), DegreesText(p.R),
                               known ? PropSizes(p, catalogue.Types[p.TypeIndex], imperial) : std::string()});
     }
     return table;

@@ -35,7 +35,7 @@ struct Angles {
     double Bearing = 0, Elevation = 0;
 };
 Angles AnglesOf(const Vec3& eye, const Vec3& p) {
-    const double dx = p.x - eye.x, dz = p.z - eye.z, dy = p.y - eye.y;
+    const double dx = p.X - eye.X, dz = p.Z - eye.Z, dy = p.Y - eye.Y;
     return {Deg(std::atan2(dx, dz)), Deg(std::atan2(dy, std::hypot(dx, dz)))};
 }
 
@@ -115,9 +115,9 @@ ViewPoint LookingAt(const ViewPoint& base, const Vec3& eye, const Vec3& point) {
     ViewPoint v = base;
     v.WalkMode = 1;
     v.SelectionActive = 0;
-    v.WalkX = eye.x;
-    v.WalkZ = -eye.z;
-    v.EyeHeight = eye.y;
+    v.WalkX = eye.X;
+    v.WalkZ = -eye.Z;
+    v.EyeHeight = eye.Y;
     const Angles a = AnglesOf(eye, point);
     double heading = std::fmod(a.Bearing + 360, 360);
     v.WalkHeading = float(heading);

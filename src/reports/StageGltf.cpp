@@ -34,11 +34,12 @@ namespace {
 
 constexpr float kMetresPerUnit = 0.01f; // drawings are in centimetres
 
-using Point = std::array<float, 3>;
+// Points go into the buffers as they lie in memory: three floats each.
+static_assert(sizeof(Vec3) == 3 * sizeof(float) && std::is_standard_layout_v<Vec3>);
 
 // What one node holds, by colour.
 struct NodeGeometry {
-    std::map<std::array<int, 3>, std::vector<Point>> Triangles, Lines, Points;
+    std::map<std::array<int, 3>, std::vector<Vec3>> Triangles, Lines, Points;
 };
 
 std::array<int, 3> ColourKey(const Rgb& c) {
@@ -46,12 +47,12 @@ std::array<int, 3> ColourKey(const Rgb& c) {
             static_cast<int>(std::lround(c.B * 255))};
 }
 
-void AddPrimitive(const RecordedPrimitive& p, const Point& origin, NodeGeometry& node) {
+void AddPrimitive(const RecordedPrimitive& p, const Vec3& origin, NodeGeometry& node) {
     const auto& v = p.Vertices;
     const std::size_t n = v.size();
     auto at = [&](std::size_t i) {
-        return Point{(v[i].X - origin[0]) * kMetresPerUnit, (v[i].Y - origin[1]) * kMetresPerUnit,
-                     (v[i].Z - origin[2]) * kMetresPerUnit};
+        return Vec3{(v[i].X - origin.X) * kMetresPerUnit, (v[i].Y - origin.Y) * kMetresPerUnit,
+                    (v[i].Z - origin.Z) * kMetresPerUnit};
     };
     auto tri = [&](std::size_t a, std::size_t b, std::size_t c) {
         auto& list = node.Triangles[ColourKey(v[a].Colour)];
@@ -96,15 +97,15 @@ void AddPrimitive(const RecordedPrimitive& p, const Point& origin, NodeGeometry&
 }
 
 // Appends floats to the one buffer, as an accessor of VEC3; returns its index.
-int AddVec3Accessor(tinygltf::Model& model, const std::vector<Point>& points, bool withBounds, int target) {
+int AddVec3Accessor(tinygltf::Model& model, const std::vector<Vec3>& points, bool withBounds, int target) {
     std::vector<unsigned char>& data = model.buffers[0].data;
     const std::size_t offset = data.size();
-    data.resize(offset + points.size() * sizeof(Point));
-    std::memcpy(data.data() + offset, points.data(), points.size() * sizeof(Point));
+    data.resize(offset + points.size() * sizeof(Vec3));
+    std::memcpy(data.data() + offset, points.data(), points.size() * sizeof(Vec3));
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteOffset = offset;
-    view.byteLength = points.size() * sizeof(Point);
+    view.byteLength = points.size() * sizeof(Vec3);
     view.target = target;
     model.bufferViews.push_back(view);
     tinygltf::Accessor acc;
@@ -113,29 +114,28 @@ int AddVec3Accessor(tinygltf::Model& model, const std::vector<Point>& points, bo
     acc.count = points.size();
     acc.type = TINYGLTF_TYPE_VEC3;
     if (withBounds) {
-        Point lo = points[0], hi = points[0];
-        for (const Point& q : points)
+        Vec3 lo = points[0], hi = points[0];
+        for (const Vec3& q : points)
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], q[k]);
                 hi[k] = std::max(hi[k], q[k]);
             }
-        acc.minValues = {lo[0], lo[1], lo[2]};
-        acc.maxValues = {hi[0], hi[1], hi[2]};
+        acc.minValues = {lo.X, lo.Y, lo.Z};
+        acc.maxValues = {hi.X, hi.Y, hi.Z};
     }
     model.accessors.push_back(acc);
     return static_cast<int>(model.accessors.size()) - 1;
 }
 
 // The flat normal of each triangle at its three corners.
-std::vector<Point> FlatNormals(const std::vector<Point>& corners) {
-    std::vector<Point> normals(corners.size(), Point{0, 1, 0});
+std::vector<Vec3> FlatNormals(const std::vector<Vec3>& corners) {
+    std::vector<Vec3> normals(corners.size(), Vec3{0, 1, 0});
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-        const Point &a = corners[i], &b = corners[i + 1], &c = corners[i + 2];
-        const Point e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        Point n{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const Vec3 &a = corners[i], &b = corners[i + 1], &c = corners[i + 2];
+        Vec3 n = Cross(b - a, c - a);
+        const float len = Length(n);
         if (len > 1e-12f)
-            n = {n[0] / len, n[1] / len, n[2] / len};
+            n = {n.X / len, n.Y / len, n.Z / len};
         else
             n = {0, 1, 0};
         normals[i] = normals[i + 1] = normals[i + 2] = n;
@@ -288,7 +288,7 @@ std::vector<ShooterCamera> ShooterCameras(const Workspace& ws, int stageSlot) {
         ShooterCamera c;
         c.Box = pos.Box;
         c.Position = pos.Number;
-        c.Eye = {pos.Eye.x * kMetresPerUnit, pos.Eye.y * kMetresPerUnit, -pos.Eye.z * kMetresPerUnit};
+        c.Eye = {pos.Eye.X * kMetresPerUnit, pos.Eye.Y * kMetresPerUnit, -pos.Eye.Z * kMetresPerUnit};
         double sinSum = 0, cosSum = 0, tilt = 0;
         int n = 0;
         for (const ShooterView& v : views)
@@ -318,8 +318,8 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
     for (const RecordedPrimitive& p : gl.Primitives) {
         const int slot = p.Name - 1;
         const bool prop = slot >= 0 && slot < kPropSlots && st.Props[slot].InUse;
-        const Point origin =
-            prop ? Point{st.Props[slot].X, st.Props[slot].Y, -st.Props[slot].Z} : Point{0, 0, 0};
+        const Vec3 origin =
+            prop ? Vec3{st.Props[slot].X, st.Props[slot].Y, -st.Props[slot].Z} : Vec3{0, 0, 0};
         AddPrimitive(p, origin, byName[prop ? p.Name : 0]);
     }
 
@@ -358,9 +358,9 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
             {"number", tinygltf::Value(slot + 1)}};
         for (const ShooterCamera& c : cameras)
             if (c.Box == slot) {
-                extras["shooterEye"] = tinygltf::Value(tinygltf::Value::Array{
-                    tinygltf::Value(double(c.Eye[0])), tinygltf::Value(double(c.Eye[1])),
-                    tinygltf::Value(double(c.Eye[2]))});
+                extras["shooterEye"] = tinygltf::Value(
+                    tinygltf::Value::Array{tinygltf::Value(double(c.Eye.X)), tinygltf::Value(double(c.Eye.Y)),
+                                           tinygltf::Value(double(c.Eye.Z))});
                 extras["shooterHeading"] = tinygltf::Value(double(c.Heading));
                 extras["shooterTilt"] = tinygltf::Value(double(c.Tilt));
                 extras["shooterPosition"] = tinygltf::Value(c.Position);

@@ -19,7 +19,7 @@ namespace mervanto {
 struct ShooterCamera {
     int Box = -1;     // the box's prop slot
     int Position = 0; // its number among the stage's shooting positions
-    std::array<float, 3> Eye{};
+    Vec3 Eye;
     float Heading = 0; // degrees from downrange, turning right
     float Tilt = 0;    // the look's drop per metre forward
 };

@@ -51,26 +51,26 @@ using Json = nlohmann::ordered_json;
 // saves the files it is given and takes every stage the match picker offers.
 class ToolPrompter : public Prompter {
 public:
-    Json messages = Json::array();
-    std::string openPath;
-    std::string savePath;
+    Json Messages = Json::array();
+    std::string OpenPath;
+    std::string SavePath;
 
-    void Warning(const std::string& t) override { record("warning", t); }
-    void Information(const std::string& t) override { record("information", t); }
-    void Error(const std::string& t) override { record("error", t); }
+    void Warning(const std::string& t) override { Record("warning", t); }
+    void Information(const std::string& t) override { Record("information", t); }
+    void Error(const std::string& t) override { Record("error", t); }
     // Questions are warning boxes with two buttons.
-    bool OkCancel(const std::string& t) override { return record("warning", t), false; }
-    bool YesNo(const std::string& t) override { return record("warning", t), false; }
+    bool OkCancel(const std::string& t) override { return Record("warning", t), false; }
+    bool YesNo(const std::string& t) override { return Record("warning", t), false; }
     bool ChooseFile(FileDialogRequest& request) override {
-        request.ChosenPath = request.Save ? savePath : openPath;
+        request.ChosenPath = request.Save ? SavePath : OpenPath;
         return true;
     }
     bool AssignRange(AssignRangeData&) override { return false; }
     bool PickStages(StagePickerList&) override { return true; }
 
 private:
-    void record(const char* kind, const std::string& text) {
-        messages.push_back({{"kind", kind}, {"text", text}});
+    void Record(const char* kind, const std::string& text) {
+        Messages.push_back({{"kind", kind}, {"text", text}});
     }
 };
 
@@ -78,8 +78,8 @@ double D(float v) {
     return static_cast<double>(v);
 }
 
-Json Vec3(const std::array<float, 3>& v) {
-    return Json::array({D(v[0]), D(v[1]), D(v[2])});
+Json Triple(const Vec3& v) {
+    return Json::array({D(v.X), D(v.Y), D(v.Z)});
 }
 
 // A row's value as the dump shows it: numbers as numbers, floats as doubles, triples as arrays.
@@ -96,7 +96,7 @@ template <class R> Json FieldJson(const R& record, const MemberRef<R>& ref) {
     case FieldKind::TextList:
         return record.*ref.TextList;
     case FieldKind::Triple:
-        return Vec3(record.*ref.Triple);
+        return Triple(record.*ref.Triple);
     case FieldKind::Params:
         break;
     }
@@ -382,7 +382,7 @@ void PrintDump(const Workspace& ws, const ToolPrompter& prompter) {
     JsonStream j(std::cout);
     j.BeginObject();
     j.Key("messages");
-    j.Value(prompter.messages);
+    j.Value(prompter.Messages);
     j.Key("match");
     j.Value(MatchJson(ws));
     j.Key("ranges");
@@ -638,36 +638,36 @@ int CheckReadable(const std::vector<std::string>& files) {
 }
 
 struct Session {
-    Workspace* ws = &ToolWorkspace();
-    MemorySettingsStore store;
-    ToolPrompter prompter;
-    bool complete = true; // every file, "Ranges.dat" included, was read whole
+    Workspace* Ws = &ToolWorkspace();
+    MemorySettingsStore Store;
+    ToolPrompter Prompter;
+    bool Complete = true; // every file, "Ranges.dat" included, was read whole
 
     explicit Session(std::string installDir) {
-        ws->History.Off = true; // nothing is undone here
+        Ws->History.Off = true; // nothing is undone here
         if (installDir.empty()) installDir = InstalledDataDirectory();
         if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
         if (installDir.back() != '/') installDir += '/';
-        const std::vector<std::string> lost = ResetWorkspace(*ws, store, installDir);
+        const std::vector<std::string> lost = ResetWorkspace(*Ws, Store, installDir);
         if (!lost.empty()) {
-            prompter.Warning(JoinedLines(lost));
-            complete = false;
+            Prompter.Warning(JoinedLines(lost));
+            Complete = false;
         }
     }
 
     // True when the file was read to its end and nothing of it was left out.
     bool Open(const std::string& path) {
-        prompter.openPath = path;
+        Prompter.OpenPath = path;
         const FileOutcome outcome =
-            KindOf(path) == Kind::Stage ? OpenStage(*ws, prompter) : OpenMatch(*ws, prompter);
-        complete = outcome == FileOutcome::Done && complete;
+            KindOf(path) == Kind::Stage ? OpenStage(*Ws, Prompter) : OpenMatch(*Ws, Prompter);
+        Complete = outcome == FileOutcome::Done && Complete;
         return outcome == FileOutcome::Done;
     }
 };
 
 // The messages the files raised, for a command whose output is a file.
 void ReportMessages(const ToolPrompter& prompter) {
-    for (const auto& m : prompter.messages)
+    for (const auto& m : prompter.Messages)
         std::cerr << m["kind"].get<std::string>() << ": " << m["text"].get<std::string>() << '\n';
 }
 
@@ -675,9 +675,9 @@ void ReportMessages(const ToolPrompter& prompter) {
 // refusal said) when a read stopped or left something out.
 bool OpenAll(Session& session, const std::vector<std::string>& files, const std::string& out) {
     for (const auto& f : files) session.Open(f);
-    ReportMessages(session.prompter);
-    if (!session.complete) NothingWritten(out, "the files were not read whole");
-    return session.complete;
+    ReportMessages(session.Prompter);
+    if (!session.Complete) NothingWritten(out, "the files were not read whole");
+    return session.Complete;
 }
 
 int Failure(const std::string& text) {
@@ -692,10 +692,10 @@ int DumpCommand(const Arguments& a) {
     RequireInputFiles(a.Operands);
     if (const int status = CheckReadable(a.Operands)) return status;
     Session session(a.InstallDir);
-    session.ws->HoldReadValues = false; // the values as the files have them
+    session.Ws->HoldReadValues = false; // the values as the files have them
     for (const auto& f : a.Operands) session.Open(f);
-    PrintDump(*session.ws, session.prompter);
-    return session.complete ? kExitDone : kExitRefused;
+    PrintDump(*session.Ws, session.Prompter);
+    return session.Complete ? kExitDone : kExitRefused;
 }
 
 int ResaveCommand(const Arguments& a) {
@@ -705,15 +705,15 @@ int ResaveCommand(const Arguments& a) {
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
     // A read that stopped early or left something out would write less than IN over OUT.
-    const bool read = session.Open(in) && session.complete;
+    const bool read = session.Open(in) && session.Complete;
     bool saved = false;
     if (read) {
-        session.prompter.savePath = out;
-        const std::size_t before = session.prompter.messages.size();
-        saved = (KindOf(out) == Kind::Stage ? SaveStage(*session.ws, session.prompter)
-                                            : SaveMatch(*session.ws, session.prompter)) == FileOutcome::Done;
+        session.Prompter.SavePath = out;
+        const std::size_t before = session.Prompter.Messages.size();
+        saved = (KindOf(out) == Kind::Stage ? SaveStage(*session.Ws, session.Prompter)
+                                            : SaveMatch(*session.Ws, session.Prompter)) == FileOutcome::Done;
         if (!saved) {
-            const Json& said = session.prompter.messages;
+            const Json& said = session.Prompter.Messages;
             NothingWritten(out, said.size() > before
                                     ? WriteFailure(out, said.back()["text"].get<std::string>())
                                     : "the save stopped");
@@ -721,7 +721,7 @@ int ResaveCommand(const Arguments& a) {
     } else {
         NothingWritten(out, in + " was not read whole");
     }
-    Print(Json{{"messages", session.prompter.messages}});
+    Print(Json{{"messages", session.Prompter.Messages}});
     return saved ? kExitDone : kExitRefused;
 }
 
@@ -731,8 +731,8 @@ int StockCommand(const Arguments& a) {
     if (const int status = CheckReadable(a.Operands)) return status;
     Session session(a.InstallDir);
     for (const auto& f : a.Operands) session.Open(f);
-    const bool complete = session.complete;
-    const StockTake take = BuildStockTake(session.ws->Match, session.ws->Catalogue);
+    const bool complete = session.Complete;
+    const StockTake take = BuildStockTake(session.Ws->Match, session.Ws->Catalogue);
     Json rows = Json::array();
     for (const StockTakeRow& row : take.Rows)
         rows.push_back({{"Name", row.Name}, {"counts", row.Counts}, {"Totals", row.Total}});
@@ -767,7 +767,7 @@ int RenderCommand(const Arguments& a) {
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     if (!stage)
         for (int s = kStageSlots - 1; s >= 0; --s)
             if (StageInUse(ws, s)) stage = s;
@@ -821,7 +821,7 @@ int ViewsCommand(const Arguments& a) {
     if (!std::filesystem::is_directory(outDir, error)) return NothingWritten(outDir, "not a folder");
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, outDir)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     stage = ChosenStage(ws, stage);
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
@@ -881,7 +881,7 @@ int VideoCommand(const Arguments& a) {
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     stage = ChosenStage(ws, stage);
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
@@ -920,7 +920,7 @@ int BookletCommand(const Arguments& a) {
     if (const int status = CheckReadable(files)) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     if (paper) ws.Settings.Paper = PaperName(*paper);
     ws.Settings.BitmapFallback = a.Has("--bitmap-fallback");
     BookletStageList stages = BookletStages(ws.Match);
@@ -977,7 +977,7 @@ int PlanCommand(const Arguments& a) {
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
     bool complete = session.Open(in);
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     int slot = -1;
     for (int s = 0; s < kStageSlots && slot < 0; ++s)
         if (ws.Match.Stages[s].InUse && (!stage || s == *stage)) slot = s;
@@ -994,7 +994,7 @@ int PlanCommand(const Arguments& a) {
         for (const int s : choice.Fitting) fitting.push_back(s);
         if (!choice.Fits && !a.Has("--allow-cut")) {
             const std::string text = PlanCutText(choice, scale, turn);
-            session.prompter.Error(text);
+            session.Prompter.Error(text);
             NothingWritten(out, text + " (--allow-cut writes it cut)");
             complete = false;
         } else {
@@ -1014,13 +1014,13 @@ int PlanCommand(const Arguments& a) {
                         {"height", std::round(size.Height * 100) / 100},
                         {"fits", choice.Fits}};
             } else {
-                session.prompter.Warning(SaveFailureText(out, written));
+                session.Prompter.Warning(SaveFailureText(out, written));
                 NothingWritten(out, WriteFailure(out, written));
                 complete = false;
             }
         }
     }
-    Print(Json{{"messages", session.prompter.messages}, {"plan", plan}, {"fitting", fitting}});
+    Print(Json{{"messages", session.Prompter.Messages}, {"plan", plan}, {"fitting", fitting}});
     return complete ? kExitDone : kExitRefused;
 }
 
@@ -1046,7 +1046,7 @@ int PackCommand(const Arguments& a) {
     if (const int status = CheckReadable(files)) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     MatchPackOptions options;
     for (const int slot : listed)
         if (!StageInUse(ws, slot)) return NoStage(ws, slot);
@@ -1078,8 +1078,8 @@ int CheckCommand(const Arguments& a) {
     if (const int status = CheckReadable(a.Operands)) return status;
     Session session(a.InstallDir);
     for (const auto& f : a.Operands) session.Open(f);
-    ReportMessages(session.prompter);
-    const std::vector<StageFinding> found = CheckStages(*session.ws, session.ws->Settings.Rules);
+    ReportMessages(session.Prompter);
+    const std::vector<StageFinding> found = CheckStages(*session.Ws, session.Ws->Settings.Rules);
     // Streamed as Print would write it: a full match has thousands of findings.
     JsonStream j(std::cout);
     j.BeginArray();
@@ -1099,7 +1099,7 @@ int CheckCommand(const Arguments& a) {
     }
     j.EndArray();
     j.Finish();
-    return session.complete && found.empty() ? kExitDone : kExitRefused;
+    return session.Complete && found.empty() ? kExitDone : kExitRefused;
 }
 
 // One stage's 3D drawing as a binary glTF (metres, Y up, a named node per prop).
@@ -1114,7 +1114,7 @@ int GltfCommand(const Arguments& a) {
     if (const int status = CheckReadable({in})) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     if (!stage)
         for (int s = kStageSlots - 1; s >= 0; --s)
             if (StageInUse(ws, s)) stage = s;
@@ -1137,7 +1137,7 @@ int PublishCommand(const Arguments& a) {
     if (const int status = CheckReadable(files)) return status;
     Session session(a.InstallDir);
     if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.ws;
+    Workspace& ws = *session.Ws;
     OffscreenPictures pictures(ws);
     PublishOptions options;
     options.Replace = a.Has("--replace");

@@ -54,7 +54,7 @@ TAssignPicture::TAssignPicture(QWidget* parent) : QFrame(parent) {
     setFixedSize(kAssignArea, kAssignArea);
 }
 
-void TAssignPicture::Show(const AssignPicture& picture) {
+void TAssignPicture::show(const AssignPicture& picture) {
     picture_ = picture;
     update();
 }
@@ -140,22 +140,22 @@ TAssignRange::TAssignRange(QWidget* parent)
     grid->setColumnStretch(1, 1);
     setFixedSize(354, 382);
 
-    connect(moveRightBox, &QLineEdit::textEdited, this, [this] { OffsetTyped(moveRightBox, choice_.MoveX); });
+    connect(moveRightBox, &QLineEdit::textEdited, this, [this] { offsetTyped(moveRightBox, choice_.MoveX); });
     connect(moveDownrangeBox, &QLineEdit::textEdited, this,
-            [this] { OffsetTyped(moveDownrangeBox, choice_.MoveZ); });
-    connect(moveRightBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveRightBox); });
-    connect(moveDownrangeBox, &QLineEdit::editingFinished, this, [this] { OffsetLeft(moveDownrangeBox); });
-    connect(moveRightSpin, &TSpinButton::upClicked, this, [this] { StepOffset(choice_.MoveX, +1); });
-    connect(moveRightSpin, &TSpinButton::downClicked, this, [this] { StepOffset(choice_.MoveX, -1); });
-    connect(moveDownrangeSpin, &TSpinButton::upClicked, this, [this] { StepOffset(choice_.MoveZ, +1); });
-    connect(moveDownrangeSpin, &TSpinButton::downClicked, this, [this] { StepOffset(choice_.MoveZ, -1); });
+            [this] { offsetTyped(moveDownrangeBox, choice_.MoveZ); });
+    connect(moveRightBox, &QLineEdit::editingFinished, this, [this] { offsetLeft(moveRightBox); });
+    connect(moveDownrangeBox, &QLineEdit::editingFinished, this, [this] { offsetLeft(moveDownrangeBox); });
+    connect(moveRightSpin, &TSpinButton::upClicked, this, [this] { stepOffset(choice_.MoveX, +1); });
+    connect(moveRightSpin, &TSpinButton::downClicked, this, [this] { stepOffset(choice_.MoveX, -1); });
+    connect(moveDownrangeSpin, &TSpinButton::upClicked, this, [this] { stepOffset(choice_.MoveZ, +1); });
+    connect(moveDownrangeSpin, &TSpinButton::downClicked, this, [this] { stepOffset(choice_.MoveZ, -1); });
     connect(rangeSpin, &TSpinButton::upClicked, this,
-            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, +1) : 0); });
+            [this] { chooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, +1) : 0); });
     connect(rangeSpin, &TSpinButton::downClicked, this,
-            [this] { ChooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, -1) : 0); });
+            [this] { chooseRange(ranges_ ? StepRange(*ranges_, choice_.ChosenRange, -1) : 0); });
     connect(rangeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_ || !ranges_ || index < 0) return;
-        ChooseRange(RangeSlotNamed(*ranges_, rangeCombo->itemText(index).toStdString()));
+        chooseRange(RangeSlotNamed(*ranges_, rangeCombo->itemText(index).toStdString()));
     });
     connect(useRangeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -171,14 +171,14 @@ void TAssignRange::load(const AssignRangeData& data) {
     const int count = ranges_ ? std::clamp(ranges_->RangeCount, 0, kRangeSlots) : 0;
     for (int k = 0; k < count; ++k) rangeCombo->addItem(QString::fromStdString(ranges_->Main[k].Name));
     syncing_ = false;
-    Repaint(true);
+    repaint(true);
 }
 
 void TAssignRange::store(AssignRangeData& data) const {
     data.Choice = choice_;
 }
 
-void TAssignRange::OffsetTyped(QLineEdit* box, float& offset) {
+void TAssignRange::offsetTyped(QLineEdit* box, float& offset) {
     const std::string text = box->text().toStdString();
     if (text.empty()) return;
     try {
@@ -187,10 +187,10 @@ void TAssignRange::OffsetTyped(QLineEdit* box, float& offset) {
         // Half-typed numbers ("-", "1'") are normal while typing; the box complains when left.
         return;
     }
-    Repaint(false);
+    repaint(false);
 }
 
-void TAssignRange::OffsetLeft(QLineEdit* box) {
+void TAssignRange::offsetLeft(QLineEdit* box) {
     // Only the user's own text: the dialog's "3'" does not read back in feet and inches.
     if (!box->isModified() || complaining_) return;
     box->setModified(false);
@@ -202,24 +202,24 @@ void TAssignRange::OffsetLeft(QLineEdit* box) {
         complaining_ = true;
         ShowMessageBox(this, QMessageBox::Critical, QString::fromStdString(e.what()));
         complaining_ = false;
-        Repaint(true);
+        repaint(true);
     }
 }
 
-void TAssignRange::StepOffset(float& offset, int direction) {
+void TAssignRange::stepOffset(float& offset, int direction) {
     offset += direction * OffsetStep(imperial_);
-    Repaint(true);
+    repaint(true);
 }
 
-void TAssignRange::ChooseRange(int slot) {
+void TAssignRange::chooseRange(int slot) {
     choice_.ChosenRange = slot;
-    Repaint(false);
+    repaint(false);
 }
 
-void TAssignRange::Repaint(bool rewriteOffsets) {
+void TAssignRange::repaint(bool rewriteOffsets) {
     if (!stage_ || !ranges_) return;
     const int slot = std::clamp(choice_.ChosenRange, 0, kRangeSlots - 1);
-    outlinePicture->Show(LayoutAssignPicture(ranges_->Main[slot], *stage_, choice_.MoveX, choice_.MoveZ));
+    outlinePicture->show(LayoutAssignPicture(ranges_->Main[slot], *stage_, choice_.MoveX, choice_.MoveZ));
     if (rewriteOffsets) {
         moveRightBox->setText(QString::fromStdString(FormatLength(choice_.MoveX, imperial_)));
         moveDownrangeBox->setText(QString::fromStdString(FormatLength(choice_.MoveZ, imperial_)));

@@ -22,8 +22,8 @@ class TSpinButton;
 class TAssignPicture : public QFrame {
 public:
     explicit TAssignPicture(QWidget* parent = nullptr);
-    void Show(const AssignPicture& picture);
-    const AssignPicture& Shown() const { return picture_; }
+    void show(const AssignPicture& picture);
+    const AssignPicture& shown() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,12 +56,12 @@ public:
     QPushButton* cancelButton;
 
 private:
-    void OffsetTyped(QLineEdit* box, float& offset);
-    void OffsetLeft(QLineEdit* box);
-    void StepOffset(float& offset, int direction);
-    void ChooseRange(int slot);
+    void offsetTyped(QLineEdit* box, float& offset);
+    void offsetLeft(QLineEdit* box);
+    void stepOffset(float& offset, int direction);
+    void chooseRange(int slot);
     // Redraws the area; the offset boxes are rewritten only when the change did not come from them.
-    void Repaint(bool rewriteOffsets);
+    void repaint(bool rewriteOffsets);
 
     RangeAssignment choice_;
     const Stage* stage_ = nullptr;

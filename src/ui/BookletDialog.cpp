@@ -22,7 +22,7 @@ namespace mervanto {
 namespace {
 
 struct BookletTexts {
-    const char *ObjectName, *Caption, *Label, *ListHint, *MakeHint;
+    const char *objectName, *caption, *label, *listHint, *makeHint;
 };
 
 BookletTexts TextsOf(BookletKind kind) {
@@ -42,16 +42,16 @@ int LineCount(const BookletStageList& list) {
 TBookletWindow::TBookletWindow(BookletKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     const BookletTexts t = TextsOf(kind);
-    setObjectName(t.ObjectName);
-    setWindowTitle(t.Caption);
-    stagesLabel = new QLabel(t.Label, this);
+    setObjectName(t.objectName);
+    setWindowTitle(t.caption);
+    stagesLabel = new QLabel(t.label, this);
     stagesLabel->setObjectName("Label1");
     stageList = new QListWidget(this);
     stageList->setObjectName("CheckListBox1");
-    stageList->setToolTip(t.ListHint);
+    stageList->setToolTip(t.listHint);
     makeButton = new QPushButton("&Make", this);
     makeButton->setObjectName("RwOkButton");
-    if (*t.MakeHint) makeButton->setToolTip(t.MakeHint);
+    if (*t.makeHint) makeButton->setToolTip(t.makeHint);
     makeButton->setDefault(true);
     cancelButton = new QPushButton("Cancel", this);
     cancelButton->setObjectName("BitBtn2");
@@ -96,7 +96,7 @@ TBookletWindow::TBookletWindow(BookletKind kind, QWidget* parent)
     layout->addWidget(progressBar);
     resize(420, 340);
 
-    connect(makeButton, &QPushButton::clicked, this, &TBookletWindow::MakeClick);
+    connect(makeButton, &QPushButton::clicked, this, &TBookletWindow::makeClick);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -122,7 +122,7 @@ void TBookletWindow::store(BookletStageList& list) const {
     list.Camera = static_cast<PictureCamera>(cameraBox->currentData().toInt());
 }
 
-void TBookletWindow::MakeClick() {
+void TBookletWindow::makeClick() {
     if (!data_ || !data_->Make) return;
     store(data_->Stages);
     data_->BitmapFallback = fallbackBox->isChecked();

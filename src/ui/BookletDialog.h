@@ -23,7 +23,7 @@ public:
     void load(BookletDialogData& data);
     // Each line's tick into the list entry of the same index, and the camera chosen.
     void store(BookletStageList& list) const;
-    void MakeClick();
+    void makeClick();
 
     QLabel* stagesLabel;
     QListWidget* stageList; // CheckListBox1

@@ -473,13 +473,13 @@ QString CartoonMarkerAt(const PropType& type, int x, int y) {
     return {};
 }
 
-void CartoonStore::Build(const PropCatalogue& catalogue, double ratio) {
+void CartoonStore::build(const PropCatalogue& catalogue, double ratio) {
     catalogue_ = &catalogue;
     ratio_ = ratio;
     for (QImage& p : pictures_) p = QImage();
 }
 
-const QImage& CartoonStore::Picture(int type) const {
+const QImage& CartoonStore::picture(int type) const {
     if (type < 0 || type >= kTypeSlots) return empty_;
     QImage& picture = pictures_[type];
     if (picture.isNull() && catalogue_ && type < catalogue_->Count && catalogue_->Types[type].InUse)

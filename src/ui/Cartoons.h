@@ -25,8 +25,8 @@ QString CartoonMarkerAt(const PropType& type, int x, int y);
 class CartoonStore {
 public:
     // The catalogue must outlive the store; ratio is the screen's device pixels per window pixel.
-    void Build(const PropCatalogue& catalogue, double ratio = 1);
-    const QImage& Picture(int type) const;
+    void build(const PropCatalogue& catalogue, double ratio = 1);
+    const QImage& picture(int type) const;
 
 private:
     const PropCatalogue* catalogue_ = nullptr;

@@ -38,7 +38,7 @@ void ShowHelpOver(QDialog& dialog, int topic) {
             },
             Qt::SingleShotConnection);
     }
-    help->ShowTopic(topic);
+    help->showTopic(topic);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser
     layout->addWidget(browser_);
 }
 
-void THelpWindow::ShowTopic(int topic) {
+void THelpWindow::showTopic(int topic) {
     const QString path = QString::fromStdString(HelpPagePath(installDirectory_, topic));
     if (QFileInfo::exists(path)) {
         browser_->setSource(QUrl::fromLocalFile(path));

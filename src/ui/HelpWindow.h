@@ -14,9 +14,9 @@ class THelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit THelpWindow(QWidget* parent = nullptr);
-    void SetInstallDirectory(const std::string& folder) { installDirectory_ = folder; }
+    void setInstallDirectory(const std::string& folder) { installDirectory_ = folder; }
     // Shows the topic's page, or a short note when the page is missing.
-    void ShowTopic(int topic);
+    void showTopic(int topic);
     QTextBrowser* browser() const { return browser_; }
 
 private:

@@ -51,8 +51,8 @@ TLoadMatch::TLoadMatch(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(333, 224);
 
-    connect(tickAllButton, &QPushButton::clicked, this, &TLoadMatch::TickAllClick);
-    connect(tickNoneButton, &QPushButton::clicked, this, &TLoadMatch::TickNoneClick);
+    connect(tickAllButton, &QPushButton::clicked, this, &TLoadMatch::tickAllClick);
+    connect(tickNoneButton, &QPushButton::clicked, this, &TLoadMatch::tickNoneClick);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -74,15 +74,15 @@ void TLoadMatch::store(StagePickerList& list) const {
     }
 }
 
-void TLoadMatch::TickAllClick() {
-    SetAllTicks(true);
+void TLoadMatch::tickAllClick() {
+    setAllTicks(true);
 }
 
-void TLoadMatch::TickNoneClick() {
-    SetAllTicks(false);
+void TLoadMatch::tickNoneClick() {
+    setAllTicks(false);
 }
 
-void TLoadMatch::SetAllTicks(bool ticked) {
+void TLoadMatch::setAllTicks(bool ticked) {
     for (int i = 0; i < stageList->count(); ++i)
         stageList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }

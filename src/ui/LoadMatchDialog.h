@@ -21,8 +21,8 @@ public:
     void load(const StagePickerList& list);
     // Each box's state into the tick flag of the same index.
     void store(StagePickerList& list) const;
-    void TickAllClick();
-    void TickNoneClick();
+    void tickAllClick();
+    void tickNoneClick();
 
     QListWidget* stageList; // a tick box per stage name
     QPushButton* tickAllButton;
@@ -31,7 +31,7 @@ public:
     QPushButton* cancelButton;
 
 private:
-    void SetAllTicks(bool ticked);
+    void setAllTicks(bool ticked);
 };
 
 // true on OK with the boxes' states in list.Ticked, false on Cancel.

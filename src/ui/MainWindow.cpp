@@ -169,7 +169,7 @@ TCartoonView::TCartoonView(QWidget* parent) : QWidget(parent) {
     setFixedSize(244, 200);
 }
 
-void TCartoonView::SetPicture(const QImage* image, const PropType* type) {
+void TCartoonView::setPicture(const QImage* image, const PropType* type) {
     if (image == image_ && type == type_) return;
     image_ = image;
     type_ = type;
@@ -196,14 +196,14 @@ void TCartoonView::paintEvent(QPaintEvent*) {
 }
 
 void TCartoonView::mouseMoveEvent(QMouseEvent* e) {
-    MouseX = e->position().toPoint().x();
-    MouseY = e->position().toPoint().y();
+    mouseX = e->position().toPoint().x();
+    mouseY = e->position().toPoint().y();
 }
 
 void TCartoonView::mouseDoubleClickEvent(QMouseEvent* e) {
-    MouseX = e->position().toPoint().x();
-    MouseY = e->position().toPoint().y();
-    emit doubleClicked(MouseX, MouseY);
+    mouseX = e->position().toPoint().x();
+    mouseY = e->position().toPoint().y();
+    emit doubleClicked(mouseX, mouseY);
 }
 
 // ---- TMervanto ----
@@ -221,7 +221,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     };
     progress(0);
     progress(1);
-    cartoons_.Build(workspace_->Catalogue, qApp->devicePixelRatio());
+    cartoons_.build(workspace_->Catalogue, qApp->devicePixelRatio());
     realView_ = new TRealView(*workspace_, store_, *prompt_, this);
     progress(2);
     progress(3);
@@ -234,7 +234,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     instructions_->keyHandler = [this](QKeyEvent* e) {
         const Key key = ViewKeyOf(e);
         if (key == Key::Escape || key == Key::Left || key == Key::Right) return false;
-        return HandleKeyPress(e, KeyFocus::Main);
+        return handleKeyPress(e, KeyFocus::Main);
     };
     const WindowPlace place = ReadInstructionsPlace(store_);
     instructions_->move(place.Left, place.Top);
@@ -247,7 +247,7 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, [this] {
-        if (const int topic = HelpTopicOf(QApplication::activeWindow()); topic >= 0) help_->ShowTopic(topic);
+        if (const int topic = helpTopicOf(QApplication::activeWindow()); topic >= 0) help_->showTopic(topic);
     });
 
     autosaveTimer_ = new QTimer(this);
@@ -260,8 +260,8 @@ TMervanto::TMervanto(std::unique_ptr<Workspace> workspace, SettingsStore& store,
     // The views and dialogs are told to repaint from here on.
     viewWindows_ = std::make_unique<ViewWindows>(
         *realView_, *planView_,
-        MainWindowHooks{[this] { RefreshFromPanel(); }, [this] { RefreshStageDetails(); },
-                        [this](bool visible) { ShowStageDetails(visible); }});
+        MainWindowHooks{[this] { refreshFromPanel(); }, [this] { refreshStageDetails(); },
+                        [this](bool visible) { showStageDetails(visible); }});
     workspace_->Views = viewWindows_.get();
 }
 
@@ -274,7 +274,7 @@ TMervanto::~TMervanto() {
     delete realView_;
 }
 
-void TMervanto::ShowAll() {
+void TMervanto::showAll() {
     KeepWindowsOnScreen();
     show();
     realView_->show();
@@ -321,7 +321,7 @@ void TMervanto::offerRecovery() {
         StartHistory(*workspace_);
         MarkUnsaved(*workspace_);
         if (editMenu_) editMenu_->refresh();
-        RefreshFromPanel();
+        refreshFromPanel();
         autosaveNow();
     }
 }
@@ -335,7 +335,7 @@ void TMervanto::openFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) runReplacing([&] { OpenGivenFile(*workspace_, *prompt_, path); });
 }
 
-int TMervanto::HelpTopicOf(const QWidget* window) const {
+int TMervanto::helpTopicOf(const QWidget* window) const {
     if (window == this) return kHelpMainWindow;
     if (window == realView_) return kHelpRealView;
     if (window == planView_) return kHelpPlanView;
@@ -347,23 +347,23 @@ Prompter& TMervanto::prompter() {
     return *prompt_;
 }
 
-void TMervanto::UsePrompter(ReportPrompter& prompter) {
+void TMervanto::usePrompter(ReportPrompter& prompter) {
     prompt_ = &prompter;
 }
 
-void TMervanto::Reset(const std::string& currentDir, const std::string& installDefault) {
+void TMervanto::reset(const std::string& currentDir, const std::string& installDefault) {
     const std::vector<std::string> lost = ResetWorkspace(*workspace_, store_, currentDir, installDefault);
     LoadRecentFiles(workspace_->Recent, store_);
     const WindowPlace place = ReadMainWindowPlace(store_);
     move(place.Left, place.Top);
-    help_->SetInstallDirectory(workspace_->Settings.InstallDirectory);
+    help_->setInstallDirectory(workspace_->Settings.InstallDirectory);
     // The settings just read hold the snap.
-    realView_->SyncSnapButton();
-    planView_->SyncSnapButton();
+    realView_->syncSnapButton();
+    planView_->syncSnapButton();
     // The range library may have moved the far plane.
-    realView_->FormResize();
-    RefreshFromPanel();
-    RefreshStageDetails();
+    realView_->formResize();
+    refreshFromPanel();
+    refreshStageDetails();
     // A changed match is written aside every few minutes, whatever else runs.
     autosave_.Path = OwnRecoveryPath(RecoveryFolder());
     autosaveTimer_->start(AutosaveMilliseconds(store_));
@@ -440,8 +440,8 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
              w.run([&w] { ShowOptions(w.workspace(), *w.prompt_, w.store_); });
              w.autosaveTimer_->start(AutosaveMilliseconds(w.store_)); // a new interval from now
              // A new install folder brings its help pages and ranges, whose far plane the 3D view takes.
-             w.help_->SetInstallDirectory(w.workspace().Settings.InstallDirectory);
-             w.realView_->FormResize();
+             w.help_->setInstallDirectory(w.workspace().Settings.InstallDirectory);
+             w.realView_->formResize();
          }},
         {"Setup", "Ranges", "RangesAction", "",
          [](W& w) { w.run([&w] { EditRanges(w.workspace(), *w.prompt_); }); }},
@@ -482,11 +482,11 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
              });
          }},
 
-        {"Help", "Help", "HelpAction", "", [](W& w) { w.help_->ShowTopic(kHelpContents); }},
+        {"Help", "Help", "HelpAction", "", [](W& w) { w.help_->showTopic(kHelpContents); }},
         {"Help", "About", "AboutAction", "",
          [](W& w) {
              w.run([&w] {
-                 ShowAboutBox(*w.prompt_, [&w](int width) { return w.realView_->OpenGlInfo(width); });
+                 ShowAboutBox(*w.prompt_, [&w](int width) { return w.realView_->openGlInfo(width); });
              });
          }},
         {"Help", "Color Picker", "ColorPickerAction", "",
@@ -497,7 +497,7 @@ const std::vector<TMervanto::MenuEntry>& TMervanto::menuEntries() {
              picker.exec();
          }},
         {"Help", "BenchMark", "BenchMarkAction", "",
-         [](W& w) { w.run([&w] { w.prompt_->Information(w.realView_->RunBenchMark()); }); }},
+         [](W& w) { w.run([&w] { w.prompt_->Information(w.realView_->runBenchMark()); }); }},
     };
     return entries;
 }
@@ -525,33 +525,33 @@ void TMervanto::buildMenu() {
     std::map<std::string, QMenu*> menus;
     QMenu* recent = nullptr;
     for (const MenuEntry& entry : menuEntries()) {
-        QMenu*& menu = menus[entry.Menu];
-        if (!menu) menu = menuBar()->addMenu(entry.Menu);
-        if (!*entry.Caption) {
+        QMenu*& menu = menus[entry.menu];
+        if (!menu) menu = menuBar()->addMenu(entry.menu);
+        if (!*entry.caption) {
             menu->addSeparator();
             continue;
         }
-        if (!entry.Command) {
-            recent = menu->addMenu(entry.Caption);
-            recent->setObjectName(entry.ObjectName);
+        if (!entry.command) {
+            recent = menu->addMenu(entry.caption);
+            recent->setObjectName(entry.objectName);
             continue;
         }
-        QAction* a = menu->addAction(entry.Caption);
-        a->setObjectName(entry.ObjectName);
-        if (*entry.Shortcut) {
-            a->setShortcuts(QKeySequence::listFromString(entry.Shortcut));
+        QAction* a = menu->addAction(entry.caption);
+        a->setObjectName(entry.objectName);
+        if (*entry.shortcut) {
+            a->setShortcuts(QKeySequence::listFromString(entry.shortcut));
             // The views and the stage details window are windows of their own: the keys work there too.
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
-        a->setCheckable(entry.Checkable);
-        connect(a, &QAction::triggered, this, [this, command = entry.Command] { command(*this); });
-        if (entry.Enabled != EnabledWhen::Always) menuStates_.emplace_back(a, entry.Enabled);
+        a->setCheckable(entry.checkable);
+        connect(a, &QAction::triggered, this, [this, command = entry.command] { command(*this); });
+        if (entry.enabled != EnabledWhen::Always) menuStates_.emplace_back(a, entry.enabled);
     }
     stageDetailsAction_ = menuBar()->findChild<QAction*>("StageDetailsAction");
     editMenu_ = new EditMenu(
         *menuBar()->findChild<QAction*>("UndoAction"), *menuBar()->findChild<QAction*>("RedoAction"),
-        *workspace_, [this](const QWidget* window) { return HelpTopicOf(window) >= 0; },
-        [this] { RefreshFromPanel(); });
+        *workspace_, [this](const QWidget* window) { return helpTopicOf(window) >= 0; },
+        [this] { refreshFromPanel(); });
 
     statusBar()->setObjectName("MervantoStatus");
     statusBar()->setToolTip("Match Name");
@@ -894,7 +894,7 @@ void TMervanto::run(const std::function<void()>& command) {
         focused->setFocus();
 }
 
-void TMervanto::RefreshFromPanel() {
+void TMervanto::refreshFromPanel() {
     const Workspace& ws = *workspace_;
     const MainPanel& panel = ws.Panel;
     propCombo_->setItemText(0, QString::fromStdString(panel.PropComboText));
@@ -919,9 +919,9 @@ void TMervanto::RefreshFromPanel() {
     const bool showCartoon =
         panel.CartoonVisible && panel.CartoonType >= 0 && panel.CartoonType < ws.Catalogue.Count;
     if (showCartoon)
-        cartoon_->SetPicture(&cartoons_.Picture(panel.CartoonType), &ws.Catalogue.Types[panel.CartoonType]);
+        cartoon_->setPicture(&cartoons_.picture(panel.CartoonType), &ws.Catalogue.Types[panel.CartoonType]);
     else
-        cartoon_->SetPicture(nullptr, nullptr);
+        cartoon_->setPicture(nullptr, nullptr);
     cartoon_->setVisible(showCartoon);
 
     for (QWidget* w : parameterLabels_) w->setEnabled(panel.PositionEnabled);
@@ -963,12 +963,12 @@ void TMervanto::RefreshFromPanel() {
     if (editMenu_) editMenu_->refresh();
 }
 
-void TMervanto::RefreshStageDetails() {
-    instructions_->Refresh();
+void TMervanto::refreshStageDetails() {
+    instructions_->refresh();
 }
 
-void TMervanto::ShowStageDetails(bool visible) {
-    if (visible) instructions_->Refresh();
+void TMervanto::showStageDetails(bool visible) {
+    if (visible) instructions_->refresh();
     instructions_->setVisible(visible);
     if (visible && instructions_->frameGeometry() == instructions_->geometry()) {
         // Not framed yet: keep room for the title bar the window manager is about to add, or the
@@ -983,7 +983,7 @@ void TMervanto::ShowStageDetails(bool visible) {
     stageDetailsAction_->setChecked(visible);
 }
 
-bool TMervanto::HandleKeyPress(QKeyEvent* event, KeyFocus focus) {
+bool TMervanto::handleKeyPress(QKeyEvent* event, KeyFocus focus) {
     const Key key = ViewKeyOf(event);
     if (key == Key::Other) return false;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -1009,7 +1009,7 @@ bool TMervanto::eventFilter(QObject* watched, QEvent* event) {
         const KeyFocus focus =
             watched == propCombo_ || watched == propView_ ? KeyFocus::Chooser : KeyFocus::Main;
         filteredKey_ = {key, key->timestamp(), key->key()};
-        if (HandleKeyPress(key, focus)) return true;
+        if (handleKeyPress(key, focus)) return true;
         break;
     }
     case QEvent::FocusIn:
@@ -1044,7 +1044,7 @@ void TMervanto::keyPressEvent(QKeyEvent* event) {
     const bool seen = filteredKey_.event == event && filteredKey_.timestamp == event->timestamp() &&
                       filteredKey_.key == event->key();
     filteredKey_ = {};
-    if (!seen && !isTextBox(QApplication::focusWidget()) && HandleKeyPress(event, KeyFocus::Main)) return;
+    if (!seen && !isTextBox(QApplication::focusWidget()) && handleKeyPress(event, KeyFocus::Main)) return;
     QMainWindow::keyPressEvent(event);
 }
 

@@ -67,9 +67,9 @@ class TCartoonView : public QWidget {
     Q_OBJECT
 public:
     explicit TCartoonView(QWidget* parent = nullptr);
-    void SetPicture(const QImage* image, const PropType* type);
-    int MouseX = 0; // CartoonMouseX, CartoonMouseY: the last pointer position over the picture
-    int MouseY = 0;
+    void setPicture(const QImage* image, const PropType* type);
+    int mouseX = 0; // CartoonMouseX, CartoonMouseY: the last pointer position over the picture
+    int mouseY = 0;
 signals:
     void doubleClicked(int x, int y);
 
@@ -96,21 +96,21 @@ public:
     Workspace& workspace() { return *workspace_; }
     Prompter& prompter();
     // Talks to the user through another prompter from now on (a scripted one in tests).
-    void UsePrompter(ReportPrompter& prompter);
+    void usePrompter(ReportPrompter& prompter);
     // Start-up: the workspace reset, the main window's place and the first Deselect.
-    void Reset(const std::string& currentDir, const std::string& installDefault = {});
+    void reset(const std::string& currentDir, const std::string& installDefault = {});
 
     // Copies what the core's panel holds into the controls without running their handlers.
-    void RefreshFromPanel();
-    void RefreshStageDetails();
-    void ShowStageDetails(bool visible);
+    void refreshFromPanel();
+    void refreshStageDetails();
+    void showStageDetails(bool visible);
     TInstructions* stageDetails() const { return instructions_; }
     TRealView* realView() const { return realView_; }
     TPlanView* planView() const { return planView_; }
     // The help topic of one of the program's windows, -1 for none.
-    int HelpTopicOf(const QWidget* window) const;
+    int helpTopicOf(const QWidget* window) const;
     // Shows the main window with the 3D and plan views beside it.
-    void ShowAll();
+    void showAll();
     // Files named on the command line or by a file manager, each opened as File, Open Stage or
     // Open Match would open it.
     void openFiles(const std::vector<std::string>& paths);
@@ -120,7 +120,7 @@ public:
     const Autosave& autosave() const { return autosave_; }
 
     // The keyboard table for a key pressed in one of the controls it covers; true when consumed.
-    bool HandleKeyPress(QKeyEvent* event, KeyFocus focus);
+    bool handleKeyPress(QKeyEvent* event, KeyFocus focus);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,13 +133,13 @@ private:
     // One entry of the menu bar: a command, a separator (no caption) or the Recent Files submenu (no
     // command). Menus come in the order of their first entries.
     struct MenuEntry {
-        const char* Menu;       // the menu's title
-        const char* Caption;    // "" for a separator
-        const char* ObjectName; // what tests and help pages find the entry by
-        const char* Shortcut;   // QKeySequence text, several apart by "; "; each works in every window
-        void (*Command)(TMervanto& window);
-        EnabledWhen Enabled = EnabledWhen::Always;
-        bool Checkable = false;
+        const char* menu;       // the menu's title
+        const char* caption;    // "" for a separator
+        const char* objectName; // what tests and help pages find the entry by
+        const char* shortcut;   // QKeySequence text, several apart by "; "; each works in every window
+        void (*command)(TMervanto& window);
+        EnabledWhen enabled = EnabledWhen::Always;
+        bool checkable = false;
     };
     static const std::vector<MenuEntry>& menuEntries();
     bool isEnabled(EnabledWhen when) const;

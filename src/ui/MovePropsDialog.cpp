@@ -129,7 +129,7 @@ void TMoveProps::step(float& offset, int direction) {
 void TMoveProps::repaint() {
     static const Range kNoRange;
     if (stage_)
-        previewPicture->Show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_, moveX_, moveZ_));
+        previewPicture->show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_, moveX_, moveZ_));
     moveRightBox->setText(QString::fromStdString(FormatLength(moveX_, imperial_)));
     moveDownrangeBox->setText(QString::fromStdString(FormatLength(moveZ_, imperial_)));
 }
@@ -146,7 +146,7 @@ void TMoveProps::previewTyped() {
             return offset;
         }
     };
-    previewPicture->Show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_,
+    previewPicture->show(LayoutAssignPicture(range_ ? *range_ : kNoRange, *stage_,
                                              typed(moveRightBox, moveX_), typed(moveDownrangeBox, moveZ_)));
 }
 

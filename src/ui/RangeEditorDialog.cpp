@@ -177,7 +177,7 @@ TRangePicture::TRangePicture(QWidget* parent) : QWidget(parent) {
     setFixedSize(kPictureWidth, kPictureHeight);
 }
 
-QRect TRangePicture::BoxPlace(RangeBox box) {
+QRect TRangePicture::boxPlace(RangeBox box) {
     return Spots()[static_cast<int>(box)].place;
 }
 

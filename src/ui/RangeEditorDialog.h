@@ -22,7 +22,7 @@ class TRangePicture : public QWidget {
 public:
     explicit TRangePicture(QWidget* parent = nullptr);
     // Where a box lies on the picture.
-    static QRect BoxPlace(RangeBox box);
+    static QRect boxPlace(RangeBox box);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -63,9 +63,9 @@ TSplash::TSplash(const QString& fileVersion, QWidget* parent)
         move(screen->geometry().center() - rect().center());
 }
 
-void TSplash::Mark(int k) {
+void TSplash::mark(int k) {
     const SplashPoint at = SplashMarkPoint(k);
-    QPainter(&picture_).fillRect(at.x, at.y, 2, 2, Qt::black);
+    QPainter(&picture_).fillRect(at.X, at.Y, 2, 2, Qt::black);
     pictureLabel_->setPixmap(QPixmap::fromImage(picture_));
     repaint();
     if (k == kSplashMarks - 1)

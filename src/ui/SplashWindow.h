@@ -19,7 +19,7 @@ class TSplash : public QWidget {
 public:
     explicit TSplash(const QString& fileVersion, QWidget* parent = nullptr);
     // Draws progress mark k and repaints at once; the last mark starts the timer that closes it.
-    void Mark(int k);
+    void mark(int k);
     const QImage& picture() const { return picture_; }
 
 private:

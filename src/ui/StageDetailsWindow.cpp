@@ -75,7 +75,7 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     courseNote_ = new QLabel(courseBox);
     courseNote_->setObjectName("CourseNote");
     courseNote_->setGeometry(8, 90, 254, 16);
-    ShowCourseLimits();
+    showCourseLimits();
 
     auto* scoringBox = new QGroupBox(" Scoring ", this);
     scoringBox->setObjectName("GroupBox1");
@@ -137,7 +137,7 @@ TInstructions::TInstructions(Workspace& ws, QWidget* parent)
     });
 }
 
-void TInstructions::ShowCourseLimits() {
+void TInstructions::showCourseLimits() {
     const auto captions = CourseCaptions(ws_.Settings.Rules);
     for (int tag = 0; tag < int(captions.size()); ++tag)
         if (QAbstractButton* b = course_->button(tag))
@@ -145,9 +145,9 @@ void TInstructions::ShowCourseLimits() {
     courseNote_->setText(QString::fromStdString(CourseNote(ws_.Settings.Rules)));
 }
 
-void TInstructions::Refresh() {
+void TInstructions::refresh() {
     refreshing_ = true;
-    ShowCourseLimits();
+    showCourseLimits();
     const Stage& st = stage();
     // A free slot has nothing to edit: what would be typed there is lost with the next stage.
     const bool enabled = StageDetailsEnabled(ws_);

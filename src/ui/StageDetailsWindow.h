@@ -22,7 +22,7 @@ class TInstructions : public QWidget {
 public:
     TInstructions(Workspace& ws, QWidget* parent = nullptr);
     // Shows the current stage; never writes it.
-    void Refresh();
+    void refresh();
     // The main window's keyboard table, for keys pressed while the window itself has the focus.
     // Returns whether the key was consumed.
     std::function<bool(QKeyEvent*)> keyHandler;
@@ -37,7 +37,7 @@ protected:
 private:
     Stage& stage() { return ws_.Match.Current(); }
     // The course captions and the note under them from the Rules tab's limits.
-    void ShowCourseLimits();
+    void showCourseLimits();
 
     Workspace& ws_;
     QButtonGroup* course_;

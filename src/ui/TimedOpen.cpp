@@ -73,7 +73,7 @@ public:
             QObject::connect(views[k]->canvas(), &GlCanvas::frameSwapped, &window_,
                              [this, k] { swapped(k); });
         }
-        window_.UsePrompter(prompter_);
+        window_.usePrompter(prompter_);
         auto* open = window_.findChild<QAction*>(QStringLiteral("OpenMatchAction"));
         if (!open) {
             std::fprintf(stderr, "no Open Match command\n");

@@ -146,16 +146,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<mervanto::TMervanto> window;
     try {
         window = std::make_unique<mervanto::TMervanto>(mervanto::Workspace::Create(), store, nullptr,
-                                                       [&splash](int k) { splash.Mark(k); });
+                                                       [&splash](int k) { splash.mark(k); });
         // An installed program finds its sample data under <prefix>/share/mervanto on a first start.
-        window->Reset(mervanto::CurrentDirectoryWithDelimiter(), mervanto::InstalledDataDirectory());
+        window->reset(mervanto::CurrentDirectoryWithDelimiter(), mervanto::InstalledDataDirectory());
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
     if (!window) return 1;
-    window->ShowAll();
+    window->showAll();
     splash.raise();
-    splash.Mark(6);
+    splash.mark(6);
     if (mervanto::TimedOpenRequested())
         mervanto::TimeOpenAfterFirstFrames(*window);
     else

@@ -529,7 +529,7 @@ TEST_F(HistoryTest, UndoOfARangeChoiceBringsBackItsWalls) {
         if (painted) PrepareRealPaint(*ws, true);
         ws->Shots.Count = 0;
         ASSERT_EQ(ShootFromView(*ws, {300, 150, -300}), ShotHit::BackWall) << painted;
-        EXPECT_NEAR(ws->Shots.Segments[0].End[2], -2000, 1) << painted;
+        EXPECT_NEAR(ws->Shots.Segments[0].End.Z, -2000, 1) << painted;
     }
 }
 

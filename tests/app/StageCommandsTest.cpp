@@ -34,7 +34,7 @@ TEST_F(StageCommands, NewStageStandsAtTheFrontOfItsBay) {
     EXPECT_FLOAT_EQ(v.WalkX, 500); // the middle of a 10 m front
     EXPECT_GT(v.WalkZ, 0);         // in front of it
     EXPECT_FLOAT_EQ(v.WalkHeading, 0);
-    EXPECT_FLOAT_EQ(v.FlyTarget[0], 500);
+    EXPECT_FLOAT_EQ(v.FlyTarget.X, 500);
 }
 
 TEST_F(StageCommands, NewStageNamesWhatTheDialogLeftEmpty) {

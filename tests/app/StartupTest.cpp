@@ -23,12 +23,12 @@ TEST(Startup, SplashVersionDropsTheLastDottedPart) {
 }
 
 TEST(Startup, SplashMarksRepeatAfterSix) {
-    EXPECT_EQ(SplashMarkPoint(0).x, 19);
-    EXPECT_EQ(SplashMarkPoint(0).y, 28);
-    EXPECT_EQ(SplashMarkPoint(5).x, 61);
-    EXPECT_EQ(SplashMarkPoint(5).y, 36);
-    EXPECT_EQ(SplashMarkPoint(6).x, SplashMarkPoint(0).x);
-    EXPECT_EQ(SplashMarkPoint(6).y, SplashMarkPoint(0).y);
+    EXPECT_EQ(SplashMarkPoint(0).X, 19);
+    EXPECT_EQ(SplashMarkPoint(0).Y, 28);
+    EXPECT_EQ(SplashMarkPoint(5).X, 61);
+    EXPECT_EQ(SplashMarkPoint(5).Y, 36);
+    EXPECT_EQ(SplashMarkPoint(6).X, SplashMarkPoint(0).X);
+    EXPECT_EQ(SplashMarkPoint(6).Y, SplashMarkPoint(0).Y);
 }
 
 TEST(Startup, EveryHelpTopicHasAPage) {

@@ -87,7 +87,7 @@ TEST_F(ViewMotionTest, WalkLeftDragStepsAlongTheDragAndTiltIsClamped) {
     RealViewMotion(*ws, Step(0, 10, 0, 10), left); // dragged up: forward, along -z at heading 0
     EXPECT_NEAR(vp().WalkX, 0, 1e-3);
     EXPECT_NEAR(vp().WalkZ, 992, 1e-3);
-    EXPECT_EQ(ws->View.CurrentEye, (std::array<float, 3>{vp().WalkX, 150, vp().WalkZ}));
+    EXPECT_EQ(ws->View.CurrentEye, (Vec3{vp().WalkX, 150, vp().WalkZ}));
 
     left.Shift = true;
     RealViewMotion(*ws, Step(0, -1000, 0, -1000), left);
@@ -394,8 +394,8 @@ TEST_F(ViewMotionTest, RayParallelToTheFloorOrIntoTheSkyLeavesNoGroundPoint) {
     // Rising toward the sky: the floor plane lies only behind the eye.
     EXPECT_FALSE(RayPlanePoint({0, 100, 0}, {0, 101, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
     ASSERT_TRUE(RayPlanePoint({0, 100, 0}, {100, -100, -1000}, {0, 1, 0}, {0, 0, 0}, hit));
-    EXPECT_NEAR(hit.x, 50, 1e-3);
-    EXPECT_NEAR(hit.z, -500, 1e-3);
+    EXPECT_NEAR(hit.X, 50, 1e-3);
+    EXPECT_NEAR(hit.Z, -500, 1e-3);
 }
 
 } // namespace
@@ -442,10 +442,10 @@ TEST_F(FitTest, FitPlanShowsTheRangeAndEveryPropInATallOrWideView) {
 TEST_F(FitTest, FitRealViewFliesOverTheRangeWithEveryCornerInTheLens) {
     FitRealView(*ws, 542.0 / 413);
     EXPECT_EQ(vp().WalkMode, 0);
-    const Vec3 eye{vp().FlyEye[0], vp().FlyEye[1], vp().FlyEye[2]};
-    const Vec3 target{vp().FlyTarget[0], vp().FlyTarget[1], vp().FlyTarget[2]};
+    const Vec3 eye = vp().FlyEye;
+    const Vec3 target{vp().FlyTarget.X, vp().FlyTarget.Y, vp().FlyTarget.Z};
     EXPECT_EQ(target, (Vec3{750, 0, -1100}));
-    EXPECT_GT(eye.z, target.z); // from the front edge, looking downrange
+    EXPECT_GT(eye.Z, target.Z); // from the front edge, looking downrange
     const Vec3 axis = target - eye;
     for (const auto& c : kCorners) {
         const Vec3 to = Vec3{c[0], 0, -c[1]} - eye;
@@ -458,8 +458,8 @@ TEST_F(FitTest, FitRealViewFliesOverTheRangeWithEveryCornerInTheLens) {
 TEST_F(FitTest, WheelZoomKeepsThePointUnderThePointer) {
     const Vec3 under{200, 1600, 0};
     const auto screenOffset = [&] {
-        return std::pair((under.x - vp().PlanCentreX) / vp().PlanHeight,
-                         (under.y - vp().PlanCentreY) / vp().PlanHeight);
+        return std::pair((under.X - vp().PlanCentreX) / vp().PlanHeight,
+                         (under.Y - vp().PlanCentreY) / vp().PlanHeight);
     };
     const auto before = screenOffset();
     WheelZoomPlan(*ws, true, &under);
@@ -475,7 +475,7 @@ TEST_F(FitTest, WheelZoomKeepsThePointUnderThePointer) {
     RecomputeFlyEye(vp());
     const Vec3 ground{300, 0, -900};
     const auto direction = [&] {
-        const Vec3 d = ground - Vec3{vp().FlyEye[0], vp().FlyEye[1], vp().FlyEye[2]};
+        const Vec3 d = ground - vp().FlyEye;
         return d * (1 / std::sqrt(Dot(d, d)));
     };
     const Vec3 d0 = direction();

@@ -8,10 +8,6 @@
 namespace mervanto {
 namespace {
 
-Vec3 V(const std::array<float, 3>& a) {
-    return {a[0], a[1], a[2]};
-}
-
 TEST(ViewScene, ShootFromViewUsesTheStagesEyeAndRange) {
     std::unique_ptr<Workspace> ws = Workspace::Create();
     const Range range = testing::RectangularRange(1000, 2000); // walls 200 high
@@ -27,10 +23,10 @@ TEST(ViewScene, ShootFromViewUsesTheStagesEyeAndRange) {
     ws->View.ViewDepth = 5000;
     const ShotSegment& first = ws->Shots.Segments[0];
     EXPECT_EQ(ShootFromView(*ws, {500, 150, -300}), ShotHit::BackWall);
-    EXPECT_EQ(V(first.Start), (Vec3{500, 150, -200}));
+    EXPECT_EQ(first.Start, (Vec3{500, 150, -200}));
     ws->Shots.Count = 0;
     EXPECT_EQ(ShootFromView(*ws, {500, 160, -300}), ShotHit::Nothing);
-    EXPECT_NEAR(Length(V(first.End) - V(first.Start)), 5000, 0.1);
+    EXPECT_NEAR(Length(first.End - first.Start), 5000, 0.1);
 }
 
 // A range changed since the last paint (a range choice, an undo) is shot at as it is now: the shot
@@ -54,7 +50,7 @@ TEST(ViewScene, AShotAfterARangeChangeMeetsTheNewRangesWalls) {
     st.RangeIndex = 0;
     ws->Ranges.LinesStale = true;
     ASSERT_EQ(ShootFromView(*ws, {500, 150, -300}), ShotHit::BackWall);
-    EXPECT_NEAR(ws->Shots.Segments[0].End[2], -2000, 1);
+    EXPECT_NEAR(ws->Shots.Segments[0].End.Z, -2000, 1);
     EXPECT_TRUE(ws->Ranges.LinesStale) << "the next paint builds it for its own eye";
 }
 

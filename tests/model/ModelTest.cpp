@@ -126,9 +126,9 @@ TEST(Model, MoveHistoryKeepsTwentyNewestFirst) {
 TEST(Model, FlyEyeFollowsAzimuthElevationAndDistance) {
     ViewPoint vp = DefaultViewPoint();
     // 135 degrees round, 45 up, 1000 away from (500, 0, -1000).
-    EXPECT_NEAR(vp.FlyEye[0], 500 - 500, 1e-3);
-    EXPECT_NEAR(vp.FlyEye[1], 707.107, 1e-3);
-    EXPECT_NEAR(vp.FlyEye[2], -1000 + 500, 1e-3);
+    EXPECT_NEAR(vp.FlyEye.X, 500 - 500, 1e-3);
+    EXPECT_NEAR(vp.FlyEye.Y, 707.107, 1e-3);
+    EXPECT_NEAR(vp.FlyEye.Z, -1000 + 500, 1e-3);
 }
 
 } // namespace

@@ -314,7 +314,7 @@ TEST(SoilMesh, MoundWithCutCornersAndUnitNormals) {
             EXPECT_GT(n[1], 0);
             const bool border = i == 0 || j == 0 || i == 20 || j == 20;
             if (border) {
-                EXPECT_EQ(n, (std::array<float, 3>{0, 1, 0}));
+                EXPECT_EQ(n, (Vec3{0, 1, 0}));
                 continue;
             }
             // Perpendicular to both edges of the triangle at (i, j).

@@ -102,16 +102,13 @@ TEST(OtherPropContract, CulledFacesShowTheirFrontWhereTheirNormalPoints) {
             if (!p.Culling || !IsFilled(p.Kind)) continue;
             for (const auto& t : Triangles(p)) {
                 const auto &a = p.Vertices[t[0]], &b = p.Vertices[t[1]], &c = p.Vertices[t[2]];
-                const float ux = b.X - a.X, uy = b.Y - a.Y, uz = b.Z - a.Z;
-                const float vx = c.X - a.X, vy = c.Y - a.Y, vz = c.Z - a.Z;
-                float n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
-                const float area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                const Vec3 at{a.X, a.Y, a.Z};
+                Vec3 n = Cross(Vec3{b.X, b.Y, b.Z} - at, Vec3{c.X, c.Y, c.Z} - at);
+                const float area = Length(n);
                 if (area < 1e-3f) continue;
-                if (p.Front == Winding::CW)
-                    for (float& x : n) x = -x;
+                if (p.Front == Winding::CW) n = n * -1.0f;
                 float dot = 0;
-                for (int k : t)
-                    for (int i = 0; i < 3; ++i) dot += n[i] * p.Normals[k][i];
+                for (int k : t) dot += Dot(n, p.Normals[k]);
                 EXPECT_GT(dot / area, 0.05f)
                     << "a face wound against its normal near " << a.X << ", " << a.Y << ", " << a.Z;
                 ++checked;
@@ -337,9 +334,9 @@ TEST_F(OtherProps, LinesLabelTheGroundWithTheirTypesShortName) {
     const RecordedText& label = gl.Texts[0];
     EXPECT_EQ(label.Text, "Charge Line");
     EXPECT_EQ(label.ListBase, 1000u);
-    EXPECT_NEAR(label.Origin[1], 0, 1e-3); // flat on the ground, reading downrange
-    EXPECT_NEAR(label.YAxis[2], -20, 1e-3);
-    EXPECT_NEAR(label.Origin[2], -1000 + 20, 1e-3);
+    EXPECT_NEAR(label.Origin.Y, 0, 1e-3); // flat on the ground, reading downrange
+    EXPECT_NEAR(label.YAxis.Z, -20, 1e-3);
+    EXPECT_NEAR(label.Origin.Z, -1000 + 20, 1e-3);
     Draw(line, true);
     EXPECT_TRUE(gl.Texts.empty());
     const int box = f.Add("Shooting Box", 500, 1000);

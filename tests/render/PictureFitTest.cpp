@@ -72,8 +72,8 @@ std::map<int, Box> PropBoxes(const RecordingGl& gl) {
         if (p.Name <= 0) continue;
         Box& b = boxes[p.Name];
         for (const RecordedVertex& v : p.Vertices) {
-            b.Min = {std::min(b.Min.x, v.X), std::min(b.Min.y, v.Y), std::min(b.Min.z, v.Z)};
-            b.Max = {std::max(b.Max.x, v.X), std::max(b.Max.y, v.Y), std::max(b.Max.z, v.Z)};
+            b.Min = {std::min(b.Min.X, v.X), std::min(b.Min.Y, v.Y), std::min(b.Min.Z, v.Z)};
+            b.Max = {std::max(b.Max.X, v.X), std::max(b.Max.Y, v.Y), std::max(b.Max.Z, v.Z)};
         }
     }
     return boxes;
@@ -115,7 +115,7 @@ TEST_P(PictureFitTest, PlanShowsTheBayAndEveryPropWithAMargin) {
     RecordingGl plan;
     f.DrawPlan(plan);
     for (const auto& [name, box] : PropBoxes(plan))
-        EXPECT_TRUE(inside(box.Min.x, box.Min.y) && inside(box.Max.x, box.Max.y)) << "prop " << name;
+        EXPECT_TRUE(inside(box.Min.X, box.Min.Y) && inside(box.Max.X, box.Max.Y)) << "prop " << name;
 
     const PlanFrame frame = FitPlanFrame(e);
     const PlanExtents& s = frame.Shown;
@@ -134,9 +134,9 @@ TEST_P(PictureFitTest, OverviewShowsEveryTargetAndPropFromBehindTheStart) {
     EXPECT_EQ(fit.HiddenTargets, 0);
     const ViewPoint& v = fit.View;
     EXPECT_EQ(v.WalkMode, 0);
-    const Vec3 eye{v.FlyEye[0], v.FlyEye[1], v.FlyEye[2]}, at{v.FlyTarget[0], v.FlyTarget[1], v.FlyTarget[2]};
-    EXPECT_GT(eye.z, at.z) << "behind the start, looking downrange";
-    EXPECT_GT(eye.y, 0) << "above the floor";
+    const Vec3 eye = v.FlyEye, at = v.FlyTarget;
+    EXPECT_GT(eye.Z, at.Z) << "behind the start, looking downrange";
+    EXPECT_GT(eye.Y, 0) << "above the floor";
 
     const Vec3 forward = Normalised(at - eye), right = Normalised(Cross(forward, {0, 1, 0}));
     const Vec3 up = Cross(right, forward);
@@ -153,8 +153,8 @@ TEST_P(PictureFitTest, OverviewShowsEveryTargetAndPropFromBehindTheStart) {
     EXPECT_EQ(boxes.size(), GetParam().Props.size());
     for (const auto& [name, box] : boxes)
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner{i & 1 ? box.Max.x : box.Min.x, i & 2 ? box.Max.y : box.Min.y,
-                              i & 4 ? box.Max.z : box.Min.z};
+            const Vec3 corner{i & 1 ? box.Max.X : box.Min.X, i & 2 ? box.Max.Y : box.Min.Y,
+                              i & 4 ? box.Max.Z : box.Min.Z};
             EXPECT_TRUE(inLens(corner)) << (IsTarget(name) ? "target " : "prop ") << name << " corner " << i;
         }
     if (GetParam().Props.empty()) {

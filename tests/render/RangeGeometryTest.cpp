@@ -28,10 +28,10 @@ GridLines FloorGrid(const RangeGeometry& g) {
     for (int i = 2; i < g.Count; ++i) {
         const RangeLineEntry& l = g.Lines[i];
         if (!l.PlanVisible) continue;
-        if (l.x1 == l.x2)
-            out.across.push_back(l.x1);
+        if (l.X1 == l.X2)
+            out.across.push_back(l.X1);
         else
-            out.downrange.push_back(-l.z1);
+            out.downrange.push_back(-l.Z1);
     }
     return out;
 }
@@ -40,7 +40,7 @@ GridLines FloorGrid(const RangeGeometry& g) {
 std::vector<float> WallLineHeights(const RangeGeometry& g, int wallId) {
     std::vector<float> out;
     for (int i = 8; i < g.Count; ++i)
-        if (g.Lines[i].WallId == wallId && !g.Lines[i].Quad) out.push_back(g.Lines[i].y1);
+        if (g.Lines[i].WallId == wallId && !g.Lines[i].Quad) out.push_back(g.Lines[i].Y1);
     return out;
 }
 
@@ -57,9 +57,9 @@ TEST(RangeGeometry, MetricGridOfARectangularBayIncludesItsEdges) {
     for (int i = 8; i < g.Count; ++i) {
         const RangeLineEntry& l = g.Lines[i];
         if (!l.PlanVisible) continue;
-        const float len = std::hypot(l.x2 - l.x1, l.z2 - l.z1);
-        EXPECT_NEAR(len, l.x1 == l.x2 ? 2000 : 1000, 1e-2) << i;
-        EXPECT_EQ(l.y1, 0);
+        const float len = std::hypot(l.X2 - l.X1, l.Z2 - l.Z1);
+        EXPECT_NEAR(len, l.X1 == l.X2 ? 2000 : 1000, 1e-2) << i;
+        EXPECT_EQ(l.Y1, 0);
     }
 }
 
@@ -83,8 +83,8 @@ TEST(RangeGeometry, TableStartsWithTheFourQuadsInOrder) {
         EXPECT_EQ(g.Lines[i].PlanVisible, i == 0 ? 1 : 0) << i;
     }
     // Floor outline: front-left, back-left, back-right, front-right.
-    EXPECT_EQ((Vec3{g.Lines[0].x2, g.Lines[0].y2, g.Lines[0].z2}), (Vec3{0, 0, -2000}));
-    EXPECT_EQ((Vec3{g.Lines[1].x1, g.Lines[1].y1, g.Lines[1].z1}), (Vec3{1000, 0, -2000}));
+    EXPECT_EQ((Vec3{g.Lines[0].X2, g.Lines[0].Y2, g.Lines[0].Z2}), (Vec3{0, 0, -2000}));
+    EXPECT_EQ((Vec3{g.Lines[1].X1, g.Lines[1].Y1, g.Lines[1].Z1}), (Vec3{1000, 0, -2000}));
     EXPECT_EQ(g.Quads[FloorSurface].Normal, (Vec3{0, 1, 0}));
 }
 
@@ -109,18 +109,18 @@ TEST(RangeGeometry, LeaningLeftWallMovesItsTopOutwards) {
     BuildRangeLines(g, r, kMetricStep);
     const WallQuad& left = g.Quads[LeftWall];
     const float lean = 200 / std::tan(60 * 3.14159265f / 180); // 115.47
-    EXPECT_NEAR(left.Corners[1].x, -lean, 1e-2);
-    EXPECT_NEAR(left.Corners[1].y, 200, 1e-3);
-    EXPECT_NEAR(left.Corners[2].x, -lean, 1e-2);
-    EXPECT_NEAR(left.Corners[2].z, -2000, 1e-2);
+    EXPECT_NEAR(left.Corners[1].X, -lean, 1e-2);
+    EXPECT_NEAR(left.Corners[1].Y, 200, 1e-3);
+    EXPECT_NEAR(left.Corners[2].X, -lean, 1e-2);
+    EXPECT_NEAR(left.Corners[2].Z, -2000, 1e-2);
     // The line at 100 is halfway out.
     for (int i = 8; i < g.Count; ++i)
         if (g.Lines[i].WallId == 1) {
-            EXPECT_NEAR(g.Lines[i].x1, -lean / 2, 1e-2);
+            EXPECT_NEAR(g.Lines[i].X1, -lean / 2, 1e-2);
         }
     // The normal leans with the wall and still points into the range.
-    EXPECT_NEAR(left.Normal.x, std::sin(60 * 3.14159265f / 180), 1e-4);
-    EXPECT_NEAR(left.Normal.y, std::cos(60 * 3.14159265f / 180), 1e-4);
+    EXPECT_NEAR(left.Normal.X, std::sin(60 * 3.14159265f / 180), 1e-4);
+    EXPECT_NEAR(left.Normal.Y, std::cos(60 * 3.14159265f / 180), 1e-4);
     EXPECT_NEAR(Length(left.Normal), 1, 1e-5);
 }
 
@@ -140,9 +140,9 @@ TEST(RangeGeometry, WallNormalsPointIntoTheRange) {
     RangeGeometry upright;
     Range rect = RectangularRange(1000, 2000);
     BuildRangeLines(upright, rect, kMetricStep);
-    EXPECT_NEAR(upright.Quads[LeftWall].Normal.x, 1, 1e-5);
-    EXPECT_NEAR(upright.Quads[BackWall].Normal.z, 1, 1e-5);
-    EXPECT_NEAR(upright.Quads[RightWall].Normal.x, -1, 1e-5);
+    EXPECT_NEAR(upright.Quads[LeftWall].Normal.X, 1, 1e-5);
+    EXPECT_NEAR(upright.Quads[BackWall].Normal.Z, 1, 1e-5);
+    EXPECT_NEAR(upright.Quads[RightWall].Normal.X, -1, 1e-5);
 }
 
 TEST(RangeGeometry, TinyWallAnglesAreRaisedInTheRangeRecord) {
@@ -155,7 +155,7 @@ TEST(RangeGeometry, TinyWallAnglesAreRaisedInTheRangeRecord) {
     EXPECT_FLOAT_EQ(r.LeftAngle, 0.1f);
     EXPECT_FLOAT_EQ(r.BackAngle, 0.1f);
     EXPECT_FLOAT_EQ(r.RightAngle, 0.2f);
-    for (int i = 0; i < g.Count; ++i) EXPECT_TRUE(std::isfinite(g.Lines[i].x1 + g.Lines[i].z1)) << i;
+    for (int i = 0; i < g.Count; ++i) EXPECT_TRUE(std::isfinite(g.Lines[i].X1 + g.Lines[i].Z1)) << i;
 }
 
 TEST(RangeGeometry, AHugeRangeStopsAtTheTableSize) {
@@ -217,7 +217,7 @@ TEST(SegmentIntersect, CrossingTouchingMissingAndCollinear) {
 
 TEST(PlaneNormal, UnitLengthOrZeroForCollinearPoints) {
     const Vec3 n = PlaneNormal({0, 200, 0}, {0, 0, -2000}, {0, 200, -2000});
-    EXPECT_NEAR(n.x, 1, 1e-6);
+    EXPECT_NEAR(n.X, 1, 1e-6);
     EXPECT_EQ(PlaneNormal({0, 0, 0}, {1, 1, 1}, {2, 2, 2}), (Vec3{0, 0, 0}));
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 using testing::RectangularRange;
 
-Vec3 V(const std::array<float, 3>& a) {
-    return {a[0], a[1], a[2]};
-}
-
 struct Shooting : ::testing::Test {
     std::unique_ptr<Workspace> ws = Workspace::Create();
     ShotTable& shots = ws->Shots;
@@ -39,14 +35,14 @@ TEST_F(Shooting, FloorShotEndsOnTheFloorAndCountsOne) {
     EXPECT_EQ(shots.Count, 1);
     EXPECT_NEAR(Segment(0).End[1], 0, 1e-3);
     EXPECT_NEAR(Segment(0).End[2], -350, 1e-2);
-    EXPECT_EQ(V(Segment(0).Start), eye);
+    EXPECT_EQ(Segment(0).Start, eye);
 }
 
 TEST_F(Shooting, SkyShotKeepsItsFarEnd) {
     // Upwards over the back wall: the floor plane lies behind the shooter and must not count.
     EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
     EXPECT_EQ(shots.Count, 1);
-    EXPECT_NEAR(Length(V(Segment(0).End) - eye), 10000, 0.5);
+    EXPECT_NEAR(Length(Segment(0).End - eye), 10000, 0.5);
 }
 
 TEST_F(Shooting, WallsStopShotsOnTheirSide) {
@@ -60,7 +56,7 @@ TEST_F(Shooting, WallsStopShotsOnTheirSide) {
     };
     for (const Case& c : cases) {
         shots.Count = 0;
-        EXPECT_EQ(Fire(c.dir), c.hit) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
+        EXPECT_EQ(Fire(c.dir), c.hit) << c.dir.X << "," << c.dir.Y << "," << c.dir.Z;
         EXPECT_EQ(shots.Count, 1);
     }
     shots.Count = 0;
@@ -72,30 +68,30 @@ TEST_F(Shooting, DelicateBackWallAddsFiveSplashLinesInItsPlane) {
     range.BackDelicate = 1;
     EXPECT_EQ(Fire({0.2f, -0.02f, -1}), ShotHit::BackWall);
     ASSERT_EQ(shots.Count, 6);
-    const Vec3 hit = V(Segment(0).End);
-    EXPECT_NEAR(hit.z, -2000, 1e-2);
+    const Vec3 hit = Segment(0).End;
+    EXPECT_NEAR(hit.Z, -2000, 1e-2);
     const float lengths[] = {100, 70, 70, 40, 40};
     const float turns[] = {0, 15, 15, 30, 30};
-    const Vec3 main = V(Segment(1).End) - hit;
+    const Vec3 main = Segment(1).End - hit;
     for (int i = 0; i < 5; ++i) {
         const ShotSegment& s = Segment(1 + i);
-        EXPECT_EQ(V(s.Start), hit) << i;
-        const Vec3 d = V(s.End) - hit;
+        EXPECT_EQ(s.Start, hit) << i;
+        const Vec3 d = s.End - hit;
         EXPECT_NEAR(Length(d), lengths[i], 1e-2) << i;
-        EXPECT_NEAR(d.z, 0, 1e-2) << i; // in the wall's plane
+        EXPECT_NEAR(d.Z, 0, 1e-2) << i; // in the wall's plane
         const float angle = Degrees(std::acos(Dot(d, main) / (Length(d) * Length(main))));
         EXPECT_NEAR(angle, turns[i], 0.05) << i;
     }
     // The main splash line carries on the way the shot travelled along the wall.
-    EXPECT_GT(main.x, 0);
-    EXPECT_LT(main.y, 0);
+    EXPECT_GT(main.X, 0);
+    EXPECT_LT(main.Y, 0);
 }
 
 TEST_F(Shooting, SquareOnHitStillSplashesFullLength) {
     range.BackDelicate = 1;
     Fire({0, 0, -1});
     ASSERT_EQ(shots.Count, 6);
-    EXPECT_NEAR(Length(V(Segment(1).End) - V(Segment(1).Start)), 100, 1e-2);
+    EXPECT_NEAR(Length(Segment(1).End - Segment(1).Start), 100, 1e-2);
 }
 
 TEST_F(Shooting, CounterWrapsAt256ForShotsAnd5000ForFloorAndSplash) {
@@ -115,7 +111,7 @@ TEST_F(Shooting, CounterWrapsAt256ForShotsAnd5000ForFloorAndSplash) {
     shots.Count = 255;
     Fire({0.1f, 0, -1});
     EXPECT_EQ(shots.Count, 5); // only the splash lines, in slots 0-4
-    EXPECT_EQ(V(Segment(0).Start), V(Segment(255).End));
+    EXPECT_EQ(Segment(0).Start, Segment(255).End);
 
     shots.Count = 255;
     EXPECT_EQ(Fire({0, 1, -1}), ShotHit::Nothing);
@@ -145,10 +141,10 @@ TEST_F(Shooting, WallFacingAwayIsNotHit) {
 
 TEST(ShotGeometry, RotationMatchesGlRotateAndSideTest) {
     const Vec3 r = RotateAbout({1, 0, 0}, {0, 0, 1}, 90);
-    EXPECT_NEAR(r.x, 0, 1e-6);
-    EXPECT_NEAR(r.y, 1, 1e-6);
+    EXPECT_NEAR(r.X, 0, 1e-6);
+    EXPECT_NEAR(r.Y, 1, 1e-6);
     const Vec3 y = RotateAbout({0, 0, -1}, {0, 1, 0}, 90); // downrange turned left
-    EXPECT_NEAR(y.x, -1, 1e-6);
+    EXPECT_NEAR(y.X, -1, 1e-6);
     EXPECT_EQ(RotateAbout({1, 2, 3}, {0, 0, 0}, 0), (Vec3{1, 2, 3}));
 }
 

@@ -252,7 +252,7 @@ TEST_F(RangeDrawing, NoStageShowsTheMessageAndStillDrawsProps) {
     Draw3D();
     ASSERT_FALSE(gl.Texts.empty());
     EXPECT_EQ(gl.Texts[0].Text, "No Stage / Range loaded");
-    EXPECT_EQ(gl.Texts[0].Origin, (std::array<float, 3>{-100, 150, -2000}));
+    EXPECT_EQ(gl.Texts[0].Origin, (Vec3{-100, 150, -2000}));
     EXPECT_EQ(gl.Texts[0].ListBase, 7u);
     EXPECT_EQ(gl.Texts[0].Colour, (Rgb{1, 1, 1}));
     EXPECT_TRUE(Select(gl, [](const RecordedPrimitive& p) { return p.Name == -1; }).empty());
@@ -297,10 +297,10 @@ TEST_F(RangeDrawing, TableIsKeptOnlyOnceTheViewHasPainted) {
     // A stale table is rebuilt from the new range on the next 3D draw.
     f.ws->Ranges.Main[0].LeftHeight = 300;
     Draw3D();
-    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].y, 200, 1e-3);
+    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].Y, 200, 1e-3);
     f.ws->Ranges.LinesStale = true;
     Draw3D();
-    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].y, 300, 1e-3);
+    EXPECT_NEAR(f.ws->Caches.Geometry.Quads[LeftWall].Corners[1].Y, 300, 1e-3);
 }
 
 TEST(CircleDetail, SegmentsByDistanceFromTheEye) {

@@ -104,8 +104,8 @@ TEST(StageShapes, SightLinesMeetTheFacesOnTheirWay) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(s.shapes.Blocked(c.from, c.to, c.except), c.blocked)
-            << c.from.x << "," << c.from.y << "," << c.from.z << " to " << c.to.x << "," << c.to.y << ","
-            << c.to.z;
+            << c.from.X << "," << c.from.Y << "," << c.from.Z << " to " << c.to.X << "," << c.to.Y << ","
+            << c.to.Z;
 }
 
 } // namespace

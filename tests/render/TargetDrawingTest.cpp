@@ -59,12 +59,12 @@ TEST_F(Targets, NormalsOnlyWithLighting) {
     const int t = f.Add("Popper Full Size", 500, 1000, 90);
     Draw(t);
     for (const auto* p : Fills(gl, name(t)))
-        for (const auto& n : p->Normals) EXPECT_EQ(n, (std::array<float, 3>{0, 0, 1})); // never set
+        for (const auto& n : p->Normals) EXPECT_EQ(n, (Vec3{0, 0, 1})); // never set
     f.stage().View.Lighting = 1;
     Draw(t);
     const auto& n = Fills(gl, name(t))[0]->Normals[0];
-    EXPECT_NEAR(n[0], -1, 1e-5); // turned by 90, the face looks towards -x
-    EXPECT_NEAR(n[2], 0, 1e-5);
+    EXPECT_NEAR(n.X, -1, 1e-5); // turned by 90, the face looks towards -x
+    EXPECT_NEAR(n.Z, 0, 1e-5);
 }
 
 TEST_F(Targets, ClassicAndMetricHeights) {
@@ -76,9 +76,9 @@ TEST_F(Targets, ClassicAndMetricHeights) {
     EXPECT_NEAR(e.MaxX - e.MinX, 45, 1e-3);
     ASSERT_NE(Label(), nullptr);
     EXPECT_EQ(Label()->Text, "T1");
-    EXPECT_NEAR(Label()->Origin[1], 159.5 - 8.5 + 45, 1e-3);
-    EXPECT_NEAR(Label()->XAxis[0], 20, 1e-4);
-    EXPECT_EQ(Label()->YAxis[1], 20);
+    EXPECT_NEAR(Label()->Origin.Y, 159.5 - 8.5 + 45, 1e-3);
+    EXPECT_NEAR(Label()->XAxis.X, 20, 1e-4);
+    EXPECT_EQ(Label()->YAxis.Y, 20);
 
     const int metric = f.Add("Metric Target", 700, 1000);
     Draw(metric);
@@ -86,7 +86,7 @@ TEST_F(Targets, ClassicAndMetricHeights) {
     EXPECT_NEAR(e.MaxY, 179.5, 1e-3);
     EXPECT_NEAR(e.MinY, 179.5 - 75, 1e-3); // 75 high: head top 34, foot 41 below the centre
     EXPECT_EQ(Label()->Text, "T2");
-    EXPECT_NEAR(Label()->Origin[1], 159.5 - 14 + 45, 1e-3);
+    EXPECT_NEAR(Label()->Origin.Y, 159.5 - 14 + 45, 1e-3);
 }
 
 TEST_F(Targets, SelectedIsRedButPrintComesFirstAndMonochromeIsBlack) {
@@ -156,9 +156,9 @@ TEST_F(Targets, PlanLineAlongTheFaceWithTheHeightTag) {
     EXPECT_NEAR(line[1].Y, 1000 + 22.5, 1e-3);
     ASSERT_EQ(gl.Texts.size(), 1u);
     EXPECT_EQ(gl.Texts[0].Text, "X1.50");
-    EXPECT_NEAR(gl.Texts[0].Origin[0], 500 - 27 + 3, 1e-3);
-    EXPECT_NEAR(gl.Texts[0].Origin[1], 1000 + 6, 1e-3);
-    EXPECT_NEAR(gl.Texts[0].XAxis[0], 10, 1e-4);
+    EXPECT_NEAR(gl.Texts[0].Origin.X, 500 - 27 + 3, 1e-3);
+    EXPECT_NEAR(gl.Texts[0].Origin.Y, 1000 + 6, 1e-3);
+    EXPECT_NEAR(gl.Texts[0].XAxis.X, 10, 1e-4);
     prop(t).To = 0;
     Draw(t, true);
     EXPECT_TRUE(gl.Texts.empty());
@@ -302,8 +302,8 @@ TEST_F(Targets, PopperSizesAndLabelHeights) {
         EXPECT_NEAR(e.MaxY, c.height, 0.01) << c.type;
         EXPECT_NEAR(e.MaxX - e.MinX, c.width, 0.01) << c.type;
         ASSERT_NE(Label(), nullptr);
-        EXPECT_NEAR(Label()->Origin[1], c.label, 1e-3) << c.type;
-        EXPECT_NEAR(Label()->XAxis[0], 15, 1e-4);
+        EXPECT_NEAR(Label()->Origin.Y, c.label, 1e-3) << c.type;
+        EXPECT_NEAR(Label()->XAxis.X, 15, 1e-4);
         EXPECT_EQ(Label()->Text[0], 'P');
     }
 }
@@ -348,7 +348,7 @@ TEST_F(Targets, RoundPlateIsADiscOfItsDiameter) {
     EXPECT_NEAR(e.MaxY - e.MinY, 20, 0.05);
     EXPECT_NEAR(e.MaxX - e.MinX, 0, 1e-3); // turned by 90 it is edge-on across
     EXPECT_NEAR(e.MaxZ - e.MinZ, 20, 0.05);
-    EXPECT_NEAR(Label()->Origin[1], 100 + 10 + 10, 1e-3);
+    EXPECT_NEAR(Label()->Origin.Y, 100 + 10 + 10, 1e-3);
     Draw(t, true);
     const auto& line = gl.Primitives.at(0).Vertices;
     EXPECT_NEAR(std::hypot(line[1].X - line[0].X, line[1].Y - line[0].Y), 20, 1e-3);
@@ -385,7 +385,7 @@ TEST_F(Targets, BoxSidesFaceOutwards) {
     EXPECT_TRUE(gl.IsEnabled(Cap::CullFace));
     ASSERT_EQ(gl.Primitives.size(), 2u);
     EXPECT_FALSE(gl.Primitives[0].Culling);
-    EXPECT_EQ(gl.Primitives[0].Normals[0], (std::array<float, 3>{0, 1, 0}));
+    EXPECT_EQ(gl.Primitives[0].Normals[0], (Vec3{0, 1, 0}));
     const auto& sides = gl.Primitives[1];
     ASSERT_EQ(sides.Vertices.size(), 16u);
     for (int s = 0; s < 4; ++s) {
@@ -416,12 +416,12 @@ TEST_F(Targets, LabelTurnsToFaceTheCamera) {
     vp.WalkMode = 1;
     vp.WalkHeading = 90;
     Draw(t);
-    EXPECT_NEAR(Label()->XAxis[0], 0, 1e-4);
-    EXPECT_NEAR(Label()->XAxis[2], 20, 1e-4);
+    EXPECT_NEAR(Label()->XAxis.X, 0, 1e-4);
+    EXPECT_NEAR(Label()->XAxis.Z, 20, 1e-4);
     vp.WalkMode = 0;
     vp.FlyAzimuth = 90;
     Draw(t);
-    EXPECT_NEAR(Label()->XAxis[0], 20, 1e-4);
+    EXPECT_NEAR(Label()->XAxis.X, 20, 1e-4);
 }
 
 } // namespace

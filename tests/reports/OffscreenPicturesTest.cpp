@@ -90,10 +90,10 @@ TEST_F(OffscreenPicturesTest, PictureOfAnotherStageShowsItOnItsOwnRange) {
     other.RangeIndex = 1;
     other.View = vp();
     ASSERT_FALSE(pictures.Take(0, PictureKind::RealView).Empty());
-    const float wideRight = f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].x;
+    const float wideRight = f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].X;
     ASSERT_FALSE(pictures.Take(3, PictureKind::PlanView).Empty());
     EXPECT_EQ(f.ws->Match.CurrentStage, 3);
-    EXPECT_NE(f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].x, wideRight);
+    EXPECT_NE(f.ws->Caches.Geometry.Quads[FloorSurface].Corners[2].X, wideRight);
     EXPECT_TRUE(pictures.Draw(kStageSlots, PictureKind::RealView, {10, 10}, false).Empty());
     EXPECT_FALSE(pictures.Error().empty());
 }

@@ -43,7 +43,7 @@ TEST_F(ShooterViewsTest, EachBoxSeesWhatItsSightLinesReach) {
     EXPECT_EQ(positions[0].Box, left);
     EXPECT_EQ(positions[0].Targets, (std::vector<int>{t1}));
     EXPECT_EQ(positions[1].Targets, (std::vector<int>{t1, t2, t3})); // left to right
-    EXPECT_FLOAT_EQ(positions[0].Eye.y, kStandingEyeHeight);
+    EXPECT_FLOAT_EQ(positions[0].Eye.Y, kStandingEyeHeight);
 
     const std::vector<ShooterView> views = PlanShooterViews(*f.ws, 0, 16.0 / 9);
     ASSERT_EQ(views.size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(ShooterViewsTest, PathMovesInStepsNoLargerThanItsOwnAndEasesAtTheEnds) {
         if (boxes) {
             EXPECT_EQ(path.At(12).Caption, "Position 2: T1 T2 T3");
             // The walk ends at standing eye height above the last box.
-            EXPECT_NEAR(path.At(12).Eye.y, kStandingEyeHeight, 1e-3);
+            EXPECT_NEAR(path.At(12).Eye.Y, kStandingEyeHeight, 1e-3);
         }
     }
 }

@@ -74,9 +74,9 @@ TEST(StageGltf, ShootingBoxesGiveTheShootersViews) {
     ASSERT_EQ(cameras.size(), 1u);
     EXPECT_EQ(cameras[0].Box, box);
     EXPECT_EQ(cameras[0].Position, 1);
-    EXPECT_NEAR(cameras[0].Eye[0], 2.5f, 0.01f);
-    EXPECT_NEAR(cameras[0].Eye[2], -4.0f, 0.01f);
-    EXPECT_GT(cameras[0].Eye[1], 1.2f);
+    EXPECT_NEAR(cameras[0].Eye.X, 2.5f, 0.01f);
+    EXPECT_NEAR(cameras[0].Eye.Z, -4.0f, 0.01f);
+    EXPECT_GT(cameras[0].Eye.Y, 1.2f);
     // The target stands 2.5 m right of the box and 11 m on.
     EXPECT_NEAR(cameras[0].Heading, std::atan2(250.0, 1100.0) * 180 / 3.14159265, 3);
 }

@@ -48,7 +48,7 @@ struct AssignRangeDialog : ::testing::Test {
     AssignRangeData Data(bool imperial) { return {&stage, &ranges, imperial, {}}; }
     void Up(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Up"), Qt::LeftButton); }
     void Down(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Down"), Qt::LeftButton); }
-    int HullLeft() const { return dialog.outlinePicture->Shown().Hull.Points[0].X; }
+    int HullLeft() const { return dialog.outlinePicture->shown().Hull.Points[0].X; }
 };
 
 TEST_F(AssignRangeDialog, EveryOpeningStartsAtTheFirstRangeWithNoOffsets) {
@@ -58,8 +58,8 @@ TEST_F(AssignRangeDialog, EveryOpeningStartsAtTheFirstRangeWithNoOffsets) {
     EXPECT_EQ(dialog.rangeCombo->currentText(), "Bay 1");
     EXPECT_EQ(dialog.moveRightBox->text(), "0.00");
     EXPECT_EQ(dialog.moveDownrangeBox->text(), "0.00");
-    EXPECT_TRUE(dialog.outlinePicture->Shown().Drawn);
-    EXPECT_EQ(dialog.outlinePicture->Shown().Hull.Count, 4);
+    EXPECT_TRUE(dialog.outlinePicture->shown().Drawn);
+    EXPECT_EQ(dialog.outlinePicture->shown().Hull.Count, 4);
 
     Up(dialog.moveRightSpin);
     Up(dialog.rangeSpin);
@@ -112,7 +112,7 @@ TEST_F(AssignRangeDialog, RangeSpinAndComboStayInTheLibrary) {
     EXPECT_EQ(dialog.choice().ChosenRange, 1);
     EXPECT_EQ(dialog.rangeCombo->currentText(), "Long Bay");
     // The longer range draws at a smaller scale: its back edge is still 6 pixels from the top.
-    EXPECT_EQ(dialog.outlinePicture->Shown().Outline[1].Y, 6);
+    EXPECT_EQ(dialog.outlinePicture->shown().Outline[1].Y, 6);
     Up(dialog.rangeSpin);
     Up(dialog.rangeSpin);
     EXPECT_EQ(dialog.choice().ChosenRange, 2);

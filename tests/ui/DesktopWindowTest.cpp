@@ -40,8 +40,8 @@ protected:
         store.Values["InstallDirectory"] = kData + "/";
         store.Values["WorkingDirectory"] = dir.string() + "/";
         window = std::make_unique<TMervanto>(Workspace::Create(), store);
-        window->UsePrompter(prompter);
-        window->Reset(dir.string() + "/");
+        window->usePrompter(prompter);
+        window->reset(dir.string() + "/");
     }
     void TearDown() override {
         window.reset();
@@ -129,7 +129,7 @@ TEST_F(DesktopWindowTest, RecentFilesListsOpensAndSavesAndDropsAFileThatIsGone) 
 
     // The next start reads the list back.
     store.Values["RecentFile1"] = path("other.mvm");
-    window->Reset(dir.string() + "/");
+    window->reset(dir.string() + "/");
     EXPECT_EQ(ws().Recent.Paths, (std::vector<std::string>{kData + "/BoxDrill.mvs", path("other.mvm")}));
 }
 
@@ -146,7 +146,7 @@ TEST_F(DesktopWindowTest, TitleShowsTheMatchNameAndAStarWhileUnsaved) {
     EXPECT_EQ(window->windowTitle(), "Winter League Round 1 - Mervanto");
 
     // An edit in Stage Details goes past the main window's refresh; the title still follows it.
-    window->ShowStageDetails(true);
+    window->showStageDetails(true);
     window->stageDetails()->findChild<QPlainTextEdit*>("InstructionsMemo")->setPlainText("Start seated");
     settle();
     EXPECT_EQ(window->windowTitle(), "*Winter League Round 1 - Mervanto");
@@ -164,7 +164,7 @@ TEST_F(DesktopWindowTest, TitleShowsTheMatchNameAndAStarWhileUnsaved) {
 
 // A paint before the 3D view has rebuilt the range lines would be painted again after it.
 TEST_F(DesktopWindowTest, OpeningAMatchPaintsEachShownViewOnce) {
-    window->ShowAll();
+    window->showAll();
     for (int i = 0; i < 20 && !(window->realView()->painted() && window->planView()->painted()); ++i)
         settle();
     ASSERT_TRUE(window->realView()->painted() && window->planView()->painted());

@@ -60,8 +60,8 @@ protected:
         store.Values["InstallDirectory"] = std::string(MERVANTO_DATA_DIR) + "/";
         store.Values["WorkingDirectory"] = std::string("/tmp/");
         window = std::make_unique<TMervanto>(Workspace::Create(), store);
-        window->UsePrompter(prompter);
-        window->Reset("/tmp/");
+        window->usePrompter(prompter);
+        window->reset("/tmp/");
     }
 
     Workspace& ws() { return window->workspace(); }
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, StageDetailsShowTheStageAndWriteEdits) {
     EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
               "Short Course, <= 12 Rounds, <= 2 Pos.");
     ws().Settings.Rules.ShortCourseRounds = 10;
-    details->Refresh();
+    details->refresh();
     EXPECT_EQ(details->findChild<QRadioButton*>("ShortCourseButton")->text(),
               "Short Course, <= 10 Rounds, <= 2 Pos.");
 
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, CloseBoxWithChangesLeavesWindowPlacesAlone) {
 // The views stay open beside the main window and refuse to be closed on their own; leaving must
 // still end the program.
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheViewsAreOpen) {
-    window->ShowAll();
+    window->showAll();
     prompter.answers = {true};
     bool stuck = false;
     QTimer::singleShot(0, window.get(), [this] { window->close(); });
@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, RangesOpensTheRangeEditorOnTheLibrary) {
 }
 
 TEST_F(MainWindowTest, AboutAsksTheOpenViewForItsDriver) {
-    window->ShowAll();
+    window->showAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
     menuItem("About")->trigger();
     ASSERT_EQ(prompter.aboutShown.size(), 1u);
@@ -502,7 +502,7 @@ namespace mervanto {
 namespace {
 
 TEST_F(MainWindowTest, ReportEntriesShowTheStockTakeAndMakeABookletWithTheViewsPictures) {
-    window->ShowAll();
+    window->showAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->planView()));
     for (int i = 0; i < 50 && !(window->realView()->hasContext() && window->planView()->hasContext()); ++i)
@@ -659,11 +659,11 @@ TEST_F(MainWindowTest, OneHelpKeyServesEveryWindowWithItsTopic) {
             EXPECT_EQ(shortcut->context(), Qt::ApplicationShortcut);
         }
     EXPECT_EQ(helpKeys, 1);
-    EXPECT_EQ(window->HelpTopicOf(window.get()), 13);
-    EXPECT_EQ(window->HelpTopicOf(window->planView()), 11);
-    EXPECT_EQ(window->HelpTopicOf(window->realView()), 12);
-    EXPECT_EQ(window->HelpTopicOf(window->stageDetails()), 27);
-    EXPECT_EQ(window->HelpTopicOf(nullptr), -1);
+    EXPECT_EQ(window->helpTopicOf(window.get()), 13);
+    EXPECT_EQ(window->helpTopicOf(window->planView()), 11);
+    EXPECT_EQ(window->helpTopicOf(window->realView()), 12);
+    EXPECT_EQ(window->helpTopicOf(window->stageDetails()), 27);
+    EXPECT_EQ(window->helpTopicOf(nullptr), -1);
 }
 
 } // namespace
@@ -697,7 +697,7 @@ TEST_F(MainWindowTest, MatchAndPropToolEntriesOpenTheirDialogs) {
 
 TEST_F(MainWindowTest, HelpKeyInAModalDialogOpensItsTopic) {
     QtPrompter real(window.get());
-    window->UsePrompter(real);
+    window->usePrompter(real);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QString shown;
@@ -771,7 +771,7 @@ TEST_F(MainWindowTest, ExportPlanAndMatchPackWriteTheirPdfs) {
     std::remove(glb.c_str());
 
     // The pages, their overview picture from the view windows; a second time replaces them on a yes.
-    window->ShowAll(); // the pictures come from the view windows
+    window->showAll(); // the pictures come from the view windows
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
     const std::filesystem::path pages = "/tmp/publish-" + std::to_string(QCoreApplication::applicationPid());
     for (int time = 0; time < 2; ++time) {
@@ -799,7 +799,7 @@ QRect Area() {
 // A first start lays the windows side by side inside the screen: the plan view covers no part of the
 // 3D view's toolbar.
 TEST_F(MainWindowTest, FirstStartPlacesTheWindowsSideBySideOnTheScreen) {
-    window->ShowAll();
+    window->showAll();
     const QRect main = window->frameGeometry(), real = window->realView()->frameGeometry(),
                 plan = window->planView()->frameGeometry();
     for (const QRect& r : {main, real, plan}) EXPECT_TRUE(Area().contains(r)) << r.x() << "," << r.y();
@@ -822,9 +822,9 @@ TEST_F(MainWindowTest, StoredPlacesAndDialogsAreKeptOnTheScreen) {
                                                             {"PlanViewLeft", 1700}})
         store.Values[name] = value;
     window = std::make_unique<TMervanto>(Workspace::Create(), store);
-    window->UsePrompter(prompter);
-    window->Reset("/tmp/");
-    window->ShowAll();
+    window->usePrompter(prompter);
+    window->reset("/tmp/");
+    window->showAll();
     for (QWidget* w : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(window->realView()),
                        static_cast<QWidget*>(window->planView())})
         EXPECT_TRUE(Area().contains(w->frameGeometry())) << w->objectName().toStdString();
@@ -963,7 +963,7 @@ namespace {
 
 // A drag in the 3D view is a step the Edit menu offers at once, for a group as for one prop.
 TEST_F(MainWindowTest, AGroupDragInThe3DViewCanBeUndoneFromTheMenu) {
-    window->ShowAll();
+    window->showAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
     stageWithTarget();
     ws().Match.CursorX = 400;
@@ -974,7 +974,7 @@ TEST_F(MainWindowTest, AGroupDragInThe3DViewCanBeUndoneFromTheMenu) {
     const float x0 = ws().Match.Current().Props[0].X;
     QWindow* surface = window->realView()->canvas()->surface();
     for (int i = 0; i < 50 && !window->realView()->hasContext(); ++i) QTest::qWait(20);
-    window->realView()->FormPaint();
+    window->realView()->formPaint();
     const QPoint middle(surface->width() / 2, surface->height() / 2);
     QTest::mousePress(surface, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(0, 80));
     for (int dy : {70, 60, 50}) {
@@ -1004,13 +1004,13 @@ TEST_F(MainWindowTest, StageDetailsOpensWholeOnTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     TInstructions* details = window->stageDetails();
     details->move(area.left() + 100, area.bottom() - details->height());
-    window->ShowStageDetails(true);
+    window->showStageDetails(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
     const int titleBar = details->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_LE(details->geometry().bottom(), area.bottom());
     EXPECT_GE(details->geometry().top() - titleBar, area.top());
     EXPECT_LE(details->frameGeometry().top() + titleBar + details->height() - 1, area.bottom());
-    window->ShowStageDetails(false);
+    window->showStageDetails(false);
 }
 
 } // namespace

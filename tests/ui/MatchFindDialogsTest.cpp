@@ -159,7 +159,7 @@ struct MovePropsDialog : ::testing::Test {
     }
     MovePropsData Data(bool imperial = false) { return {&stage, &bay, imperial, 0, 0}; }
     void Up(TSpinButton* s) { QTest::mouseClick(s->findChild<QToolButton*>("Up"), Qt::LeftButton); }
-    const AssignPicture& Shown() { return dialog.previewPicture->Shown(); }
+    const AssignPicture& Shown() { return dialog.previewPicture->shown(); }
 };
 
 TEST_F(MovePropsDialog, SpinsStepAMetreAndTypedOffsetsCountOnEnterOnly) {
@@ -237,14 +237,14 @@ TEST_F(MovePropsDialog, NoPropsOrNoRangeDrawOnlyWhatThereIs) {
 TEST(StageDetailsWindow, ControlsAreDisabledWhileNoStageIsInUse) {
     auto ws = Workspace::Create();
     TInstructions window(*ws);
-    window.Refresh();
+    window.refresh();
     auto* designer = window.findChild<QLineEdit*>("DesignersNameEdit");
     auto* instructions = window.findChild<QPlainTextEdit*>("InstructionsMemo");
     ASSERT_NE(designer, nullptr);
     EXPECT_FALSE(designer->isEnabled());
     EXPECT_FALSE(instructions->isEnabled());
     ws->Match.Current().InUse = 1;
-    window.Refresh();
+    window.refresh();
     EXPECT_TRUE(designer->isEnabled());
     EXPECT_TRUE(instructions->isEnabled());
 }

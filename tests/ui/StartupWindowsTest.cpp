@@ -17,23 +17,23 @@ TEST(Splash, MarksPaintDotsAndVersionDropsItsLastPart) {
     EXPECT_EQ(splash.findChild<QLabel*>("SplashName")->text(), "Mervanto");
     for (int k = 0; k < 6; ++k) {
         const SplashPoint at = SplashMarkPoint(k);
-        EXPECT_NE(splash.picture().pixel(at.x, at.y), qRgb(0, 0, 0)) << k;
-        splash.Mark(k);
+        EXPECT_NE(splash.picture().pixel(at.X, at.Y), qRgb(0, 0, 0)) << k;
+        splash.mark(k);
         for (int dx : {0, 1})
-            for (int dy : {0, 1}) EXPECT_EQ(splash.picture().pixel(at.x + dx, at.y + dy), qRgb(0, 0, 0)) << k;
+            for (int dy : {0, 1}) EXPECT_EQ(splash.picture().pixel(at.X + dx, at.Y + dy), qRgb(0, 0, 0)) << k;
     }
 }
 
 TEST(Help, OpensTheTopicPageOrSaysItIsMissing) {
     THelpWindow help;
-    help.SetInstallDirectory(std::string(MERVANTO_DATA_DIR) + "/");
-    help.ShowTopic(kHelpMainWindow);
+    help.setInstallDirectory(std::string(MERVANTO_DATA_DIR) + "/");
+    help.showTopic(kHelpMainWindow);
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.browser()->documentTitle(), "The main window");
-    help.ShowTopic(kHelpContents);
+    help.showTopic(kHelpContents);
     EXPECT_EQ(help.browser()->documentTitle(), "Mervanto Help");
-    help.SetInstallDirectory("/nonexistent/");
-    help.ShowTopic(kHelpStageDetails);
+    help.setInstallDirectory("/nonexistent/");
+    help.showTopic(kHelpStageDetails);
     EXPECT_TRUE(help.browser()->toPlainText().contains("Help not found"));
 }
 

@@ -192,7 +192,7 @@ Key ViewKeyOf(const QKeyEvent* e) {
     }
 }
 
-QAction* ViewActions::Add(QToolBar* bar, const char* objectName, const char* text, const char* hint,
+QAction* ViewActions::add(QToolBar* bar, const char* objectName, const char* text, const char* hint,
                           bool checkable) {
     auto* a = bar->addAction(QString::fromLatin1(text));
     a->setObjectName(QString::fromLatin1(objectName));
@@ -204,7 +204,7 @@ QAction* ViewActions::Add(QToolBar* bar, const char* objectName, const char* tex
     return a;
 }
 
-QAction* ViewActions::Find(const QString& objectName) const {
+QAction* ViewActions::find(const QString& objectName) const {
     const auto it = actions_.find(objectName);
     return it == actions_.end() ? nullptr : it->second;
 }

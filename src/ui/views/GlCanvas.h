@@ -92,8 +92,8 @@ private:
 class ViewActions {
 public:
     // A text button with its hint; the button widget takes the object name too.
-    QAction* Add(QToolBar* bar, const char* objectName, const char* text, const char* hint, bool checkable);
-    QAction* Find(const QString& objectName) const;
+    QAction* add(QToolBar* bar, const char* objectName, const char* text, const char* hint, bool checkable);
+    QAction* find(const QString& objectName) const;
 
 private:
     std::map<QString, QAction*> actions_;

@@ -77,11 +77,11 @@ void GlViewWindow::setStatusText(const std::string& text) {
 }
 
 QAction* GlViewWindow::addButton(const char* objectName, const char* text, const char* hint, bool checkable) {
-    return actions_.Add(toolbar_, objectName, text, hint, checkable);
+    return actions_.add(toolbar_, objectName, text, hint, checkable);
 }
 
 QAction* GlViewWindow::action(const QString& objectName) const {
-    return actions_.Find(objectName);
+    return actions_.find(objectName);
 }
 
 void GlViewWindow::followPaintsOf(GlViewWindow& leader) {
@@ -89,7 +89,7 @@ void GlViewWindow::followPaintsOf(GlViewWindow& leader) {
     leader.follower_ = this;
 }
 
-void GlViewWindow::FormPaint() {
+void GlViewWindow::formPaint() {
     if (!contextReady_ || !canvas_->isVisible()) return;
     if (painting_)
         canvas_->schedule();
@@ -99,9 +99,9 @@ void GlViewWindow::FormPaint() {
 
 void GlViewWindow::repaintAfterInput() {
     if (leader_ && leader_->painted() && leader_->hasContext() && leader_->isVisible())
-        leader_->FormPaint();
+        leader_->formPaint();
     else
-        FormPaint(); // without the leader's picture this view still follows the mouse
+        formPaint(); // without the leader's picture this view still follows the mouse
 }
 
 bool GlViewWindow::contextUsable(bool needsDepth) {
@@ -118,8 +118,8 @@ bool GlViewWindow::contextUsable(bool needsDepth) {
 }
 
 void GlViewWindow::recordClientSize() {
-    records_.ClientWidth = canvas_->width();
-    records_.ClientHeight = canvas_->height();
+    records_.clientWidth = canvas_->width();
+    records_.clientHeight = canvas_->height();
 }
 
 void GlViewWindow::unprojectMouse() {
@@ -138,14 +138,14 @@ void GlViewWindow::canvasPaint() {
     beforePaint();
     const Lens l = lens();
     const double ratio = canvas_->devicePixelRatioF();
-    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), l.FovY, l.Near, l.Far);
-    ClearView(records_.PrintMode);
+    LoadProjection(int(canvas_->width() * ratio), int(canvas_->height() * ratio), l.fovY, l.near, l.far);
+    ClearView(records_.printMode);
     drawFrame(false);
     FinishFrame();
     ++paints_;
     // The following view repaints only when what it shows has changed.
     if (follower_ && follower_->painted() && !alone_ && follower_->pictureChanged()) {
-        follower_->FormPaint();
+        follower_->formPaint();
         canvas_->makeCurrent();
     }
     painting_ = false;
@@ -154,7 +154,7 @@ void GlViewWindow::canvasPaint() {
         QTimer::singleShot(0, this, [this] { prompter_.Error(kTooManyWalls); });
 }
 
-int GlViewWindow::PickName(QPoint pixel) {
+int GlViewWindow::pickName(QPoint pixel) {
     if (!contextReady_) return -1;
     canvas_->makeCurrent();
     const double ratio = canvas_->devicePixelRatioF();
@@ -166,11 +166,11 @@ int GlViewWindow::PickName(QPoint pixel) {
     request.X = pixel.x();
     request.Y = h - pixel.y();
     // The pick region is in window pixels, so a scaled desktop picks around as much of the picture.
-    request.RegionWidth = request.RegionHeight = std::max(1, int(std::lround(l.PickRegion * ratio)));
-    request.FovY = l.FovY;
+    request.RegionWidth = request.RegionHeight = std::max(1, int(std::lround(l.pickRegion * ratio)));
+    request.FovY = l.fovY;
     request.Aspect = double(w) / h;
-    request.Near = l.Near;
-    request.Far = l.Far;
+    request.Near = l.near;
+    request.Far = l.far;
     std::array<std::uint32_t, kSelectionWords> buffer{};
     const int hits = SelectionPass(
         request, [this] { drawFrame(true); }, buffer);
@@ -197,12 +197,12 @@ void GlViewWindow::canvasRelease(QMouseEvent* event) {
     const bool still = (event->position().toPoint() - rightPress_).manhattanLength() <= 3;
     rightPress_ = {-1000, -1000};
     if (!still) return;
-    if (const std::unique_ptr<QMenu> menu = PropMenuAt(canvas_->pixelPos(event)))
+    if (const std::unique_ptr<QMenu> menu = propMenuAt(canvas_->pixelPos(event)))
         menu->exec(event->globalPosition().toPoint());
 }
 
-std::unique_ptr<QMenu> GlViewWindow::PropMenuAt(QPoint pixel) {
-    const int picked = PickName(pixel);
+std::unique_ptr<QMenu> GlViewWindow::propMenuAt(QPoint pixel) {
+    const int picked = pickName(pixel);
     const Prop* p = PickedProp(ws_, picked);
     if (!p) return nullptr;
     if (!p->Selected || !ws_.Match.Current().View.SelectionActive) {
@@ -253,7 +253,7 @@ double GlViewWindow::aspect() const {
 
 void GlViewWindow::addFitButton() {
     connect(addButton("FitButton", "Fit", "Show the whole range (F)", false), &QAction::triggered, this,
-            [this] { Fit(); });
+            [this] { fit(); });
 }
 
 void GlViewWindow::addSnapButton(SettingsStore& store) {
@@ -262,7 +262,7 @@ void GlViewWindow::addSnapButton(SettingsStore& store) {
     connect(snap, &QAction::triggered, this, [this, &store](bool on) { SetSnap(ws_, store, on); });
 }
 
-void GlViewWindow::SyncSnapButton() {
+void GlViewWindow::syncSnapButton() {
     action(QStringLiteral("SnapButton"))->setChecked(ws_.Settings.Snap);
 }
 
@@ -278,22 +278,22 @@ void GlViewWindow::canvasDoubleClick(QMouseEvent* event) {
     const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     canvasPress(event);
     pickToggles_ = event->modifiers() & Qt::ControlModifier;
-    DoubleClickAt(canvas_->pixelPos(event));
+    doubleClickAt(canvas_->pixelPos(event));
 }
 
 void GlViewWindow::applyPick(int picked) {
     pickToggles_ ? ToggleInSelection(ws_, picked) : ApplyPick(ws_, picked);
 }
 
-QImage GlViewWindow::PrintModeImage() {
+QImage GlViewWindow::printModeImage() {
     if (!contextReady_) return {};
-    QImage image = PrintModePicture(*canvas_, records_.PrintMode);
+    QImage image = PrintModePicture(*canvas_, records_.printMode);
     recordClientSize();
-    FormPaint();
+    formPaint();
     return image;
 }
 
-Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) {
+Picture GlViewWindow::takePicture(int stageSlot, const PictureRequest& request) {
     if (!contextReady_) return {};
     if (ws_.Match.CurrentStage != stageSlot) {
         ws_.Match.CurrentStage = stageSlot;
@@ -309,7 +309,7 @@ Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) 
         // Drawn as the tool draws it, labels kept apart, with no GL.
         picture = DrawPrintPlan(ws_, layout, kPrintDpi / 25.4);
         recordClientSize();
-        FormPaint();
+        formPaint();
         return picture;
     }
     canvas_->makeCurrent();
@@ -325,19 +325,19 @@ Picture GlViewWindow::TakePicture(int stageSlot, const PictureRequest& request) 
     }
     canvas_->doneCurrent();
     recordClientSize();
-    FormPaint(); // the view shows its own camera again
+    formPaint(); // the view shows its own camera again
     return picture;
 }
 
-void GlViewWindow::CopyToClipboard() {
-    const QImage image = PrintModeImage();
+void GlViewWindow::copyToClipboard() {
+    const QImage image = printModeImage();
     if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
 }
 
 void GlViewWindow::keyPressEvent(QKeyEvent* event) {
     const CommandStep step(ws_); // a drag, a pick or a key: one undo step
     if (event->key() == Qt::Key_F && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        Fit();
+        fit();
         event->accept();
         return;
     }

@@ -37,27 +37,27 @@ public:
     ~GlViewWindow() override;
 
     // Synchronous repaint of the picture (and of a following view once it has painted).
-    void FormPaint();
+    void formPaint();
     // "Copy this Window to the Clipboard".
-    void CopyToClipboard();
+    void copyToClipboard();
     // The view drawn in print mode, its width cut down to a multiple of 4, for copies and booklets.
-    QImage PrintModeImage();
+    QImage printModeImage();
     // A booklet's picture of a stage slot, made current first (its range redrawn when that changed
     // the stage): framed for print as the offscreen pictures are, drawn in this view's context into
     // a framebuffer of the picture's size; empty when the view has no context or the driver cannot
     // make a framebuffer that large.
-    Picture TakePicture(int stageSlot, const PictureRequest& request);
+    Picture takePicture(int stageSlot, const PictureRequest& request);
     // Pick name under a framebuffer pixel (y down) by a selection-mode pass; -1 for none.
-    int PickName(QPoint pixel);
+    int pickName(QPoint pixel);
     // The double click's action at a framebuffer pixel.
-    virtual void DoubleClickAt(QPoint pixel) = 0;
+    virtual void doubleClickAt(QPoint pixel) = 0;
     // "Fit" (and the F key): the whole range and its props in view.
-    virtual void Fit() = 0;
+    virtual void fit() = 0;
     // Width over height of the picture.
     double aspect() const;
 
     // The "Snap" button showing the setting.
-    void SyncSnapButton();
+    void syncSnapButton();
 
     // Whether a paint now would draw other than the last paint did; a view that cannot tell says so.
     virtual bool pictureChanged() { return true; }
@@ -76,14 +76,14 @@ public:
 protected:
     // The camera's projection and the pick region around the pointer, in framebuffer pixels.
     struct Lens {
-        double FovY, Near, Far;
-        int PickRegion;
+        double fovY, near, far;
+        int pickRegion;
     };
     // Where the view keeps its print switch and records its client size.
     struct Records {
-        bool& PrintMode;
-        int& ClientWidth;
-        int& ClientHeight;
+        bool& printMode;
+        int& clientWidth;
+        int& clientHeight;
     };
 
     GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent);
@@ -134,7 +134,7 @@ public:
     // The right-click menu of the prop at pixel (canvas pixels), which it selects first unless it
     // is selected already; none (nullptr) where no prop is. Shown by a right click that does not
     // drag; tests trigger its entries.
-    std::unique_ptr<QMenu> PropMenuAt(QPoint pixel);
+    std::unique_ptr<QMenu> propMenuAt(QPoint pixel);
 
 protected:
     // A view owned by the main window lives as long as it; window managers may still offer a close box.

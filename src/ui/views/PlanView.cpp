@@ -57,7 +57,7 @@ void TPlanView::buildToolbar(SettingsStore& store) {
     }
     toolbar_ = rows_[0];
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to Clipboard", false), &QAction::triggered,
-            this, [this] { CopyToClipboard(); });
+            this, [this] { copyToClipboard(); });
     auto* rulers = new QActionGroup(this);
     rulers->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     QAction* zero =
@@ -69,32 +69,32 @@ void TPlanView::buildToolbar(SettingsStore& store) {
     for (QAction* a : {zero, cursor})
         connect(a, &QAction::triggered, this, [this, zero, cursor] {
             SetRulers(ws_, zero->isChecked(), cursor->isChecked());
-            FormPaint();
+            formPaint();
         });
     connect(addButton("ToolButton3", "Z+", "Zoom in", false), &QAction::triggered, this, [this] {
         ZoomPlan(ws_, true);
-        FormPaint();
+        formPaint();
     });
     connect(addButton("ToolButton4", "Z-", "Zoom out", false), &QAction::triggered, this, [this] {
         ZoomPlan(ws_, false);
-        FormPaint();
+        formPaint();
     });
     toolbar_ = rows_[1];
     connect(addButton("ToolButton6", "Undo", "Undo Last Move", false), &QAction::triggered, this, [this] {
         UndoLastMove(ws_);
-        FormPaint();
+        formPaint();
     });
     addFitButton();
     connect(addButton("MeasureButton", "Measure", "Measure distances", true), &QAction::toggled, this,
             [this](bool on) {
                 SetMeasuring(measure_, on);
                 setStatusText({});
-                FormPaint();
+                formPaint();
             });
     addSnapButton(store);
 }
 
-void TPlanView::SyncRulerButtons() {
+void TPlanView::syncRulerButtons() {
     const RulerButtons b = RulerButtonsFor(ws_.Match.Current().View);
     action(QStringLiteral("RulerButton1"))->setChecked(b.Zero);
     action(QStringLiteral("RulerButton2"))->setChecked(b.Cursor);
@@ -186,12 +186,12 @@ void TPlanView::canvasMove(QMouseEvent* event) {
     Vec3 ground;
     const bool onFloor = RayPlanePoint(nearPoint_, farPoint_, {0, 0, 1}, {0, 0, 0}, ground);
     if (ws_.View.CursorTracking && onFloor) {
-        ws_.Match.CursorX = ground.x;
-        ws_.Match.CursorZ = ground.y;
+        ws_.Match.CursorX = ground.X;
+        ws_.Match.CursorZ = ground.Y;
     }
     // The band and the measure take the left drag: nothing pans or moves under them.
     if (band_.Active || measure_.Dragging) {
-        if (onFloor) dragTool({ground.x, ground.y});
+        if (onFloor) dragTool({ground.X, ground.Y});
     } else if (PlanViewMotion(ws_, filter_, ButtonsOf(event))) {
         ws_.Views->RefreshMainWindow();
     }
@@ -203,7 +203,7 @@ PlanPoint TPlanView::planPointOf(QMouseEvent* event) {
     unprojectMouse();
     Vec3 ground;
     if (!floorUnderMouse(ground)) return {ws_.Match.CursorX, ws_.Match.CursorZ};
-    return {ground.x, ground.y};
+    return {ground.X, ground.Y};
 }
 
 void TPlanView::canvasPress(QMouseEvent* event) {
@@ -216,7 +216,7 @@ bool TPlanView::startTool(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick || event->button() != Qt::LeftButton) return false;
     const MouseButtons buttons = ButtonsOf(event);
     if (!measure_.On && !buttons.Shift) return false; // an ordinary press needs no pick
-    const int picked = PickName(canvas_->pixelPos(event));
+    const int picked = pickName(canvas_->pixelPos(event));
     const PlanPoint at = planPointOf(event);
     if (StartMeasure(ws_, measure_, at, picked)) {
         setStatusText(MeasureText(ws_, measure_));
@@ -256,18 +256,18 @@ void TPlanView::wheelZoom(bool in, const Vec3* underPointer) {
     WheelZoomPlan(ws_, in, underPointer);
 }
 
-void TPlanView::Fit() {
+void TPlanView::fit() {
     FitPlan(ws_, aspect());
     // With the rest of the command's repaints: a paint now would show the range lines the 3D view
     // has yet to rebuild, and be painted again after it.
     ShowLater(ws_, kShowPlanView);
 }
 
-void TPlanView::DoubleClickAt(QPoint pixel) {
+void TPlanView::doubleClickAt(QPoint pixel) {
     hold_.TimerFired = false;
     mouse_ = pixel;
-    applyPick(PickName(pixel));
-    FormPaint();
+    applyPick(pickName(pixel));
+    formPaint();
     ws_.View.CursorTracking = true;
     mouseTimer_.stop();
 }

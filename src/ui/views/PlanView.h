@@ -18,9 +18,9 @@ public:
     TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, GlViewWindow& realView,
               QWidget* parent = nullptr);
 
-    void SyncRulerButtons();
-    void DoubleClickAt(QPoint pixel) override;
-    void Fit() override;
+    void syncRulerButtons();
+    void doubleClickAt(QPoint pixel) override;
+    void fit() override;
     bool pictureChanged() override { return pictureHash() != shownHash_; }
 
 private:

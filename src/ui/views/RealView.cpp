@@ -83,7 +83,7 @@ void TRealView::buildToolbar(SettingsStore& store) {
         const int tag = h.tag;
         connect(a, &QAction::triggered, this, [this, tag] {
             SetEyeHeight(ws_, tag);
-            FormPaint();
+            formPaint();
         });
     }
     action(QStringLiteral("RealViewStand"))->setChecked(true);
@@ -100,7 +100,7 @@ void TRealView::buildToolbar(SettingsStore& store) {
         connect(a, &QAction::triggered, this, [this, tag] {
             SetWalkMode(ws_, tag);
             action(QStringLiteral("MouseWalkJump"))->setEnabled(tag);
-            FormPaint();
+            formPaint();
         });
     }
 
@@ -115,7 +115,7 @@ void TRealView::buildToolbar(SettingsStore& store) {
         const bool tag = a == wire;
         connect(a, &QAction::triggered, this, [this, tag] {
             SetWireFrame(ws_, tag);
-            FormPaint();
+            formPaint();
         });
     }
 
@@ -125,20 +125,20 @@ void TRealView::buildToolbar(SettingsStore& store) {
     connect(light, &QAction::triggered, this, [this, light] {
         light->setChecked(ToggleLighting(ws_));
         lightingToContext();
-        FormPaint();
+        formPaint();
     });
     toolbar_ = toolbarRows_[1];
     connect(addButton("SpeedButton1", "Copy", "Copy this Window to the Clipboard", false),
-            &QAction::triggered, this, [this] { CopyToClipboard(); });
+            &QAction::triggered, this, [this] { copyToClipboard(); });
     toolbar_->addSeparator();
     connect(addButton("ToolButton6", "Z+", "Zoom in for Fly mode", false), &QAction::triggered, this, [this] {
         ZoomFly(ws_, true);
-        FormPaint();
+        formPaint();
     });
     connect(addButton("ToolButton7", "Z-", "Zoom out for Fly mode", false), &QAction::triggered, this,
             [this] {
                 ZoomFly(ws_, false);
-                FormPaint();
+                formPaint();
             });
 
     toolbar_->addSeparator();
@@ -159,20 +159,20 @@ void TRealView::buildToolbar(SettingsStore& store) {
     toolbar_->addSeparator();
     connect(addButton("ToolButton10", "Undo", "Undo Last Move", false), &QAction::triggered, this, [this] {
         UndoLastMove(ws_);
-        FormPaint();
+        formPaint();
     });
     toolbar_->addSeparator();
     addFitButton();
     QAction* jump = addButton("MouseWalkJump", "Jump", "Jump to Blue cursor in Walk mode", false);
     jump->setEnabled(false);
     connect(jump, &QAction::triggered, this, [this] {
-        if (JumpToCursor(ws_)) FormPaint();
+        if (JumpToCursor(ws_)) formPaint();
     });
     toolbar_->addSeparator();
     addSnapButton(store);
 }
 
-void TRealView::SyncToolbar() {
+void TRealView::syncToolbar() {
     const RealToolbar t = RealToolbarFor(ws_.Match.Current().View);
     action(QStringLiteral("RealViewStand"))->setChecked(t.Stand);
     action(QStringLiteral("RealViewKneel"))->setChecked(t.Kneel);
@@ -194,15 +194,15 @@ void TRealView::lightingToContext() {
     canvas_->doneCurrent();
 }
 
-void TRealView::ApplyLighting() {
+void TRealView::applyLighting() {
     ws_.Match.Current().View.WalkTilt = 0;
     lightingToContext();
     RecountRounds(ws_);
 }
 
-void TRealView::FormResize() {
+void TRealView::formResize() {
     recordClientSize();
-    FormPaint();
+    formPaint();
 }
 
 void TRealView::canvasInit() {
@@ -257,13 +257,13 @@ void TRealView::canvasMove(QMouseEvent* event) {
     const WallQuad& floor = ws_.Caches.Geometry.Quads[FloorSurface];
     Vec3 ground;
     if (ws_.View.CursorTracking && RayPlanePoint(nearPoint_, farPoint_, floor.Normal, floor.Point, ground)) {
-        ws_.Match.CursorX = ground.x;
-        ws_.Match.CursorZ = -ground.z;
+        ws_.Match.CursorX = ground.X;
+        ws_.Match.CursorZ = -ground.Z;
     }
     if (RealViewMotion(ws_, filter_, ButtonsOf(event))) ws_.Views->RefreshMainWindow();
     // The pointer moved off whatever the readout named.
     hintShown_ = true;
-    FormPaint();
+    formPaint();
 }
 
 void TRealView::canvasLeave() {
@@ -274,7 +274,7 @@ void TRealView::canvasLeave() {
 }
 
 void TRealView::showDistance() {
-    const std::string distance = EyeDistanceText(ws_, PickName(mouse_));
+    const std::string distance = EyeDistanceText(ws_, pickName(mouse_));
     hintShown_ = distance.empty();
     setStatusText(distance.empty() ? DragHintText(ws_) : distance);
 }
@@ -288,13 +288,13 @@ void TRealView::wheelZoom(bool in, const Vec3* underPointer) {
     WheelZoomRealView(ws_, in, underPointer);
 }
 
-void TRealView::Fit() {
+void TRealView::fit() {
     FitRealView(ws_, aspect());
-    SyncToolbar();
-    FormPaint();
+    syncToolbar();
+    formPaint();
 }
 
-void TRealView::DoubleClickAt(QPoint pixel) {
+void TRealView::doubleClickAt(QPoint pixel) {
     hold_.TimerFired = false;
     mouse_ = pixel;
     if (ws_.View.ShootMode)
@@ -304,9 +304,9 @@ void TRealView::DoubleClickAt(QPoint pixel) {
 }
 
 void TRealView::selectAt(QPoint pixel) {
-    const int picked = PickName(pixel);
+    const int picked = pickName(pixel);
     applyPick(picked);
-    FormPaint();
+    formPaint();
 }
 
 void TRealView::shootAt(QPoint pixel) {
@@ -314,12 +314,12 @@ void TRealView::shootAt(QPoint pixel) {
     ShootFromView(ws_, pointFar);
 }
 
-std::string TRealView::RunBenchMark() {
+std::string TRealView::runBenchMark() {
     const QScopedValueRollback<bool> alone(alone_, true); // the 3D view's rate, not both views'
     return BenchMark([this] { canvas_->renderNow(); }, contextReady_ && canvas_->isVisible());
 }
 
-std::string TRealView::OpenGlInfo(int which) {
+std::string TRealView::openGlInfo(int which) {
     if (!contextReady_) return {};
     canvas_->makeCurrent();
     std::string text = GlInfo(which);

@@ -20,23 +20,23 @@ public:
     TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QWidget* parent = nullptr);
 
     // Takes a new far plane or client size and repaints.
-    void FormResize();
-    void SyncToolbar();
-    void ApplyLighting();
+    void formResize();
+    void syncToolbar();
+    void applyLighting();
     // The "BenchMark" text: 100 synchronous paints of this view.
-    std::string RunBenchMark();
+    std::string runBenchMark();
     // The driver's vendor, renderer and version texts (0, 1, 2) from this view's context.
-    std::string OpenGlInfo(int which);
+    std::string openGlInfo(int which);
 
     // Select or shoot, as the toolbar says.
-    void DoubleClickAt(QPoint pixel) override;
-    void Fit() override;
+    void doubleClickAt(QPoint pixel) override;
+    void fit() override;
 
 private:
     Lens lens() const override;
     void drawFrame(bool picking) override;
     int pickedName(const std::array<std::uint32_t, kSelectionWords>& buffer, int hits) const override;
-    void afterHold() override { FormPaint(); }
+    void afterHold() override { formPaint(); }
     // The stage's lighting switch into the context: a booklet paints stages in turn.
     void beforePaint() override;
     void wheelZoom(bool in, const Vec3* underPointer) override;

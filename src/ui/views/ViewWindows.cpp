@@ -10,32 +10,32 @@
 namespace mervanto {
 
 void ViewWindows::RepaintRealView() {
-    real_.FormPaint();
+    real_.formPaint();
 }
 void ViewWindows::RepaintPlanView() {
     // A plan that already shows the picture keeps it.
-    if (!plan_.painted() || plan_.pictureChanged()) plan_.FormPaint();
+    if (!plan_.painted() || plan_.pictureChanged()) plan_.formPaint();
 }
 
 void ViewWindows::SyncToolbars() {
-    real_.SyncToolbar();
-    plan_.SyncRulerButtons();
-    real_.SyncSnapButton();
-    plan_.SyncSnapButton();
+    real_.syncToolbar();
+    plan_.syncRulerButtons();
+    real_.syncSnapButton();
+    plan_.syncSnapButton();
 }
 
 void ViewWindows::ApplyLighting() {
-    real_.ApplyLighting();
+    real_.applyLighting();
 }
 
 void ViewWindows::RefreshMainWindow() {
-    if (main_.Refresh) main_.Refresh();
+    if (main_.refresh) main_.refresh();
 }
 void ViewWindows::RepaintStageDetails() {
-    if (main_.RepaintStageDetails) main_.RepaintStageDetails();
+    if (main_.repaintStageDetails) main_.repaintStageDetails();
 }
 void ViewWindows::ShowStageDetails(bool visible) {
-    if (main_.ShowStageDetails) main_.ShowStageDetails(visible);
+    if (main_.showStageDetails) main_.showStageDetails(visible);
 }
 
 void ViewWindows::Beep() {
@@ -43,7 +43,7 @@ void ViewWindows::Beep() {
 }
 
 void ViewWindows::FitPlanView() {
-    plan_.Fit();
+    plan_.fit();
 }
 
 void ViewWindows::ProcessPendingEvents() {
@@ -55,8 +55,8 @@ void ViewWindows::ShowBusy(bool busy) {
 }
 
 Picture ViewWindows::Take(int stageSlot, PictureKind kind, const PictureRequest& request) {
-    return kind == PictureKind::RealView ? real_.TakePicture(stageSlot, request)
-                                         : plan_.TakePicture(stageSlot, request);
+    return kind == PictureKind::RealView ? real_.takePicture(stageSlot, request)
+                                         : plan_.takePicture(stageSlot, request);
 }
 
 } // namespace mervanto

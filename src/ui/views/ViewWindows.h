@@ -14,9 +14,9 @@ class TPlanView;
 
 // What the main window does for the core's hooks; an empty hook does nothing.
 struct MainWindowHooks {
-    std::function<void()> Refresh;             // copy the core's panel into the controls
-    std::function<void()> RepaintStageDetails; // the stage details window
-    std::function<void(bool)> ShowStageDetails;
+    std::function<void()> refresh;             // copy the core's panel into the controls
+    std::function<void()> repaintStageDetails; // the stage details window
+    std::function<void(bool)> showStageDetails;
 };
 
 // The main window makes the views and hands the core one of these (also the booklets' picture

@@ -68,7 +68,7 @@ protected:
         popper = fixture->Add("Popper Full Size", 500, 1000);
         target = fixture->Add("Classic Target", 250, 650);
         fixture->ws->Ranges.LinesStale = true;
-        real->FormPaint();
+        real->formPaint();
     }
 
     ViewPoint& vp() { return fixture->stage().View; }
@@ -82,7 +82,7 @@ protected:
         vp().PlanCentreX = x;
         vp().PlanCentreY = z;
         vp().PlanHeight = h;
-        plan->FormPaint();
+        plan->formPaint();
     }
     QPoint PlanPixel(float x, float z) {
         const GlCanvas* c = plan->canvas();
@@ -99,7 +99,7 @@ protected:
     }
     // Pixels of the measure's magenta in the plan as it is painted now.
     int MagentaPixels() {
-        plan->FormPaint();
+        plan->formPaint();
         const QImage image = plan->canvas()->grabFramebuffer();
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -118,7 +118,7 @@ protected:
         vp().FlyTarget = {500, 50, -1000};
         vp().FlyDistance = 400;
         RecomputeFlyEye(vp());
-        real->FormPaint();
+        real->formPaint();
     }
 
     static inline testing::StageFixture* fixture = nullptr;
@@ -157,9 +157,9 @@ TEST_F(ViewsGlTest, OffscreenPicturesShowWhatThePrintModeViewsShow) {
     vp().PlanCentreX = 500;
     vp().PlanCentreY = 800;
     const Vec3 eye = ShotEye(vp());
-    fixture->ws->View.CurrentEye = {eye.x, eye.y, eye.z};
-    const QImage realImage = real->PrintModeImage();
-    const QImage planImage = plan->PrintModeImage();
+    fixture->ws->View.CurrentEye = {eye.X, eye.Y, eye.Z};
+    const QImage realImage = real->printModeImage();
+    const QImage planImage = plan->printModeImage();
     // One thread has one current context, GLX or EGL.
     real->canvas()->doneCurrent();
     plan->canvas()->doneCurrent();
@@ -212,14 +212,14 @@ TEST_F(ViewsGlTest, ViewPicturesAreTheOffscreenPicturesAtTheRequestedSize) {
 TEST_F(ViewsGlTest, PlanPickFindsThePropUnderThePointerAndTheFloorIsNoProp) {
     vp().PlanCentreX = 250;
     vp().PlanCentreY = 650;
-    plan->FormPaint();
-    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(target).Number);
-    EXPECT_EQ(plan->PickName({2, 2}), -1);
+    plan->formPaint();
+    EXPECT_EQ(plan->pickName(Centre(plan->canvas())), prop(target).Number);
+    EXPECT_EQ(plan->pickName({2, 2}), -1);
 
-    plan->DoubleClickAt(Centre(plan->canvas()));
+    plan->doubleClickAt(Centre(plan->canvas()));
     EXPECT_TRUE(vp().SelectionActive);
     EXPECT_EQ(fixture->stage().SelectedProp, target);
-    plan->DoubleClickAt({2, 2});
+    plan->doubleClickAt({2, 2});
     EXPECT_FALSE(vp().SelectionActive);
     EXPECT_FALSE(prop(target).Selected);
 }
@@ -228,14 +228,14 @@ TEST_F(ViewsGlTest, PlanPickFindsAPropStandingOnAGridLine) {
     const int onGrid = fixture->Add("Classic Target", 700, 400);
     vp().PlanCentreX = 700;
     vp().PlanCentreY = 400;
-    plan->FormPaint();
-    EXPECT_EQ(plan->PickName(Centre(plan->canvas())), prop(onGrid).Number);
+    plan->formPaint();
+    EXPECT_EQ(plan->pickName(Centre(plan->canvas())), prop(onGrid).Number);
 }
 
 TEST_F(ViewsGlTest, DoubleClickAndKeysOnTheGlWindowReachThePlanView) {
     vp().PlanCentreX = 250;
     vp().PlanCentreY = 650;
-    plan->FormPaint();
+    plan->formPaint();
     QWindow* surface = plan->canvas()->surface();
     QTest::mouseDClick(surface, Qt::LeftButton, {}, Middle(plan->canvas()));
     EXPECT_TRUE(vp().SelectionActive);
@@ -243,7 +243,7 @@ TEST_F(ViewsGlTest, DoubleClickAndKeysOnTheGlWindowReachThePlanView) {
     EXPECT_TRUE(prop(target).Selected);
 
     const ViewPoint before = vp();
-    plan->Fit();
+    plan->fit();
     const ViewPoint fitted = vp();
     vp() = before;
     ASSERT_NE(fitted.PlanCentreY, before.PlanCentreY);
@@ -255,22 +255,22 @@ TEST_F(ViewsGlTest, DoubleClickAndKeysOnTheGlWindowReachThePlanView) {
 
 TEST_F(ViewsGlTest, RealViewPickSelectsThePopperAndTheSkyDeselects) {
     FlyAtPopper();
-    EXPECT_EQ(real->PickName(Centre(real->canvas())), prop(popper).Number);
-    real->DoubleClickAt(Centre(real->canvas()));
+    EXPECT_EQ(real->pickName(Centre(real->canvas())), prop(popper).Number);
+    real->doubleClickAt(Centre(real->canvas()));
     EXPECT_TRUE(prop(popper).Selected);
     EXPECT_EQ(fixture->stage().SelectedProp, popper);
 
     vp().FlyElevation = 80; // looking nearly level: the top row is sky
     RecomputeFlyEye(vp());
-    real->FormPaint();
-    real->DoubleClickAt({Centre(real->canvas()).x(), 1});
+    real->formPaint();
+    real->doubleClickAt({Centre(real->canvas()).x(), 1});
     EXPECT_FALSE(vp().SelectionActive);
 }
 
 TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
     FlyAtPopper();
     fixture->Select(popper);
-    real->FormPaint();
+    real->formPaint();
     const QImage shown = real->canvas()->grabFramebuffer();
     const QPoint c = Centre(real->canvas());
     EXPECT_EQ(shown.pixelColor(c), QColor(255, 0, 0));
@@ -278,7 +278,7 @@ TEST_F(ViewsGlTest, SelectedPopperPaintsRedAndPrintModeIsWhiteAndWordAligned) {
     real->resize(real->width() + (4 - real->canvas()->width() % 4) % 4 + 1, real->height());
     QTest::qWait(50);
     ASSERT_NE(real->canvas()->width() % 4, 0);
-    const QImage printed = real->PrintModeImage();
+    const QImage printed = real->printModeImage();
     EXPECT_EQ(printed.width() % 4, 0);
     EXPECT_EQ(printed.width(), real->canvas()->width() / 4 * 4);
     EXPECT_EQ(printed.pixelColor(1, 1), QColor(255, 255, 255));
@@ -291,13 +291,13 @@ TEST_F(ViewsGlTest, ShotThroughTheMiddleOfTheWalkViewEndsOnTheBackWall) {
     vp().EyeHeight = 150;
     fixture->ws->View.CurrentEye = {500, 150, 1000};
     fixture->ws->View.ShootMode = true;
-    real->FormPaint();
-    real->DoubleClickAt(Centre(real->canvas()));
+    real->formPaint();
+    real->doubleClickAt(Centre(real->canvas()));
     ASSERT_EQ(fixture->ws->Shots.Count, 1);
     const ShotSegment& shot = fixture->ws->Shots.Segments[0];
-    EXPECT_EQ(shot.Start, (std::array<float, 3>{500, 150, 1000}));
-    EXPECT_NEAR(shot.End[2], -2000, 1);
-    EXPECT_NEAR(shot.End[0], 500, 5);
+    EXPECT_EQ(shot.Start, (Vec3{500, 150, 1000}));
+    EXPECT_NEAR(shot.End.Z, -2000, 1);
+    EXPECT_NEAR(shot.End.X, 500, 5);
 }
 
 TEST_F(ViewsGlTest, PlanRulerNumbersShowThroughTheRangeOutlineCulling) {
@@ -309,16 +309,16 @@ TEST_F(ViewsGlTest, PlanRulerNumbersShowThroughTheRangeOutlineCulling) {
         return count;
     };
     vp().RulerOn = 0;
-    plan->FormPaint();
+    plan->formPaint();
     EXPECT_EQ(greenPixels(), 0);
     vp().RulerOn = 1;
-    plan->FormPaint();
+    plan->formPaint();
     EXPECT_GT(greenPixels(), 20);
 }
 
 TEST_F(ViewsGlTest, QuickClickFreezesTheCursorAndJumpWalksOntoIt) {
     Workspace& ws = *fixture->ws;
-    real->SyncToolbar();
+    real->syncToolbar();
     // The screen's input, as it comes to the canvas's GL window.
     QWindow* surface = real->canvas()->surface();
     const QPoint below = Middle(real->canvas()) + QPoint(0, 40);
@@ -357,9 +357,9 @@ TEST_F(ViewsGlTest, SnapButtonsKeepInStepAndAPlanDragLandsOnTheGridUnlessCtrlIsH
 
     vp().PlanCentreX = 250;
     vp().PlanCentreY = 650;
-    plan->FormPaint();
+    plan->formPaint();
     const QPoint centre = Centre(plan->canvas());
-    plan->DoubleClickAt(centre);
+    plan->doubleClickAt(centre);
     ASSERT_EQ(fixture->stage().SelectedProp, target);
     GlCanvas* canvas = plan->canvas();
     const auto dragTo = [canvas](QPoint at, Qt::KeyboardModifiers modifiers) {
@@ -386,9 +386,9 @@ TEST_F(ViewsGlTest, SnapButtonsKeepInStepAndAPlanDragLandsOnTheGridUnlessCtrlIsH
 
 TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotTheOtherWayRound) {
     Workspace& ws = *fixture->ws;
-    real->FormPaint(); // whatever the fixture left for the plan to catch up on
+    real->formPaint(); // whatever the fixture left for the plan to catch up on
     const auto plans = plan->paintCount(), reals = real->paintCount();
-    real->FormPaint();
+    real->formPaint();
     EXPECT_EQ(real->paintCount(), reals + 1);
     EXPECT_EQ(plan->paintCount(), plans) << "nothing the plan shows changed";
     // The cursor, the walker, a prop, the plan's own camera: each is on the plan.
@@ -396,7 +396,7 @@ TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotThe
         [&] { ws.Match.CursorX += 10; },
         [&] {
             vp().WalkX += 5;
-            vp().FlyEye[0] += 5;
+            vp().FlyEye.X += 5;
         },
         [&] { prop(target).R += 15; },
         [&] { vp().PlanHeight *= 1.5f; },
@@ -404,17 +404,17 @@ TEST_F(ViewsGlTest, ARealViewPaintRepaintsThePlanWhenWhatItShowsChangedButNotThe
     auto expected = plans;
     for (const auto& change : changes) {
         change();
-        real->FormPaint();
+        real->formPaint();
         EXPECT_EQ(plan->paintCount(), ++expected);
     }
     // A 3D-only switch leaves the plan as it is.
     vp().WireFrame = !vp().WireFrame;
-    real->FormPaint();
+    real->formPaint();
     EXPECT_EQ(plan->paintCount(), expected);
     vp().WireFrame = !vp().WireFrame;
 
     const auto realsNow = real->paintCount();
-    plan->FormPaint();
+    plan->formPaint();
     EXPECT_EQ(plan->paintCount(), expected + 1);
     EXPECT_EQ(real->paintCount(), realsNow);
 }
@@ -484,7 +484,7 @@ TEST_F(ViewsGlTest, TheRealViewsStatusLineGivesTheDistanceToThePropUnderTheResti
 
     vp().FlyElevation = 80; // looking nearly level: the top row is sky
     RecomputeFlyEye(vp());
-    real->FormPaint();
+    real->formPaint();
     QTest::mouseMove(real->canvas(), {Centre(real->canvas()).x(), 1});
     QTest::qWait(300);
     EXPECT_EQ(real->statusText(), QString());
@@ -497,16 +497,16 @@ TEST_F(ViewsGlTest, ALeftDragMovesTheSelectedPropVisiblyAndNoFurtherThanTenMetre
     QWindow* surface = real->canvas()->surface();
     EXPECT_NE(surface->cursor().shape(), Qt::SizeAllCursor);
     FlyAtPopper();
-    real->DoubleClickAt(Centre(real->canvas()));
+    real->doubleClickAt(Centre(real->canvas()));
     ASSERT_EQ(fixture->stage().SelectedProp, popper);
-    real->FormPaint();
+    real->formPaint();
     EXPECT_EQ(surface->cursor().shape(), Qt::SizeAllCursor);
     EXPECT_TRUE(real->statusText().startsWith("Dragging moves Popper Full Size P"))
         << real->statusText().toStdString();
     EXPECT_TRUE(real->statusText().endsWith("; Esc to let go"));
 
     vp().WalkMode = 1; // standing at the front, looking level downrange
-    real->FormPaint();
+    real->formPaint();
     GlCanvas* canvas = real->canvas();
     const QPoint middle = Middle(canvas);
     const auto dragTo = [canvas](QPoint at) {
@@ -523,7 +523,7 @@ TEST_F(ViewsGlTest, ALeftDragMovesTheSelectedPropVisiblyAndNoFurtherThanTenMetre
     ws.View.CursorTracking = true;
 
     Deselect(ws);
-    real->FormPaint();
+    real->formPaint();
     EXPECT_NE(surface->cursor().shape(), Qt::SizeAllCursor);
     EXPECT_EQ(real->statusText(), QString());
 }
@@ -537,7 +537,7 @@ TEST_F(ViewsGlTest, ARightClickOnAPropOffersItsCommandsInBothViews) {
         EXPECT_NE(a, nullptr) << name;
         return a;
     };
-    std::unique_ptr<QMenu> menu = real->PropMenuAt(Centre(real->canvas()));
+    std::unique_ptr<QMenu> menu = real->propMenuAt(Centre(real->canvas()));
     ASSERT_TRUE(menu);
     EXPECT_EQ(fixture->stage().SelectedProp, popper);
     QStringList captions;
@@ -552,11 +552,11 @@ TEST_F(ViewsGlTest, ARightClickOnAPropOffersItsCommandsInBothViews) {
     EXPECT_EQ(prop(popper).InUse, 0);
     vp().FlyElevation = 80; // the top row is sky
     RecomputeFlyEye(vp());
-    real->FormPaint();
-    EXPECT_FALSE(real->PropMenuAt({Centre(real->canvas()).x(), 1}));
+    real->formPaint();
+    EXPECT_FALSE(real->propMenuAt({Centre(real->canvas()).x(), 1}));
 
     PlanOver(250, 650, 1000);
-    menu = plan->PropMenuAt(Centre(plan->canvas()));
+    menu = plan->propMenuAt(Centre(plan->canvas()));
     ASSERT_TRUE(menu);
     EXPECT_EQ(fixture->stage().SelectedProp, target);
     entry(*menu, "PropMenuRotate")->trigger();
@@ -567,14 +567,14 @@ TEST_F(ViewsGlTest, ARightClickOnAPropOffersItsCommandsInBothViews) {
 TEST_F(ViewsGlTest, BenchMarkPaintsTheViewAloneAndReportsARate) {
     const auto before = real->paintCount(), plans = plan->paintCount();
     fixture->ws->Match.CursorX += 10; // even with a change the plan waits for the next real paint
-    const std::string text = real->RunBenchMark();
+    const std::string text = real->runBenchMark();
     EXPECT_GE(real->paintCount(), before + kBenchMarkPaints);
     EXPECT_EQ(plan->paintCount(), plans);
-    real->FormPaint();
+    real->formPaint();
     EXPECT_EQ(plan->paintCount(), plans + 1);
     ASSERT_EQ(text.rfind("Realview Redraws per Second = ", 0), 0u) << text;
     EXPECT_GT(std::stod(text.substr(30)), 0) << text;
-    EXPECT_FALSE(real->OpenGlInfo(2).empty());
+    EXPECT_FALSE(real->openGlInfo(2).empty());
 }
 
 // The program's quit closes every window; a view that refused would keep the program running
