@@ -2,6 +2,7 @@
 // start-up reset and the message loop; what reaches the loop is shown and the program goes on.
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
+#include "render/OpenGlBackend.h"
 #include "ui/DialogKit.h"
 #include "ui/FirstFrames.h"
 #include "ui/MainWindow.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,6 +115,9 @@ int AnswerEarly(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int answered = AnswerEarly(argc, argv); answered >= 0) return answered;
     mervanto::RemoveTemporaryOnSignals();
+    // The views' texts: fontconfig, FreeType and the tessellator need no window, so they run while
+    // Qt and the X connection start, and the views' first paints only compile the lists.
+    const std::jthread glyphs([] { mervanto::ViewGlyphMeshes(); });
     QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
     MervantoApplication app(argc, argv);
