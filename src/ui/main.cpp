@@ -48,21 +48,25 @@ public:
 };
 
 // The process's first GL context loads the GL driver and sets up its screen, the largest single
-// cost of start-up. A throw-away context made on a thread does that while the splash and the main
-// window are built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX
-// contexts may be made off the GUI thread. Nothing else may touch GL until the thread has ended,
-// so the views' canvases are held without their GL windows till then, while every other part of
-// every window comes up.
+// cost of start-up. That context is made on a thread while the splash and the main window are
+// built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX contexts may be
+// made off the GUI thread. Nothing else may touch GL until the thread has ended, so the views'
+// canvases are held without their GL windows till then, while every other part of every window
+// comes up. The context stays as the root of the views' share group, so that their glyph lists are
+// compiled once.
 class GlDriverAside {
 public:
     GlDriverAside() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         mervanto::GlCanvas::holdSurfaces();
-        thread_.reset(QThread::create([] {
-            QOpenGLContext context;
-            context.setFormat(mervanto::ViewSurfaceFormat());
-            context.create();
+        shared_ = std::make_unique<QOpenGLContext>();
+        shared_->setFormat(mervanto::ViewSurfaceFormat());
+        mervanto::GlCanvas::shareWith(shared_.get());
+        thread_.reset(QThread::create([context = shared_.get(), gui = QThread::currentThread()] {
+            context->create();
+            context->moveToThread(gui);
         }));
+        shared_->moveToThread(thread_.get());
         QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
             thread_->wait();
             mervanto::GlCanvas::showHeldSurfaces();
@@ -74,6 +78,7 @@ public:
     }
 
 private:
+    std::unique_ptr<QOpenGLContext> shared_; // outlives every view: declared before the windows
     std::unique_ptr<QThread> thread_;
     QObject guard_; // the thread's end reaches no loader that has gone
 };
