@@ -34,6 +34,7 @@ void BuildMatch(Workspace& ws) {
     m.MatchName = "Booklet Match";
     m.MatchVenue = "Bench Range";
     m.MatchDate = "1 May";
+    m.StageReady = 1; // as after reading a match: the pictures show each stage's bay
     const PropCatalogue& c = ws.Catalogue;
     for (int s = 0; s < kStageSlots; ++s) {
         Stage& st = m.Stages[s];

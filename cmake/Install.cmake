@@ -88,8 +88,9 @@ configure_file(data/desktop/mervanto.metainfo.xml.in ${MERVANTO_METAINFO} @ONLY)
 
 set(MERVANTO_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/mervanto)
 install(TARGETS mervanto-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The video encoder, opened on the first video from its folder in <prefix>/lib beside bin/.
-install(TARGETS mervanto-video LIBRARY DESTINATION ${MERVANTO_MODULE_DIR})
+# The video encoder and the tool's drawing commands, opened when needed from their folder in
+# <prefix>/lib beside bin/.
+install(TARGETS mervanto-video mervanto-draw LIBRARY DESTINATION ${MERVANTO_MODULE_DIR})
 if(MERVANTO_UI)
     install(TARGETS mervanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -17,7 +17,7 @@ MERVANTO_BUILD=${MERVANTO_BUILD:-$MERVANTO_ROOT/build}
 MERVANTO_PACKAGES=(
     cmake ninja-build g++ pkg-config git scdoc
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
-    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libpng-dev
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libdeflate-dev libpng-dev
     libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth locales xdotool

@@ -121,17 +121,29 @@ std::string Shown(const Workspace& ws, float value, bool length) {
     return length ? FormatLength(value, ws.Settings.Imperial) : FormatNumber(value, "##0.00");
 }
 
-void HoldParams(Holding& h, Prop& p, const PropType& type) {
-    for (int k = 0; k < type.ParamCount && k < kParamSlots; ++k) {
-        const float held = HeldToBounds(ParamBounds(type, k), p.P[k]);
+TypeBounds BoundsOfType(const PropType& type) {
+    TypeBounds b;
+    b.ParamCount = std::clamp<int>(type.ParamCount, 0, kParamSlots);
+    for (int k = 0; k < b.ParamCount; ++k) {
+        b.Params[k] = ParamBounds(type, k);
+        b.Least[k] = HeldToBounds(b.Params[k], -1);
+    }
+    if (HasPorts(type)) b.Ports = (type.ParamCount - kFirstPort) / kPerPort;
+    return b;
+}
+
+void HoldParams(Holding& h, Prop& p, const PropType& type, const TypeBounds& b) {
+    for (int k = 0; k < b.ParamCount; ++k) {
+        if (WithinBounds(b.Params[k], p.P[k])) continue; // nearly every value of a file
+        const float held = HeldToBounds(b.Params[k], p.P[k]);
         if (held == p.P[k] || (std::isnan(held) && std::isnan(p.P[k]))) continue;
         h.Note(type.ParamName[k].empty() ? "P" + std::to_string(k) : type.ParamName[k],
                FormatParamValue(h.Ws, type, k, p.P[k]), FormatParamValue(h.Ws, type, k, held));
         p.P[k] = held;
     }
-    if (!HasPorts(type)) return;
+    if (b.Ports < 0) return;
     // A port lies within its wall: what reaches beyond is no opening of it.
-    const int ports = (type.ParamCount - kFirstPort) / kPerPort;
+    const int ports = b.Ports;
     p.P[kPortCount] = static_cast<float>(ports);
     const float wall[2] = {p.P[0], p.P[1]};
     for (int i = 0; i < ports; ++i) {
@@ -144,8 +156,7 @@ void HoldParams(Holding& h, Prop& p, const PropType& type) {
             p.P[k + j] = to;
         };
         // The least place the parameters' own bounds allow (above 0 for a length).
-        const float left = HeldToBounds(ParamBounds(type, k), -1),
-                    ground = HeldToBounds(ParamBounds(type, k + 1), -1);
+        const float left = b.Least[k], ground = b.Least[k + 1];
         hold(2, 1, wall[0] - left);            // width
         hold(3, 1, wall[1] - ground);          // height
         hold(0, left, wall[0] - p.P[k + 2]);   // left
@@ -153,9 +164,61 @@ void HoldParams(Holding& h, Prop& p, const PropType& type) {
     }
 }
 
+// One bounded row of a prop, the row fixed where it is compiled: a match holds thousands of props.
+template <std::size_t I>
+void HoldPropRow(Holding& h, Prop& p, const PropType& type, const TypeBounds& tb, const Range* range,
+                 const BayBox& bay) {
+    constexpr const PropField& f = kPropFields[I];
+    if constexpr (!f.Limits.Bounded) {
+        return;
+    } else if constexpr (f.Limits.Rule == BoundsRule::Fixed) {
+        if constexpr (f.Ref.Kind == FieldKind::Float) {
+            float& v = p.*f.Ref.Float;
+            constexpr auto lo = static_cast<float>(f.Limits.Min), hi = static_cast<float>(f.Limits.Max);
+            const float to = std::isnan(v) ? std::clamp(0.0f, lo, hi) : std::clamp(v, lo, hi);
+            if (to == v) return;
+            h.Note(std::string(f.Member), Shown(h.Ws, v, true), Shown(h.Ws, to, true));
+            v = to;
+        }
+    } else if constexpr (f.Limits.Rule == BoundsRule::NearTheBay) {
+        // With no bay in the library there is nothing to be near.
+        if constexpr (f.Ref.Kind == FieldKind::Float) {
+            if (!range) return;
+            float& v = p.*f.Ref.Float;
+            constexpr bool across = f.Ref.Float == &Prop::X;
+            // Nearly every place of a file is within reach: one test, no note.
+            if (across ? v >= bay.MinX - kBayReach && v <= bay.MaxX + kBayReach
+                       : v >= bay.MinZ - kBayReach && v <= bay.MaxZ + kBayReach)
+                return;
+            float x = across ? v : bay.MinX, z = across ? bay.MinZ : v;
+            HoldNearBay(bay, x, z);
+            const float to = across ? x : z;
+            if (to == v) return;
+            h.Note(across ? "From Left" : "From Back", Shown(h.Ws, v, true), Shown(h.Ws, to, true));
+            v = to;
+        }
+    } else {
+        static_assert(f.Limits.Rule == BoundsRule::TypeParams);
+        HoldParams(h, p, type, tb);
+    }
+}
+
 } // namespace
 
+ReadBounds MakeReadBounds(const PropCatalogue& catalogue) {
+    ReadBounds bounds;
+    const int count = std::clamp(catalogue.Count, 0, kTypeSlots);
+    bounds.Types.reserve(static_cast<std::size_t>(count));
+    for (int t = 0; t < count; ++t) bounds.Types.push_back(BoundsOfType(catalogue.Types[t]));
+    return bounds;
+}
+
 std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage) {
+    if (!ws.HoldReadValues) return {};
+    return HoldStageToBounds(ws, stage, MakeReadBounds(ws.Catalogue));
+}
+
+std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage, const ReadBounds& bounds) {
     std::vector<std::string> held;
     if (!ws.HoldReadValues) return held;
     Stage& st = ws.Match.Stages[stage];
@@ -172,41 +235,18 @@ std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage) {
                        std::to_string(to));
         v = to;
     }
+    TypeBounds other; // a type the catalogue gained after the bounds were made
     for (Prop& p : st.Props) {
         if (!p.InUse || p.TypeIndex < 0 || p.TypeIndex >= ws.Catalogue.Count) continue;
         const PropType& type = ws.Catalogue.Types[p.TypeIndex];
+        const auto index = static_cast<std::size_t>(p.TypeIndex);
+        const TypeBounds& tb =
+            index < bounds.Types.size() ? bounds.Types[index] : (other = BoundsOfType(type));
         Holding h{ws, stageName, p, held};
-        for (const PropField& f : kPropFields) {
-            if (!f.Limits.Bounded) continue;
-            switch (f.Limits.Rule) {
-            case BoundsRule::Fixed: {
-                if (f.Ref.Kind != FieldKind::Float) break;
-                float& v = p.*f.Ref.Float;
-                const auto lo = static_cast<float>(f.Limits.Min), hi = static_cast<float>(f.Limits.Max);
-                const float to = std::isnan(v) ? std::clamp(0.0f, lo, hi) : std::clamp(v, lo, hi);
-                if (to == v) break;
-                h.Note(std::string(f.Member), Shown(ws, v, true), Shown(ws, to, true));
-                v = to;
-                break;
-            }
-            case BoundsRule::NearTheBay: {
-                // With no bay in the library there is nothing to be near.
-                if (f.Ref.Kind != FieldKind::Float || !range) break;
-                float& v = p.*f.Ref.Float;
-                const bool across = f.Ref.Float == &Prop::X;
-                float x = across ? v : bay.MinX, z = across ? bay.MinZ : v;
-                HoldNearBay(bay, x, z);
-                const float to = across ? x : z;
-                if (to == v) break;
-                h.Note(across ? "From Left" : "From Back", Shown(ws, v, true), Shown(ws, to, true));
-                v = to;
-                break;
-            }
-            case BoundsRule::TypeParams:
-                HoldParams(h, p, type);
-                break;
-            }
-        }
+        ForEachField<kPropFields>([&](auto i) {
+            HoldPropRow<i>(h, p, type, tb, range, bay);
+            return false;
+        });
     }
     return held;
 }

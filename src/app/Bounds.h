@@ -5,6 +5,7 @@
 #include "app/Workspace.h"
 #include "model/Fields.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +46,24 @@ float HeldToBounds(const ParamBound& bound, float value);
 // "Wall Width must be above 0 and at most 100.00"; the limits shown as the panel shows values.
 std::string BoundsMessage(const Workspace& ws, const PropType& type, int k);
 
+// What a read holds the props of one catalogue type to: its parameters' bounds and the least each
+// may be, and for a wall with ports how many its parameters make. Worked out once for a read, as a
+// match holds thousands of props of a few dozen types.
+struct TypeBounds {
+    int ParamCount = 0; // at most kParamSlots
+    std::array<ParamBound, kParamSlots> Params{};
+    std::array<float, kParamSlots> Least{}; // the least value Params[k] holds anything to
+    int Ports = -1;                         // a wall's ports, -1: no wall with ports
+};
+struct ReadBounds {
+    std::vector<TypeBounds> Types; // by catalogue index
+};
+ReadBounds MakeReadBounds(const PropCatalogue& catalogue);
+
 // A stage read from a file held to the fields' bounds (model/Fields.h) and its walls' ports to
 // their walls: each value changed, named ("Stage \"Bay 3\", Cooper Tunnel: Tunnel Length
-// 10000000.00 held to 100.00").
+// 10000000.00 held to 100.00"). `bounds` is MakeReadBounds of the workspace's catalogue.
+std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage, const ReadBounds& bounds);
 std::vector<std::string> HoldStageToBounds(Workspace& ws, int stage);
 // The one warning after a read that held values; empty when none was.
 std::string HeldValuesMessage(const std::vector<std::string>& held);

@@ -124,10 +124,12 @@ void WarnHeld(Prompter& prompter, const std::vector<std::string>& held) {
 }
 
 void HoldMatchToBounds(Workspace& ws, Prompter& prompter) {
+    if (!ws.HoldReadValues) return;
     std::vector<std::string> held;
+    const ReadBounds bounds = MakeReadBounds(ws.Catalogue);
     for (int s = 0; s < kStageSlots; ++s)
         if (ws.Match.Stages[s].InUse)
-            for (std::string& h : HoldStageToBounds(ws, s)) held.push_back(std::move(h));
+            for (std::string& h : HoldStageToBounds(ws, s, bounds)) held.push_back(std::move(h));
     WarnHeld(prompter, held);
 }
 

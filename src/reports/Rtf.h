@@ -50,8 +50,8 @@ std::string RtfText(std::string_view utf8);
 // The picture block of one picture, fitted to a box of boxWidth x boxHeight twips:
 // "{\*\shppict{\pict\pngblip\picw..\pich..\picwgoal..\pichgoal.. HEX}}", with bitmapFallback also
 // "{\nonshppict{\pict\dibitmap0 ...}}" (width cut to a multiple of 4, rows as lowercase hex),
-// then "\par". The PNG and the bitmap are written as they are made: no copy of either is held.
-// An empty picture writes nothing.
+// then "\par". The PNG goes into hex straight from the encoder's buffer, the bitmap row by row:
+// no copy of either is held. An empty picture writes nothing.
 void WritePictureBlock(std::ostream& out, const Picture& picture, int boxWidth, int boxHeight,
                        bool bitmapFallback);
 

@@ -8,6 +8,7 @@
 #include "app/ViewScene.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
+#include "render/Glyphs.h"
 #include "render/RecordingGl.h"
 #include "render/SceneRenderer.h"
 #include "reports/ShooterViews.h"
@@ -37,9 +38,10 @@ constexpr float kMetresPerUnit = 0.01f; // drawings are in centimetres
 // Points go into the buffers as they lie in memory: three floats each.
 static_assert(sizeof(Vec3) == 3 * sizeof(float) && std::is_standard_layout_v<Vec3>);
 
-// What one node holds, by colour.
+// What one node holds, by colour, and the texts the 3D view writes on it (target numbers).
 struct NodeGeometry {
     std::map<std::array<int, 3>, std::vector<Vec3>> Triangles, Lines, Points;
+    tinygltf::Value::Array Texts;
 };
 
 std::array<int, 3> ColourKey(const Rgb& c) {
@@ -201,6 +203,33 @@ tinygltf::Value Text(const std::string& s) {
     return tinygltf::Value(s);
 }
 
+tinygltf::Value Triple(const Vec3& v) {
+    return tinygltf::Value(tinygltf::Value::Array{tinygltf::Value(double(v.X)), tinygltf::Value(double(v.Y)),
+                                                  tinygltf::Value(double(v.Z))});
+}
+
+// The characters of a text the view font draws (the others show nothing in the 3D view either).
+std::string DrawnCharacters(std::string_view text) {
+    std::string shown;
+    for (const char c : text)
+        if (c >= 32 && c <= 126) shown += c;
+    return shown;
+}
+
+// A text as the viewer lays it out again: where its base line starts, one em along the base line
+// and one em up (metres, in the node's frame), how many ems it runs, and its colour.
+tinygltf::Value TextExtra(const std::string& text, const RecordedText& t, const Vec3& origin) {
+    char colour[8];
+    const std::array<int, 3> c = ColourKey(t.Colour);
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", c[0], c[1], c[2]);
+    return tinygltf::Value(tinygltf::Value::Object{{"text", Text(text)},
+                                                   {"at", Triple((t.Origin - origin) * kMetresPerUnit)},
+                                                   {"across", Triple(t.XAxis * kMetresPerUnit)},
+                                                   {"up", Triple(t.YAxis * kMetresPerUnit)},
+                                                   {"ems", tinygltf::Value(TextAdvance(text))},
+                                                   {"colour", Text(colour)}});
+}
+
 // The stage's drawing state for one recording, put back when it ends.
 class StageShownAsIs {
 public:
@@ -315,12 +344,23 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
     }
     const Stage& st = ws.Match.Stages[stageSlot];
     std::map<int, NodeGeometry> byName;
-    for (const RecordedPrimitive& p : gl.Primitives) {
-        const int slot = p.Name - 1;
+    // A prop's drawing goes to its node, relative to its place; the rest to the bay's.
+    const auto nodeOf = [&](int name) {
+        const int slot = name - 1;
         const bool prop = slot >= 0 && slot < kPropSlots && st.Props[slot].InUse;
         const Vec3 origin =
             prop ? Vec3{st.Props[slot].X, st.Props[slot].Y, -st.Props[slot].Z} : Vec3{0, 0, 0};
-        AddPrimitive(p, origin, byName[prop ? p.Name : 0]);
+        return std::pair<NodeGeometry&, Vec3>(byName[prop ? name : 0], origin);
+    };
+    for (const RecordedPrimitive& p : gl.Primitives) {
+        const auto [node, origin] = nodeOf(p.Name);
+        AddPrimitive(p, origin, node);
+    }
+    for (const RecordedText& t : gl.Texts) {
+        const std::string text = DrawnCharacters(t.Text);
+        if (text.empty()) continue;
+        const auto [node, origin] = nodeOf(t.Name);
+        node.Texts.push_back(TextExtra(text, t, origin));
     }
 
     tinygltf::Model model;
@@ -341,6 +381,7 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
         bay.name = st.RangeName.empty() ? std::string("Bay") : "Bay " + st.RangeName;
         bay.mesh = AddMesh(model, materials, byName[0], bay.name);
         tinygltf::Value::Object extras{{"type", Text("Bay")}, {"label", Text(bay.name)}};
+        if (!byName[0].Texts.empty()) extras["texts"] = tinygltf::Value(byName[0].Texts);
         bay.extras = tinygltf::Value(extras);
         addNode(bay);
     }
@@ -351,11 +392,13 @@ bool WriteStageGltf(std::ostream& out, Workspace& ws, int stageSlot) {
         node.name = PropNodeName(ws, stageSlot, slot);
         const auto found = byName.find(slot + 1);
         if (found != byName.end()) node.mesh = AddMesh(model, materials, found->second, node.name);
+        const bool hasTexts = found != byName.end() && !found->second.Texts.empty();
         node.translation = {p.X * kMetresPerUnit, p.Y * kMetresPerUnit, -p.Z * kMetresPerUnit};
         tinygltf::Value::Object extras{
             {"label", Text(node.name)},
             {"type", Text(ValidType(ws, p) ? ws.Catalogue.Types[p.TypeIndex].Name : p.ObjectName)},
             {"number", tinygltf::Value(slot + 1)}};
+        if (hasTexts) extras["texts"] = tinygltf::Value(found->second.Texts);
         for (const ShooterCamera& c : cameras)
             if (c.Box == slot) {
                 extras["shooterEye"] = tinygltf::Value(

@@ -1,8 +1,8 @@
 #include "reports/VideoEncoder.h"
 
+#include "app/Modules.h"
+
 #include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
 
 namespace mervanto {
 
@@ -13,23 +13,11 @@ struct Module {
     std::string Failure;
 };
 
-// An installed program finds the module in its folder under <prefix>/lib beside bin/; the build
-// tree's programs beside them, its tests and benchmarks by name through their run path.
+// Loaded once, where ModulePath finds it.
 const Module& LoadModule() {
     static const Module module = [] {
         Module m;
-        std::error_code error;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        std::string path = kVideoModuleFile;
-        if (!error) {
-            const std::filesystem::path installed =
-                exe.parent_path().parent_path() / MERVANTO_VIDEO_MODULE_DIR / kVideoModuleFile;
-            const std::filesystem::path beside = exe.parent_path() / kVideoModuleFile;
-            if (std::filesystem::exists(installed, error))
-                path = installed.string();
-            else if (std::filesystem::exists(beside, error))
-                path = beside.string();
-        }
+        const std::string path = ModulePath(kVideoModuleFile);
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();

@@ -6,73 +6,27 @@
 #include "model/Fields.h"
 #include "model/Kit.h"
 #include "persist/AtomicFile.h"
-#include "persist/FileText.h"
-#include "persist/StageFile.h"
-#include "render/Png.h"
-#include "reports/Booklets.h"
-#include "reports/FlyThroughVideo.h"
-#include "reports/MatchPack.h"
-#include "reports/OffscreenPictures.h"
-#include "reports/Paper.h"
-#include "reports/PlanExport.h"
-#include "reports/Publish.h"
-#include "reports/ShooterViews.h"
-#include "reports/StageGltf.h"
 #include "reports/StockCount.h"
+#include "tool/DrawModule.h"
+#include "tool/ToolKit.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-namespace mervanto {
+namespace mervanto::tool {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// Answers like a user who presses Cancel at every question and dialog, except that it opens and
-// saves the files it is given and takes every stage the match picker offers.
-class ToolPrompter : public Prompter {
-public:
-    Json Messages = Json::array();
-    std::string OpenPath;
-    std::string SavePath;
-
-    void Warning(const std::string& t) override { Record("warning", t); }
-    void Information(const std::string& t) override { Record("information", t); }
-    void Error(const std::string& t) override { Record("error", t); }
-    // Questions are warning boxes with two buttons.
-    bool OkCancel(const std::string& t) override { return Record("warning", t), false; }
-    bool YesNo(const std::string& t) override { return Record("warning", t), false; }
-    bool ChooseFile(FileDialogRequest& request) override {
-        request.ChosenPath = request.Save ? SavePath : OpenPath;
-        return true;
-    }
-    bool AssignRange(AssignRangeData&) override { return false; }
-    bool PickStages(StagePickerList&) override { return true; }
-
-private:
-    void Record(const char* kind, const std::string& text) {
-        Messages.push_back({{"kind", kind}, {"text", text}});
-    }
-};
 
 double D(float v) {
     return static_cast<double>(v);
@@ -398,41 +352,9 @@ void PrintDump(const Workspace& ws, const ToolPrompter& prompter) {
     j.Finish();
 }
 
-void Print(const Json& j) {
-    // Texts are the files' bytes; anything that is not UTF-8 shows as U+FFFD.
-    std::cout << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
+// ---- The help and the parser every command goes through. ----
 
-// File kinds go by extension, in any letter case.
-bool EndsWith(const std::string& s, const std::string& tail) {
-    if (s.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
-    return true;
-}
-
-enum class Kind { Stage, Match, Other };
-Kind KindOf(const std::string& path) {
-    if (EndsWith(path, ".mvs")) return Kind::Stage;
-    if (EndsWith(path, ".mvm")) return Kind::Match;
-    return Kind::Other;
-}
-
-// Every command works in one workspace for the life of the process. It is not taken apart at the
-// end: its 3 MB of fixed tables cost as much to free as to read a file, and the exit frees them.
-Workspace& ToolWorkspace() {
-    static Workspace* const ws = Workspace::Create().release();
-    return *ws;
-}
-
-// ---- The conventions every command keeps: exit statuses, options, stage numbers, messages. ----
-
-// One table of exit statuses for every command; the help text and the manual page show it.
-constexpr int kExitDone = 0;
-constexpr int kExitRefused = 1; // done with findings, or refused: a read that left something out,
-                                // a plan its scale cuts, a refused write, stage-check findings
-constexpr int kExitUsage = 2;   // a usage error, or a file that could not be read at all
-
+// The exit statuses of ToolKit.h, for the help text and the manual page.
 constexpr const char* kExitTable =
     "Exit status:\n"
     "  0  done\n"
@@ -453,26 +375,12 @@ struct OptionSpec {
     std::string Help;
 };
 
-// What a command was given, options taken apart from the operands.
-struct Arguments {
-    std::string InstallDir; // "" for the default
-    std::map<std::string, std::string> Values;
-    std::set<std::string> Flags;
-    std::vector<std::string> Operands;
-
-    bool Has(const std::string& name) const { return Values.count(name) > 0 || Flags.count(name) > 0; }
-    std::string Value(const std::string& name, const std::string& fallback = {}) const {
-        const auto it = Values.find(name);
-        return it == Values.end() ? fallback : it->second;
-    }
-};
-
 struct Command {
     std::string Name;
     std::string Operands; // as the synopsis shows them
     std::string Summary;
     std::vector<OptionSpec> Options; // besides the options of every command
-    int (*Run)(const Arguments&);
+    int (*Run)(const Arguments&);    // null: a command of the drawing module (tool/DrawModule.h)
 };
 
 const std::vector<OptionSpec>& CommonOptions() {
@@ -481,14 +389,6 @@ const std::vector<OptionSpec>& CommonOptions() {
         {"--help", "", "show the help and exit"},
     };
     return options;
-}
-
-// A usage error: what was wrong, said on stderr with the command's synopsis; exit 2.
-struct UsageError {
-    std::string Why;
-};
-[[noreturn]] void BadUsage(std::string why) {
-    throw UsageError{std::move(why)};
 }
 
 std::string Synopsis(const Command& c) {
@@ -525,164 +425,6 @@ void PrintOptions(std::ostream& out, const std::vector<OptionSpec>& options, std
         }
         out << line << '\n';
     }
-}
-
-// Lines of text, the messages of a command that writes a file or refuses: "mervanto-tool: ...".
-void Say(const std::string& text) {
-    std::cerr << "mervanto-tool: " << text << '\n';
-}
-
-// A refused write: nothing of OUT was written, and why.
-int NothingWritten(const std::string& out, const std::string& why) {
-    Say(out + ": nothing written: " + why);
-    return kExitRefused;
-}
-
-// Why a write failed: the one save failure text, without the path the line names already.
-std::string WriteFailure(const std::string& out, const std::string& text) {
-    const std::string named = "Cannot create file: " + out + " (";
-    if (text.rfind(named, 0) == 0 && text.back() == ')')
-        return text.substr(named.size(), text.size() - named.size() - 1);
-    return text;
-}
-std::string WriteFailure(const std::string& out, const WriteResult& result) {
-    return WriteFailure(out, SaveFailureText(out, result));
-}
-
-// A whole non-negative decimal number, nothing else.
-std::optional<int> ParseCount(const std::string& text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int n = 0;
-    for (const char ch : text) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
-// A stage number as printed (1 the first) and the slot it names; a usage error for anything else.
-int StageSlotOf(const std::string& option, const std::string& text) {
-    const std::optional<int> n = ParseCount(TrimmedCopy(text));
-    if (!n || *n < 1 || *n > kStageSlots)
-        BadUsage(option + " takes stage numbers from 1 to " + std::to_string(kStageSlots) + ", not '" + text +
-                 "'");
-    return *n - 1;
-}
-
-// "1,3" or "2-4" (or both, "1,3-5"): the slots, in the order given.
-std::vector<int> StageSlotsOf(const std::string& option, const std::string& list) {
-    std::vector<int> slots;
-    std::stringstream items(list);
-    for (std::string item; std::getline(items, item, ',');) {
-        const auto dash = item.find('-');
-        if (dash == std::string::npos) {
-            slots.push_back(StageSlotOf(option, item));
-            continue;
-        }
-        const int first = StageSlotOf(option, item.substr(0, dash));
-        const int last = StageSlotOf(option, item.substr(dash + 1));
-        if (last < first) BadUsage(option + ": '" + item + "' runs backwards");
-        for (int s = first; s <= last; ++s) slots.push_back(s);
-    }
-    if (slots.empty()) BadUsage(option + " takes a list of stage numbers, as 1,3 or 2-4");
-    return slots;
-}
-
-// A stage slot the files filled, or nothing.
-bool StageInUse(const Workspace& ws, int slot) {
-    return slot >= 0 && slot < kStageSlots && ws.Match.Stages[slot].InUse;
-}
-
-// A stage number the files do not hold: a usage error of its own, without the synopsis.
-int NoStage(const Workspace& ws, int slot) {
-    int held = 0;
-    for (const Stage& st : ws.Match.Stages) held += st.InUse ? 1 : 0;
-    Say("no stage " + std::to_string(slot + 1) + ": the files hold " + std::to_string(held) +
-        (held == 1 ? " stage" : " stages"));
-    return kExitUsage;
-}
-
-// Operands that must be stage or match files.
-void RequireInputFiles(const std::vector<std::string>& files) {
-    if (files.empty()) BadUsage("no stage or match file given");
-    for (const auto& f : files)
-        if (KindOf(f) == Kind::Other) BadUsage("'" + f + "' is not a stage (.mvs) or match (.mvm) file");
-}
-
-// Files that cannot be read at all (missing, unreadable, a folder, not a Mervanto file of their
-// kind) stop the command before anything is read: one line each, exit 2.
-int CheckReadable(const std::vector<std::string>& files) {
-    for (const auto& f : files) {
-        std::FILE* file = std::fopen(f.c_str(), "rb");
-        if (!file) {
-            Say("cannot read " + f + ": " + std::strerror(errno));
-            return kExitUsage;
-        }
-        std::fclose(file);
-        std::string text;
-        const char* what = KindOf(f) == Kind::Stage ? "stage" : "match";
-        switch (ReadFileText(f, text, kMaxFileBytes)) {
-        case FileTextEnd::Read:
-            if (KindOf(f) == Kind::Stage ? IsStageFileText(text) : IsMatchFileText(text)) break;
-            Say("cannot read " + f + ": not a Mervanto " + what + " file");
-            return kExitUsage;
-        case FileTextEnd::TooLarge:
-            Say("cannot read " + f + ": too large to be a Mervanto " + what + " file");
-            return kExitUsage;
-        default:
-            Say("cannot read " + f + ": not a regular file");
-            return kExitUsage;
-        }
-    }
-    return kExitDone;
-}
-
-struct Session {
-    Workspace* Ws = &ToolWorkspace();
-    MemorySettingsStore Store;
-    ToolPrompter Prompter;
-    bool Complete = true; // every file, "Ranges.dat" included, was read whole
-
-    explicit Session(std::string installDir) {
-        Ws->History.Off = true; // nothing is undone here
-        if (installDir.empty()) installDir = InstalledDataDirectory();
-        if (installDir.empty()) installDir = CurrentDirectoryWithDelimiter();
-        if (installDir.back() != '/') installDir += '/';
-        const std::vector<std::string> lost = ResetWorkspace(*Ws, Store, installDir);
-        if (!lost.empty()) {
-            Prompter.Warning(JoinedLines(lost));
-            Complete = false;
-        }
-    }
-
-    // True when the file was read to its end and nothing of it was left out.
-    bool Open(const std::string& path) {
-        Prompter.OpenPath = path;
-        const FileOutcome outcome =
-            KindOf(path) == Kind::Stage ? OpenStage(*Ws, Prompter) : OpenMatch(*Ws, Prompter);
-        Complete = outcome == FileOutcome::Done && Complete;
-        return outcome == FileOutcome::Done;
-    }
-};
-
-// The messages the files raised, for a command whose output is a file.
-void ReportMessages(const ToolPrompter& prompter) {
-    for (const auto& m : prompter.Messages)
-        std::cerr << m["kind"].get<std::string>() << ": " << m["text"].get<std::string>() << '\n';
-}
-
-// Opens every file for a command that writes OUT; false (with the messages on stderr and the
-// refusal said) when a read stopped or left something out.
-bool OpenAll(Session& session, const std::vector<std::string>& files, const std::string& out) {
-    for (const auto& f : files) session.Open(f);
-    ReportMessages(session.Prompter);
-    if (!session.Complete) NothingWritten(out, "the files were not read whole");
-    return session.Complete;
-}
-
-int Failure(const std::string& text) {
-    Say(text);
-    return kExitRefused;
 }
 
 // ---- The commands. ----
@@ -740,336 +482,6 @@ int StockCommand(const Arguments& a) {
     return complete ? kExitDone : kExitRefused;
 }
 
-// One picture of one stage as a PNG, drawn offscreen with no display.
-int RenderCommand(const Arguments& a) {
-    if (a.Operands.size() != 2) BadUsage("render takes FILE and OUT.png");
-    const std::string &in = a.Operands[0], &out = a.Operands[1];
-    RequireInputFiles({in});
-    if (!EndsWith(out, ".png")) BadUsage("the picture is written as PNG: '" + out + "' does not end in .png");
-    const std::string view = a.Value("--view", "3d");
-    if (view != "3d" && view != "plan") BadUsage("--view takes 3d or plan, not '" + view + "'");
-    const PictureKind kind = view == "3d" ? PictureKind::RealView : PictureKind::PlanView;
-    const std::string camera = a.Value("--camera", "overview");
-    if (camera != "overview" && camera != "saved")
-        BadUsage("--camera takes overview or saved, not '" + camera + "'");
-    PictureSize size = DefaultPictureSize(kind);
-    if (a.Has("--size")) {
-        const std::string text = a.Value("--size");
-        const auto x = text.find('x');
-        const auto w = ParseCount(text.substr(0, x)),
-                   h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
-        if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
-            BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
-        size = {*w, *h};
-    }
-    std::optional<int> stage;
-    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    if (const int status = CheckReadable({in})) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
-    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
-    OffscreenPictures pictures(ws);
-    // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
-    // the saved one; the saved camera's picture is the view at exactly the size given.
-    const PictureRequest request{size.Width, size.Height,
-                                 camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview};
-    const Picture picture = pictures.Framed(*stage, kind, request, a.Has("--print"), size);
-    if (picture.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
-    bool encoded = false;
-    const WriteResult written =
-        WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, picture); });
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    if (!encoded) return NothingWritten(out, "the picture could not be encoded");
-    return kExitDone;
-}
-
-// --size WxH, each from 1 to 8192; the fallback when not given.
-PictureSize SizeOption(const Arguments& a, PictureSize fallback) {
-    if (!a.Has("--size")) return fallback;
-    const std::string text = a.Value("--size");
-    const auto x = text.find('x');
-    const auto w = ParseCount(text.substr(0, x)),
-               h = ParseCount(x == std::string::npos ? "" : text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
-        BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
-    return {*w, *h};
-}
-
-// The --stage given, else the first stage in use; nullopt when the files hold none.
-std::optional<int> ChosenStage(const Workspace& ws, std::optional<int> stage) {
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
-    return stage;
-}
-
-// What the shooter sees from each shooting position of one stage, one PNG each in OUTDIR.
-int ViewsCommand(const Arguments& a) {
-    if (a.Operands.size() != 2) BadUsage("views takes FILE and OUTDIR");
-    const std::string &in = a.Operands[0], &outDir = a.Operands[1];
-    RequireInputFiles({in});
-    const PictureSize size = SizeOption(a, {960, 540});
-    std::optional<int> stage;
-    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    if (const int status = CheckReadable({in})) return status;
-    std::error_code error;
-    if (!std::filesystem::exists(outDir, error)) std::filesystem::create_directories(outDir, error);
-    if (!std::filesystem::is_directory(outDir, error)) return NothingWritten(outDir, "not a folder");
-    Session session(a.InstallDir);
-    if (!OpenAll(session, {in}, outDir)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    stage = ChosenStage(ws, stage);
-    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
-    OffscreenPictures pictures(ws);
-    const std::vector<ShooterPicture> views =
-        TakeShooterViews(ws, pictures, *stage, size.Width, size.Height, a.Has("--print"));
-    if (views.empty()) return Failure("stage " + std::to_string(*stage + 1) + " has no shooting box");
-    Json listed = Json::array();
-    for (const ShooterPicture& v : views) {
-        std::string name =
-            "stage" + std::to_string(*stage + 1) + "-position" + std::to_string(v.View.Position);
-        if (v.View.Groups > 1) name += "-" + std::to_string(v.View.Group + 1);
-        const std::string out = (std::filesystem::path(outDir) / (name + ".png")).string();
-        if (v.Image.Empty()) return NothingWritten(out, "cannot draw: " + pictures.Error());
-        bool encoded = false;
-        const WriteResult written =
-            WriteFileSafely(out, [&](std::ostream& o) { encoded = WritePng(o, v.Image); });
-        if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-        if (!encoded) return NothingWritten(out, "the picture could not be encoded");
-        Json targets = Json::array();
-        for (const int t : v.View.Targets) targets.push_back(TargetLabel(ws.Match.Stages[*stage].Props[t]));
-        listed.push_back({{"file", out},
-                          {"position", v.View.Position},
-                          {"targets", targets},
-                          {"fov", std::round(v.View.FovY * 10) / 10}});
-    }
-    Print(Json{{"stage", *stage + 1}, {"views", listed}});
-    return kExitDone;
-}
-
-// The stage's fly-through as an MP4 or WebM video, with a progress line every tenth of the way.
-int VideoCommand(const Arguments& a) {
-    if (a.Operands.size() != 2) BadUsage("video takes FILE and OUT.mp4 or OUT.webm");
-    const std::string &in = a.Operands[0], &out = a.Operands[1];
-    RequireInputFiles({in});
-    if (!VideoFormatOf(out))
-        BadUsage("videos are written as MP4 or WebM: '" + out + "' ends in neither .mp4 nor .webm");
-    const PictureSize size = SizeOption(a, {1280, 720});
-    if (size.Width % 2 || size.Height % 2 || size.Width < 16 || size.Height < 16)
-        BadUsage("--size takes an even width and height of 16 or more for a video, not '" +
-                 a.Value("--size") + "'");
-    VideoOptions options;
-    options.Width = size.Width;
-    options.Height = size.Height;
-    if (a.Has("--fps")) {
-        const auto fps = ParseCount(a.Value("--fps"));
-        if (!fps || *fps < 1 || *fps > 120) BadUsage("--fps takes 1 to 120, not '" + a.Value("--fps") + "'");
-        options.Fps = *fps;
-    }
-    if (a.Has("--seconds")) {
-        const auto seconds = ParseCount(a.Value("--seconds"));
-        if (!seconds || *seconds < 1 || *seconds > 600)
-            BadUsage("--seconds takes 1 to 600, not '" + a.Value("--seconds") + "'");
-        options.Seconds = *seconds;
-    }
-    std::optional<int> stage;
-    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    if (const int status = CheckReadable({in})) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    stage = ChosenStage(ws, stage);
-    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
-    OffscreenPictures pictures(ws);
-    int said = -1;
-    const VideoResult result =
-        WriteFlyThroughVideo(ws, pictures, *stage, options, out, [&](int done, int total) {
-            const int tenth = done * 10 / total;
-            if (tenth != said) {
-                said = tenth;
-                Say(out + ": frame " + std::to_string(done) + " of " + std::to_string(total));
-            }
-            return true;
-        });
-    if (!result.Written) return NothingWritten(out, result.Error);
-    return kExitDone;
-}
-
-// A booklet of the files' stages (all, or the listed ones) with offscreen pictures.
-int BookletCommand(const Arguments& a) {
-    if (a.Operands.empty() || (a.Operands[0] != "profile" && a.Operands[0] != "construction"))
-        BadUsage("booklet takes profile or construction first");
-    const bool profile = a.Operands[0] == "profile";
-    if (a.Operands.size() < 3) BadUsage("booklet takes FILE... and OUT.rtf");
-    const std::string& out = a.Operands.back();
-    const std::vector<std::string> files(a.Operands.begin() + 1, a.Operands.end() - 1);
-    RequireInputFiles(files);
-    if (!EndsWith(out, ".rtf")) BadUsage("booklets are written as RTF: '" + out + "' does not end in .rtf");
-    std::optional<PaperKind> paper;
-    if (a.Has("--paper") && !(paper = ParsePaperName(a.Value("--paper"))))
-        BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
-    const std::string camera = a.Value("--camera", "overview");
-    if (camera != "overview" && camera != "saved")
-        BadUsage("--camera takes overview or saved, not '" + camera + "'");
-    std::vector<int> listed;
-    if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
-    if (const int status = CheckReadable(files)) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    if (paper) ws.Settings.Paper = PaperName(*paper);
-    ws.Settings.BitmapFallback = a.Has("--bitmap-fallback");
-    BookletStageList stages = BookletStages(ws.Match);
-    stages.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
-    stages.WrittenOn = WrittenNow();
-    if (!listed.empty()) {
-        for (const int slot : listed)
-            if (!StageInUse(ws, slot)) return NoStage(ws, slot);
-        for (int i = 0; i < stages.Count; ++i)
-            stages.Ticked[i] = std::find(listed.begin(), listed.end(), stages.Slots[i]) != listed.end();
-    }
-    OffscreenPictures pictures(ws);
-    const int current = ws.Match.CurrentStage;
-    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
-        profile ? WriteProfileBooklet(o, ws, stages, pictures)
-                : WriteConstructionBooklet(o, ws, stages, pictures);
-    });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    return kExitDone;
-}
-
-// The plan of stage K (the first stage read when none is given) as a PDF or SVG sheet; prints the
-// messages of the read and the sheet written. By default the scale and the turn are those that show
-// the whole stage; a scale that would cut it is refused (nothing written, the scales that fit named)
-// unless --allow-cut.
-int PlanCommand(const Arguments& a) {
-    if (a.Operands.size() != 2) BadUsage("plan takes FILE and OUT.pdf or OUT.svg");
-    const std::string &in = a.Operands[0], &out = a.Operands[1];
-    RequireInputFiles({in});
-    if (!EndsWith(out, ".pdf") && !EndsWith(out, ".svg"))
-        BadUsage("plans are written as PDF or SVG: '" + out + "' ends in neither .pdf nor .svg");
-    if (a.Has("--portrait") && a.Has("--landscape"))
-        BadUsage("--portrait and --landscape exclude each other");
-    const PlanTurn turn = a.Has("--portrait")    ? PlanTurn::Portrait
-                          : a.Has("--landscape") ? PlanTurn::Landscape
-                                                 : PlanTurn::Fit;
-    std::optional<int> stage;
-    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    int scale = 0; // the largest that shows the whole stage
-    if (a.Has("--scale") && a.Value("--scale") != "fit") {
-        const std::optional<int> n = ParseCount(a.Value("--scale"));
-        if (!n || *n < 1 || *n > 10000)
-            BadUsage("--scale takes fit or 1 to 10000 (1:N), not '" + a.Value("--scale") + "'");
-        scale = *n;
-    }
-    std::optional<PaperKind> paper;
-    if (a.Has("--paper")) {
-        paper = ParsePaperName(a.Value("--paper"));
-        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
-    }
-    if (const int status = CheckReadable({in})) return status;
-    Session session(a.InstallDir);
-    bool complete = session.Open(in);
-    Workspace& ws = *session.Ws;
-    int slot = -1;
-    for (int s = 0; s < kStageSlots && slot < 0; ++s)
-        if (ws.Match.Stages[s].InUse && (!stage || s == *stage)) slot = s;
-    if (slot < 0) return NoStage(ws, stage.value_or(0));
-    Json plan = nullptr;
-    Json fitting = Json::array();
-    if (!complete) {
-        NothingWritten(out, in + " was not read whole");
-    } else {
-        ws.Match.CurrentStage = slot;
-        const StagePlan stagePlan = PlanOfStage(ws);
-        const PlanChoice choice =
-            SheetForPlan(stagePlan.Bounds, scale, paper ? *paper : PaperInUse(ws.Settings), turn);
-        for (const int s : choice.Fitting) fitting.push_back(s);
-        if (!choice.Fits && !a.Has("--allow-cut")) {
-            const std::string text = PlanCutText(choice, scale, turn);
-            session.Prompter.Error(text);
-            NothingWritten(out, text + " (--allow-cut writes it cut)");
-            complete = false;
-        } else {
-            const PlanFormat format = PlanFormatOf(out, PlanFormat::Pdf);
-            const PlanTitle title = PlanTitleOf(ws, std::time(nullptr));
-            // A drawing cairo could not finish fails the stream, so nothing is written.
-            const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
-                if (!WritePlan(o, format, stagePlan, choice.Sheet, title)) o.setstate(std::ios::failbit);
-            });
-            if (written == WriteOutcome::Written) {
-                const PaperSize size = PaperSizeOf(choice.Sheet);
-                plan = {{"StageName", ws.Match.Current().StageName},
-                        {"scale", choice.Sheet.Scale},
-                        {"paper", PaperName(choice.Sheet.Paper)},
-                        {"portrait", choice.Sheet.Portrait},
-                        {"width", std::round(size.Width * 100) / 100},
-                        {"height", std::round(size.Height * 100) / 100},
-                        {"fits", choice.Fits}};
-            } else {
-                session.Prompter.Warning(SaveFailureText(out, written));
-                NothingWritten(out, WriteFailure(out, written));
-                complete = false;
-            }
-        }
-    }
-    Print(Json{{"messages", session.Prompter.Messages}, {"plan", plan}, {"fitting", fitting}});
-    return complete ? kExitDone : kExitRefused;
-}
-
-// The match pack of the files' stages (all, or the listed ones, in the match's order) as one PDF,
-// its 3D pictures drawn offscreen.
-int PackCommand(const Arguments& a) {
-    if (a.Operands.size() < 2) BadUsage("pack takes FILE... and OUT.pdf");
-    const std::string& out = a.Operands.back();
-    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
-    RequireInputFiles(files);
-    if (!EndsWith(out, ".pdf"))
-        BadUsage("the match pack is written as PDF: '" + out + "' does not end in .pdf");
-    std::vector<int> listed;
-    if (a.Has("--stages")) listed = StageSlotsOf("--stages", a.Value("--stages"));
-    std::optional<PaperKind> paper;
-    if (a.Has("--paper")) {
-        paper = ParsePaperName(a.Value("--paper"));
-        if (!paper) BadUsage("--paper takes a4, a3 or letter, not '" + a.Value("--paper") + "'");
-    }
-    const std::string camera = a.Value("--camera", "overview");
-    if (camera != "overview" && camera != "saved")
-        BadUsage("--camera takes overview or saved, not '" + camera + "'");
-    if (const int status = CheckReadable(files)) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    MatchPackOptions options;
-    for (const int slot : listed)
-        if (!StageInUse(ws, slot)) return NoStage(ws, slot);
-    for (int s = 0; s < kStageSlots; ++s)
-        if (StageInUse(ws, s) &&
-            (listed.empty() || std::find(listed.begin(), listed.end(), s) != listed.end()))
-            options.Slots.push_back(s);
-    if (options.Slots.empty()) return NoStage(ws, 0);
-    options.Paper = paper ? *paper : PaperInUse(ws.Settings);
-    options.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
-    options.Checks = a.Has("--checks");
-    OffscreenPictures pictures(ws);
-    const int current = ws.Match.CurrentStage;
-    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
-        if (!WriteMatchPack(o, ws, options, pictures)) o.setstate(std::ios::failbit);
-    });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    return kExitDone;
-}
-
 // TCheckStages' command line: every stage the files hold checked against the default limits, as
 // [{"stage", "slot", "prop" (null for the whole stage), "rule", "text"}]; the files' messages go
 // to stderr. Findings end it with 1 as a refusal does, so a script can stop on them.
@@ -1102,52 +514,6 @@ int CheckCommand(const Arguments& a) {
     return session.Complete && found.empty() ? kExitDone : kExitRefused;
 }
 
-// One stage's 3D drawing as a binary glTF (metres, Y up, a named node per prop).
-int GltfCommand(const Arguments& a) {
-    if (a.Operands.size() != 2) BadUsage("gltf takes FILE and OUT.glb");
-    const std::string &in = a.Operands[0], &out = a.Operands[1];
-    RequireInputFiles({in});
-    if (!EndsWith(out, ".glb"))
-        BadUsage("the model is written as binary glTF: '" + out + "' does not end in .glb");
-    std::optional<int> stage;
-    if (a.Has("--stage")) stage = StageSlotOf("--stage", a.Value("--stage"));
-    if (const int status = CheckReadable({in})) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, {in}, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
-    if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
-    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
-        if (!WriteStageGltf(o, ws, *stage)) o.setstate(std::ios::failbit);
-    });
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    return kExitDone;
-}
-
-// The files' match as a folder of web pages for competitors; prints the stage pages written.
-int PublishCommand(const Arguments& a) {
-    if (a.Operands.size() < 2) BadUsage("publish takes FILE... and OUTDIR");
-    const std::string& out = a.Operands.back();
-    const std::vector<std::string> files(a.Operands.begin(), a.Operands.end() - 1);
-    RequireInputFiles(files);
-    if (KindOf(out) != Kind::Other)
-        BadUsage("'" + out + "' is a stage or match file: the last operand is the folder to write");
-    if (const int status = CheckReadable(files)) return status;
-    Session session(a.InstallDir);
-    if (!OpenAll(session, files, out)) return kExitRefused;
-    Workspace& ws = *session.Ws;
-    OffscreenPictures pictures(ws);
-    PublishOptions options;
-    options.Replace = a.Has("--replace");
-    const PublishResult result = PublishMatch(ws, pictures, out, options);
-    if (!result.Written) return NothingWritten(out, result.Error);
-    for (const std::string& w : result.Warnings) Say(out + ": " + w);
-    Print(Json{{"folder", out}, {"index", "index.html"}, {"stages", result.Pages}});
-    return kExitDone;
-}
-
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"dump",
@@ -1178,14 +544,14 @@ const std::vector<Command>& Commands() {
           {"--size", "WxH", "the largest picture, in its own shape (the view's own)"},
           {"--stage", "K", "the stage to draw (the first)"},
           {"--print", "", "as printed: the darkened picture the booklets take"}},
-         RenderCommand},
+         nullptr},
         {"views",
          "FILE OUTDIR",
          "What the shooter sees from each shooting position of one stage, one PNG each, as JSON.",
          {{"--stage", "K", "the stage (the first)"},
           {"--size", "WxH", "each picture's size (960x540)"},
           {"--print", "", "in the booklets' colours on white"}},
-         ViewsCommand},
+         nullptr},
         {"video",
          "FILE OUT.mp4|OUT.webm",
          "A fly-through of one stage: a turn round the bay, then a walk through its positions.",
@@ -1193,7 +559,7 @@ const std::vector<Command>& Commands() {
           {"--size", "WxH", "the frame, even sizes (1280x720)"},
           {"--fps", "N", "frames a second (30)"},
           {"--seconds", "N", "the length (30)"}},
-         VideoCommand},
+         nullptr},
         {"booklet",
          "profile|construction FILE... OUT.rtf",
          "The profile or construction booklet of the files' stages as RTF.",
@@ -1201,7 +567,7 @@ const std::vector<Command>& Commands() {
           {"--paper", "a4|a3|letter", "the paper (from the locale)"},
           {"--camera", "overview|saved", "the 3D pictures' camera (overview: every target shows)"},
           {"--bitmap-fallback", "", "also a bitmap copy of every picture, for older word processors"}},
-         BookletCommand},
+         nullptr},
         {"plan",
          "FILE OUT.pdf|OUT.svg",
          "The plan of one stage to scale on a sheet of paper, as PDF or SVG.",
@@ -1211,7 +577,7 @@ const std::vector<Command>& Commands() {
           {"--portrait", "", "the sheet upright (whichever way shows the whole stage)"},
           {"--landscape", "", "the sheet across"},
           {"--allow-cut", "", "write a plan its scale cuts, cut at the frame (refused)"}},
-         PlanCommand},
+         nullptr},
         {"pack",
          "FILE... OUT.pdf",
          "The match pack as one PDF: cover, a briefing and a build sheet per stage, the stock list.",
@@ -1220,17 +586,17 @@ const std::vector<Command>& Commands() {
           {"--camera", "overview|saved",
            "the briefings' 3D pictures: every target in view, or the stage's own (overview)"},
           {"--checks", "", "a box of the stage-check findings on each briefing"}},
-         PackCommand},
+         nullptr},
         {"gltf",
          "FILE OUT.glb",
          "One stage in 3D as binary glTF for other tools: metres, Y up, a named node per prop.",
          {{"--stage", "K", "the stage to write (the first)"}},
-         GltfCommand},
+         nullptr},
         {"publish",
          "FILE... OUTDIR",
          "The match as a folder of web pages for competitors: briefing, plan, picture and 3D view.",
          {{"--replace", "", "replace an existing OUTDIR whole (refused)"}},
-         PublishCommand},
+         nullptr},
     };
     return commands;
 }
@@ -1337,16 +703,17 @@ int Run(const std::vector<std::string>& args) {
     if (!command) return Usage(nullptr, "no command '" + args[at] + "'");
     rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
     try {
-        return command->Run(Parse(*command, rest));
+        const Arguments parsed = Parse(*command, rest);
+        return command->Run ? command->Run(parsed) : RunDrawCommand(command->Name, parsed);
     } catch (const UsageError& e) {
         return Usage(command, e.Why);
     }
 }
 
 } // namespace
-} // namespace mervanto
+} // namespace mervanto::tool
 
 int main(int argc, char** argv) {
     mervanto::RemoveTemporaryOnSignals();
-    return mervanto::Run(std::vector<std::string>(argv + 1, argv + argc));
+    return mervanto::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

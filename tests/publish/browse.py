@@ -199,6 +199,7 @@ def open_page(browser, base, page, shot=None):
                 inline: [...document.scripts].filter(s => !s.src).length,
                 elements: [...document.querySelectorAll('main *, header *')].map(e => e.tagName.toLowerCase()),
                 buttons: [...document.querySelectorAll('#view-buttons button')].map(b => b.textContent),
+                texts: Number(document.documentElement.getAttribute('data-view-texts')),
                 view: {x: box.left + scrollX, y: box.top + scrollY, width: box.width, height: box.height}};
     })()""")["result"]["value"]
     v = page_facts["view"]
@@ -307,6 +308,8 @@ def check_folder(browser, folder, texts, pages, shot=None):
                 seen = colours(picture)
                 if len(seen) < 16:
                     fail(where + ": the 3D view shows %d colours" % len(seen))
+                if not facts["texts"]:
+                    fail(where + ": the 3D view writes no target numbers")
                 if not facts["walked"]:
                     fail(where + ": walking forward does not change the view")
                 if not facts["hover"]:

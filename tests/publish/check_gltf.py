@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """mervanto-tool gltf on every stage of the given files: a binary glTF 2.0 whose JSON and buffer
 are whole, every prop of the stage file a named node at its place in metres (Y up, downrange -Z)
-within 1 cm, every mesh's positions inside its accessor's bounds.
+within 1 cm, every mesh's positions inside its accessor's bounds, and the numbers the 3D view writes
+above targets among the texts of their nodes.
 
 check_gltf.py TOOL DATA WORK FILE..."""
 import json, os, struct, subprocess, sys
@@ -52,6 +53,7 @@ def main():
             if len(set(names)) != len(names) or "" in names:
                 fail("%s: node names not unique and given: %s" % (out, names))
             props = [n for n in nodes if n.get("extras", {}).get("type") != "Bay"]
+            numbered = 0
             if len(props) != len(stage["props"]):
                 fail("%s: %d prop nodes for %d props" % (out, len(props), len(stage["props"])))
             for prop, node in zip(stage["props"], props):
@@ -61,6 +63,18 @@ def main():
                     fail("%s: %s at %s, the file puts it at %s" % (out, node["name"], got, want))
                 if prop["ObjectName"] not in node["name"]:
                     fail("%s: node %r does not name its type %r" % (out, node["name"], prop["ObjectName"]))
+                texts = node.get("extras", {}).get("texts", [])
+                for t in texts:
+                    if not t["text"] or t["ems"] <= 0 or max(abs(c) for c in t["at"]) > 3 or \
+                            not 0.01 < sum(c * c for c in t["up"]) ** 0.5 < 1:
+                        fail("%s: %s has a text %s" % (out, node["name"], t))
+                if prop.get("Scored") and prop.get("On", 0) > 0 and texts:
+                    label = node["name"].split(" ")[0]
+                    if label not in [t["text"] for t in texts]:
+                        fail("%s: %s writes %s, not its number %r" % (out, node["name"], texts, label))
+                    numbered += 1
+            if any(p.get("Scored") for p in stage["props"]) and not numbered:
+                fail("%s: no target's number is written" % out)
             drawn = 0
             for node in nodes:
                 if "mesh" not in node:
