@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QMessageBox>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QThread>
@@ -52,8 +53,8 @@ public:
 // built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX contexts may be
 // made off the GUI thread. Nothing else may touch GL until the thread has ended, so the views'
 // canvases are held without their GL windows till then, while every other part of every window
-// comes up. The context stays as the root of the views' share group, so that their glyph lists are
-// compiled once.
+// comes up. The context stays as the root of the views' share group and compiles their glyph
+// lists there, off the GUI thread.
 class GlDriverAside {
 public:
     GlDriverAside() {
@@ -62,13 +63,23 @@ public:
         shared_ = std::make_unique<QOpenGLContext>();
         shared_->setFormat(mervanto::ViewSurfaceFormat());
         mervanto::GlCanvas::shareWith(shared_.get());
-        thread_.reset(QThread::create([context = shared_.get(), gui = QThread::currentThread()] {
-            context->create();
-            context->moveToThread(gui);
+        thread_.reset(QThread::create([this, gui = QThread::currentThread()] {
+            if (shared_->create()) {
+                // The glyph lists too, on a pixel buffer: the views find them made.
+                QOffscreenSurface surface;
+                surface.setFormat(shared_->format());
+                surface.create();
+                if (shared_->makeCurrent(&surface)) {
+                    glyphLists_ = mervanto::BuildViewGlyphLists();
+                    shared_->doneCurrent();
+                }
+            }
+            shared_->moveToThread(gui);
         }));
         shared_->moveToThread(thread_.get());
         QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
             thread_->wait();
+            mervanto::GlCanvas::shareGlyphLists(glyphLists_);
             mervanto::GlCanvas::showHeldSurfaces();
         });
         thread_->start();
@@ -80,7 +91,8 @@ public:
 private:
     std::unique_ptr<QOpenGLContext> shared_; // outlives every view: declared before the windows
     std::unique_ptr<QThread> thread_;
-    QObject guard_; // the thread's end reaches no loader that has gone
+    unsigned glyphLists_ = 0; // in shared_'s group, written by the thread
+    QObject guard_;           // the thread's end reaches no loader that has gone
 };
 
 constexpr const char* kHelp =

@@ -123,6 +123,10 @@ void GlCanvas::shareWith(QOpenGLContext* root) {
     g_sharedGlyphLists = 0;
 }
 
+void GlCanvas::shareGlyphLists(unsigned lists) {
+    g_sharedGlyphLists = lists;
+}
+
 unsigned GlCanvas::glyphLists() {
     // Only the root's group is known to live as long as the program; a context that could not
     // join it has lists of its own.

@@ -47,6 +47,8 @@ public:
     // Canvases made after this share their contexts' objects with root's (which must outlive them);
     // the view font's lists are then compiled in the first of them only.
     static void shareWith(QOpenGLContext* root);
+    // The view font's lists, made in root's group before any canvas starts; 0 for none made.
+    static void shareGlyphLists(unsigned lists);
     // The view font's glyph lists in the current context (BuildViewGlyphLists), or those of the
     // share group when a canvas of the group has compiled them; 0 when none could be made.
     unsigned glyphLists();
