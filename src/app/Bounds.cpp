@@ -186,6 +186,10 @@ void HoldPropRow(Holding& h, Prop& p, const PropType& type, const TypeBounds& tb
             if (!range) return;
             float& v = p.*f.Ref.Float;
             constexpr bool across = f.Ref.Float == &Prop::X;
+            // Nearly every place of a file is within reach: one test, no note.
+            if (across ? v >= bay.MinX - kBayReach && v <= bay.MaxX + kBayReach
+                       : v >= bay.MinZ - kBayReach && v <= bay.MaxZ + kBayReach)
+                return;
             float x = across ? v : bay.MinX, z = across ? bay.MinZ : v;
             HoldNearBay(bay, x, z);
             const float to = across ? x : z;

@@ -34,44 +34,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Decimal mantissas of at most this many digits, and these powers of ten, are exact doubles.
-constexpr int kExactDigits = 15;
-constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The numbers the files hold ("-12.50"): a sign or none, then at most 15 digits with at most one
-// separator among or around them, and nothing else. Both the digits and the power of ten are exact
-// doubles, so the one rounding of the division gives what the full conversion gives.
 // Either decimal separator reads, whichever one the user's setting shows: a "2.5" typed with the
 // decimal comma on is 2.5, not an error.
 bool IsSeparator(char c) {
     return c == '.' || c == ',';
-}
-
-bool ShortDecimal(std::string_view s, double& value) {
-    const char* p = s.data();
-    const char* const end = p + s.size();
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = -1; // none before the separator
-    for (; p < end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit < 10) {
-            mantissa = mantissa * 10 + digit;
-            ++digits;
-            if (decimals >= 0) ++decimals;
-        } else if (IsSeparator(*p) && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || digits > kExactDigits) return false;
-    const double v = static_cast<double>(mantissa) / kPowersOfTen[std::max(decimals, 0)];
-    value = negative ? -v : v;
-    return true;
 }
 
 // Decimal digits of |value| rounded to `decimals` places, halves away from zero: the integer
@@ -190,6 +156,7 @@ double ParseNumber(std::string_view text) {
 }
 
 std::int32_t ParseInteger(std::string_view text) {
+    if (std::int32_t v; ShortInteger(text, v)) return v;
     const std::string_view s = TrimBlanks(text);
     std::size_t i = 0;
     bool negative = false;

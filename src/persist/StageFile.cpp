@@ -64,7 +64,8 @@ std::string Flag(std::uint8_t v) {
 
 // Number conversions of the readers: '.' is the separator while they run.
 float FileFloat(std::string_view text) {
-    const double v = ParseNumber(text);
+    double v;
+    if (!ShortDecimal(text, v)) v = ParseNumber(text);
     const float f = static_cast<float>(v);
     if (!std::isfinite(f))
         throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
@@ -72,13 +73,16 @@ float FileFloat(std::string_view text) {
 }
 
 std::int32_t FileTruncated(std::string_view text) {
-    const double v = std::trunc(ParseNumber(text));
+    double parsed;
+    if (!ShortDecimal(text, parsed)) parsed = ParseNumber(text);
+    const double v = std::trunc(parsed);
     if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
         throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
     return static_cast<std::int32_t>(v);
 }
 
 std::int32_t IntegerOrZero(std::string_view text) {
+    if (std::int32_t v; ShortInteger(text, v)) return v;
     try {
         return ParseInteger(text);
     } catch (const ConversionError&) {
@@ -92,7 +96,9 @@ std::uint8_t LowBitOrZero(std::string_view text) {
 
 // A "P" key's two digits; a key outside 0..31 means P00.
 int ParamKey(std::string_view field) {
-    const std::int32_t k = ParseInteger(From(field, 2, 2));
+    const std::string_view digits = From(field, 2, 2);
+    std::int32_t k;
+    if (!ShortInteger(digits, k)) k = ParseInteger(digits);
     return k >= 0 && k < kParamSlots ? k : 0;
 }
 
@@ -390,12 +396,6 @@ std::string FileTimeText(const std::filesystem::path& path) {
 }
 
 } // namespace
-
-std::string_view From(std::string_view s, std::size_t c, std::size_t max) {
-    if (c == 0) c = 1;
-    if (c - 1 >= s.size()) return {};
-    return s.substr(c - 1, max);
-}
 
 std::string TextFrom(std::string_view s, std::size_t c, std::size_t max) {
     return std::string(TextViewFrom(s, c, max));

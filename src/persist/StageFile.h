@@ -232,8 +232,13 @@ void InstructionsExtension(FileReader& r, std::string_view s);
 void StartPositionExtension(FileReader& r, std::string_view s);
 } // namespace lines
 
-// s from 1-based position c, at most max characters; empty past the end.
-std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos);
+// s from 1-based position c, at most max characters; empty past the end. Inline: the readers cut
+// every value of a file with it.
+inline std::string_view From(std::string_view s, std::size_t c, std::size_t max = std::string_view::npos) {
+    if (c == 0) c = 1;
+    if (c - 1 >= s.size()) return {};
+    return s.substr(c - 1, max);
+}
 // A text item as the readers take it: From, without the blanks a cut may leave at its end (the next
 // read of the line would trim them), so what is written is what comes back.
 std::string TextFrom(std::string_view s, std::size_t c, std::size_t max);

@@ -64,28 +64,26 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     return 0;
 }
 
-// The file and face index fontconfig matches to the pattern; false when it matches nothing.
+// The file and face index fontconfig matches to the pattern; false when it matches nothing. The
+// default configuration is the one the windows' own fonts come from, so it is read once a process.
 bool FindFace(const std::string& pattern, std::string& file, int& index) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
+    if (!FcInit()) return false;
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!wanted) return false;
     bool found = false;
-    if (wanted) {
-        FcConfigSubstitute(config, wanted, FcMatchPattern);
-        FcDefaultSubstitute(wanted);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
-            FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-                file = reinterpret_cast<const char*>(path);
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-                found = true;
-            }
-            FcPatternDestroy(match);
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, wanted, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+            file = reinterpret_cast<const char*>(path);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+            found = true;
         }
-        FcPatternDestroy(wanted);
+        FcPatternDestroy(match);
     }
-    FcConfigDestroy(config);
+    FcPatternDestroy(wanted);
     return found;
 }
 

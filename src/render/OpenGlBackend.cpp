@@ -154,70 +154,92 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
 
 namespace {
 
-// Tessellator output goes straight into the list being compiled.
-void CALLBACK TessBegin(GLenum type) {
-    glBegin(type);
-}
-void CALLBACK TessEnd() {
-    glEnd();
-}
-void CALLBACK TessVertex(void* data) {
-    glVertex3dv(static_cast<const GLdouble*>(data));
+// The tessellator's triangles of one glyph, gathered with no GL context current.
+struct TessOut {
+    GlyphTriangles* Glyph;
+    std::deque<std::array<GLdouble, 3>> Combined; // keeps its elements in place
+};
+
+void CALLBACK TessBegin(GLenum, void*) {}
+void CALLBACK TessEnd(void*) {}
+void CALLBACK TessVertex(void* vertex, void* data) {
+    const auto* p = static_cast<const GLdouble*>(vertex);
+    static_cast<TessOut*>(data)->Glyph->Corners.push_back({p[0], p[1]});
 }
 // Registering an edge-flag callback makes the tessellator emit plain triangles only.
-void CALLBACK TessEdgeFlag(GLboolean) {}
-void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* store) {
-    auto* pool = static_cast<std::deque<std::array<GLdouble, 3>>*>(store);
-    pool->push_back({coords[0], coords[1], coords[2]});
-    *out = pool->back().data();
+void CALLBACK TessEdgeFlag(GLboolean, void*) {}
+void CALLBACK TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
+    auto& pool = static_cast<TessOut*>(data)->Combined;
+    pool.push_back({coords[0], coords[1], coords[2]});
+    *out = pool.back().data();
 }
 
 } // namespace
 
-unsigned BuildViewGlyphLists() {
-    return BuildGlyphLists(ViewGlyphs());
-}
-
-unsigned BuildGlyphLists(const GlyphSet& glyphs) {
-    const GLuint base = glGenLists(kGlyphCount);
-    if (base == 0) return 0;
+GlyphMeshes TessellateGlyphs(const GlyphSet& glyphs) {
+    GlyphMeshes meshes;
     GLUtesselator* tess = gluNewTess();
-    if (!tess) {
-        glDeleteLists(base, kGlyphCount);
-        return 0;
-    }
+    if (!tess) return meshes;
     using Callback = void(CALLBACK*)();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(TessBegin));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(TessEnd));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(TessVertex));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(TessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(TessBegin));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<Callback>(TessEnd));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(TessVertex));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(TessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(TessCombine));
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     gluTessNormal(tess, 0, 0, 1);
     for (int c = 0; c < kGlyphCount; ++c) {
         const GlyphOutline& glyph = glyphs[c];
-        std::deque<std::array<GLdouble, 3>> points, combined; // both keep their elements in place
+        meshes[c].Advance = glyph.Advance;
+        if (glyph.Contours.empty()) continue;
+        TessOut out{&meshes[c], {}};
+        std::deque<std::array<GLdouble, 3>> points; // keeps its elements in place
+        gluTessBeginPolygon(tess, &out);
+        for (const auto& contour : glyph.Contours) {
+            gluTessBeginContour(tess);
+            for (const auto& p : contour) {
+                points.push_back({p[0], p[1], 0});
+                gluTessVertex(tess, points.back().data(), points.back().data());
+            }
+            gluTessEndContour(tess);
+        }
+        gluTessEndPolygon(tess);
+    }
+    gluDeleteTess(tess);
+    return meshes;
+}
+
+const GlyphMeshes& ViewGlyphMeshes() {
+    static const GlyphMeshes meshes = TessellateGlyphs(ViewGlyphs());
+    return meshes;
+}
+
+unsigned BuildViewGlyphLists() {
+    return BuildGlyphLists(ViewGlyphMeshes());
+}
+
+unsigned BuildGlyphLists(const GlyphSet& glyphs) {
+    return BuildGlyphLists(TessellateGlyphs(glyphs));
+}
+
+unsigned BuildGlyphLists(const GlyphMeshes& meshes) {
+    const GLuint base = glGenLists(kGlyphCount);
+    if (base == 0) return 0;
+    for (int c = 0; c < kGlyphCount; ++c) {
+        const GlyphTriangles& glyph = meshes[c];
         glNewList(base + c, GL_COMPILE);
         // Flat one-sided glyphs: keep them visible whatever culling the drawing left on.
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_CULL_FACE);
-        if (!glyph.Contours.empty()) {
-            gluTessBeginPolygon(tess, &combined);
-            for (const auto& contour : glyph.Contours) {
-                gluTessBeginContour(tess);
-                for (const auto& p : contour) {
-                    points.push_back({p[0], p[1], 0});
-                    gluTessVertex(tess, points.back().data(), points.back().data());
-                }
-                gluTessEndContour(tess);
-            }
-            gluTessEndPolygon(tess);
+        if (!glyph.Corners.empty()) {
+            glBegin(GL_TRIANGLES);
+            for (const auto& p : glyph.Corners) glVertex3d(p[0], p[1], 0);
+            glEnd();
         }
         glPopAttrib();
         glTranslated(glyph.Advance, 0, 0);
         glEndList();
     }
-    gluDeleteTess(tess);
     return base;
 }
 

@@ -68,13 +68,27 @@ int PickInSelectionMode(const PickRequest& request, const std::function<void()>&
 // The name of the nearest hit record; -1 when there is none or hitCount is negative.
 int NearestHitName(const std::uint32_t* buffer, int bufferWords, int hitCount);
 
+// A glyph as plain triangles, three corners each, in ems, and its advance.
+struct GlyphTriangles {
+    std::vector<std::array<double, 2>> Corners;
+    double Advance = 0;
+};
+using GlyphMeshes = std::array<GlyphTriangles, kGlyphCount>;
+
+// The outlines cut into triangles by the tessellator. Plain triangles, since Mesa's selection mode
+// crashed on the tessellator's fans and strips. No GL context is needed.
+GlyphMeshes TessellateGlyphs(const GlyphSet& glyphs);
+// The view font (ViewGlyphs) tessellated once for the process; safe to ask from any thread, so the
+// program starts it on one of its own before the windows need it.
+const GlyphMeshes& ViewGlyphMeshes();
+
 // Compiles 128 lists of filled glyphs into the current context, each ending with a translate by
-// its advance so that a text is one CallLists. The glyphs are plain triangles (Mesa's selection
-// mode crashed on the tessellator's fans and strips) drawn with face culling off, since the plan's
-// range outline leaves culling on. Returns the base list, 0 when none could be made.
+// its advance so that a text is one CallLists. The glyphs are drawn with face culling off, since
+// the plan's range outline leaves culling on. Returns the base list, 0 when none could be made.
+unsigned BuildGlyphLists(const GlyphMeshes& meshes);
 unsigned BuildGlyphLists(const GlyphSet& glyphs);
-// The lists of the view font (ViewGlyphs) in the current context: what both views and the
-// offscreen pictures write their texts with.
+// The lists of the view font in the current context: what both views and the offscreen pictures
+// write their texts with.
 unsigned BuildViewGlyphLists();
 
 // ---- The fixed-function state around a view's drawing, shared by the view windows and the

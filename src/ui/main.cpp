@@ -2,6 +2,7 @@
 // start-up reset and the message loop; what reaches the loop is shown and the program goes on.
 #include "app/Version.h"
 #include "persist/AtomicFile.h"
+#include "render/OpenGlBackend.h"
 #include "ui/DialogKit.h"
 #include "ui/FirstFrames.h"
 #include "ui/MainWindow.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,21 +48,25 @@ public:
 };
 
 // The process's first GL context loads the GL driver and sets up its screen, the largest single
-// cost of start-up. A throw-away context made on a thread does that while the splash and the main
-// window are built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX
-// contexts may be made off the GUI thread. Nothing else may touch GL until the thread has ended,
-// so the views' canvases are held without their GL windows till then, while every other part of
-// every window comes up.
+// cost of start-up. That context is made on a thread while the splash and the main window are
+// built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX contexts may be
+// made off the GUI thread. Nothing else may touch GL until the thread has ended, so the views'
+// canvases are held without their GL windows till then, while every other part of every window
+// comes up. The context stays as the root of the views' share group, so that their glyph lists are
+// compiled once.
 class GlDriverAside {
 public:
     GlDriverAside() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         mervanto::GlCanvas::holdSurfaces();
-        thread_.reset(QThread::create([] {
-            QOpenGLContext context;
-            context.setFormat(mervanto::ViewSurfaceFormat());
-            context.create();
+        shared_ = std::make_unique<QOpenGLContext>();
+        shared_->setFormat(mervanto::ViewSurfaceFormat());
+        mervanto::GlCanvas::shareWith(shared_.get());
+        thread_.reset(QThread::create([context = shared_.get(), gui = QThread::currentThread()] {
+            context->create();
+            context->moveToThread(gui);
         }));
+        shared_->moveToThread(thread_.get());
         QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
             thread_->wait();
             mervanto::GlCanvas::showHeldSurfaces();
@@ -72,6 +78,7 @@ public:
     }
 
 private:
+    std::unique_ptr<QOpenGLContext> shared_; // outlives every view: declared before the windows
     std::unique_ptr<QThread> thread_;
     QObject guard_; // the thread's end reaches no loader that has gone
 };
@@ -113,6 +120,9 @@ int AnswerEarly(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int answered = AnswerEarly(argc, argv); answered >= 0) return answered;
     mervanto::RemoveTemporaryOnSignals();
+    // The views' texts: fontconfig, FreeType and the tessellator need no window, so they run while
+    // Qt and the X connection start, and the views' first paints only compile the lists.
+    const std::jthread glyphs([] { mervanto::ViewGlyphMeshes(); });
     QSurfaceFormat::setDefaultFormat(mervanto::ViewSurfaceFormat());
 
     MervantoApplication app(argc, argv);

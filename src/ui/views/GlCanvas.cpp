@@ -3,6 +3,8 @@
 // positions for unprojection, and the start-up hold on the GL windows.
 #include "ui/views/GlCanvas.h"
 
+#include "render/OpenGlBackend.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QOpenGLWindow>
@@ -29,6 +31,8 @@ QSurfaceFormat ViewSurfaceFormat() {
 namespace {
 
 bool g_holdSurfaces = false;
+QOpenGLContext* g_shareRoot = nullptr;
+unsigned g_sharedGlyphLists = 0; // in g_shareRoot's group
 
 std::vector<QPointer<QWidget>>& HeldContainers() {
     static std::vector<QPointer<QWidget>> held;
@@ -43,7 +47,9 @@ std::vector<QPointer<QWidget>>& HeldContainers() {
 // widget, to reach the view window as a widget's keys do.
 class GlCanvas::Surface final : public QOpenGLWindow {
 public:
-    explicit Surface(GlCanvas& canvas) : canvas_(canvas) { setFormat(ViewSurfaceFormat()); }
+    explicit Surface(GlCanvas& canvas) : QOpenGLWindow(g_shareRoot), canvas_(canvas) {
+        setFormat(ViewSurfaceFormat());
+    }
 
 protected:
     bool event(QEvent* event) override {
@@ -110,6 +116,21 @@ void GlCanvas::showHeldSurfaces() {
     for (const QPointer<QWidget>& container : HeldContainers())
         if (container) container->show();
     HeldContainers().clear();
+}
+
+void GlCanvas::shareWith(QOpenGLContext* root) {
+    g_shareRoot = root;
+    g_sharedGlyphLists = 0;
+}
+
+unsigned GlCanvas::glyphLists() {
+    // Only the root's group is known to live as long as the program; a context that could not
+    // join it has lists of its own.
+    const bool shared = g_shareRoot && context()->shareGroup() == g_shareRoot->shareGroup();
+    if (shared && g_sharedGlyphLists) return g_sharedGlyphLists;
+    const unsigned lists = BuildViewGlyphLists();
+    if (shared) g_sharedGlyphLists = lists;
+    return lists;
 }
 
 QOpenGLContext* GlCanvas::context() const {

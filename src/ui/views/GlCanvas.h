@@ -44,6 +44,12 @@ public:
     // until showHeldSurfaces, so that no GL surface is made before GL may be used.
     static void holdSurfaces();
     static void showHeldSurfaces();
+    // Canvases made after this share their contexts' objects with root's (which must outlive them);
+    // the view font's lists are then compiled in the first of them only.
+    static void shareWith(QOpenGLContext* root);
+    // The view font's glyph lists in the current context (BuildViewGlyphLists), or those of the
+    // share group when a canvas of the group has compiled them; 0 when none could be made.
+    unsigned glyphLists();
 
     // Pointer position in framebuffer pixels, y down.
     QPoint pixelPos(const QMouseEvent* event) const;

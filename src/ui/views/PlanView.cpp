@@ -102,7 +102,7 @@ void TPlanView::syncRulerButtons() {
 
 void TPlanView::canvasInit() {
     if (!contextUsable(false)) return;
-    ws_.Caches.PlanFontListBase = BuildViewGlyphLists();
+    ws_.Caches.PlanFontListBase = canvas_->glyphLists();
     InitViewState(false);
     contextReady_ = true;
 }

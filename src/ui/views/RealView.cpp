@@ -207,7 +207,7 @@ void TRealView::formResize() {
 
 void TRealView::canvasInit() {
     if (!contextUsable(true)) return;
-    ws_.Caches.RealFontListBase = BuildViewGlyphLists();
+    ws_.Caches.RealFontListBase = canvas_->glyphLists();
     InitViewState(true);
     SetLighting(ws_.Match.Current().View.Lighting != 0);
     contextReady_ = true;
