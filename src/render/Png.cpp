@@ -1,7 +1,7 @@
 // The PNG encoding: the picture's rows in the smallest form that keeps every pixel (grey when all
 // are grey, a palette when there are at most 256 colours, else RGB), unfiltered, deflated whole
-// with libdeflate (as small as zlib's default in less than half its time), then written as the
-// file's chunks. Drawings are mostly flat colour: most pictures take one byte a pixel.
+// with libdeflate (within a few per cent of zlib's default size in a third of its time), then
+// written as the file's chunks. Drawings are mostly flat colour: most take one byte a pixel.
 #include "render/Png.h"
 
 #include <libdeflate.h>
@@ -17,8 +17,9 @@ namespace mervanto {
 
 namespace {
 
-// libdeflate's own default: a higher level takes much longer for a few per cent.
-constexpr int kDeflateLevel = 6;
+// On booklet pictures a few per cent larger than libdeflate's default level 6 in four-fifths of its
+// time, which is what two cores notice; higher levels take much longer for less.
+constexpr int kDeflateLevel = 4;
 
 // A pixel's colour as 0xRRGGBB, whatever the picture's layout.
 std::uint32_t ColourAt(const std::uint8_t* p, bool bgr) {

@@ -44,6 +44,7 @@ TEST(Png, SmallestFormThatKeepsEveryPixel) {
         RowOrder Rows;
         std::function<std::uint32_t(int, int)> Rgb;
         int ColourType;
+        int Width = 97, Height = 33; // rows that do not end on a run's or a word's end
     };
     const auto grey = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) % 256) * 0x010101; };
     // Runs of one colour, the colours coming back out of the order they were first seen in.
@@ -66,11 +67,21 @@ TEST(Png, SmallestFormThatKeepsEveryPixel) {
          [&](int x, int y) { return x == 40 && y == 9 ? 0xff0000u : grey(x, y); }, PNG_COLOR_TYPE_RGB},
         {"RGBA, alpha dropped", PixelFormat::Rgba32, RowOrder::TopDown, colours(12), PNG_COLOR_TYPE_PALETTE},
         {"RGBA greys", PixelFormat::Rgba32, RowOrder::BottomUp, grey, PNG_COLOR_TYPE_GRAY},
+        {"one pixel", PixelFormat::Bgr24, RowOrder::BottomUp, [](int, int) { return 0x2060a0u; },
+         PNG_COLOR_TYPE_PALETTE, 1, 1},
+        // Noise deflates to more than one data chunk.
+        {"noise", PixelFormat::Bgr24, RowOrder::BottomUp,
+         [](int x, int y) {
+             return (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) * 2246822519u >> 8;
+         },
+         PNG_COLOR_TYPE_RGB, 800, 500},
+        {"narrower than a word", PixelFormat::Bgr24, RowOrder::BottomUp, colours(257), PNG_COLOR_TYPE_PALETTE,
+         2, 5},
     };
-    constexpr int kWidth = 97, kHeight = 33;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::ostringstream out;
+        const int kWidth = c.Width, kHeight = c.Height;
         ASSERT_TRUE(WritePng(out, Painted(kWidth, kHeight, c.Format, c.Rows, c.Rgb)));
         const std::string png = out.str();
         ASSERT_GT(png.size(), 26u);
