@@ -21,12 +21,16 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+// After Qt: Xlib's macros (KeyPress, Expose, None...) would rename Qt's own names.
+#include <GL/glx.h>
 
 namespace {
 
@@ -48,6 +52,14 @@ public:
     }
 };
 
+// Where Qt trusts no GLX pixel buffer it makes a hidden window for an offscreen surface instead,
+// which must not happen off the GUI thread; the vendors are Qt's own list.
+bool PixelBuffersTrusted() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const char* vendor = x11 && x11->display() ? glXGetClientString(x11->display(), GLX_VENDOR) : nullptr;
+    return vendor && std::strcmp(vendor, "ATI") != 0 && std::strcmp(vendor, "Chromium") != 0;
+}
+
 // The process's first GL context loads the GL driver and sets up its screen, the largest single
 // cost of start-up. That context is made on a thread while the splash and the main window are
 // built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX contexts may be
@@ -64,7 +76,7 @@ public:
         shared_->setFormat(mervanto::ViewSurfaceFormat());
         mervanto::GlCanvas::shareWith(shared_.get());
         thread_.reset(QThread::create([this, gui = QThread::currentThread()] {
-            if (shared_->create()) {
+            if (shared_->create() && PixelBuffersTrusted()) {
                 // The glyph lists too, on a pixel buffer: the views find them made.
                 QOffscreenSurface surface;
                 surface.setFormat(shared_->format());
