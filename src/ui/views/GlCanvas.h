@@ -45,7 +45,7 @@ public:
     static void holdSurfaces();
     static void showHeldSurfaces();
     // Canvases made after this share their contexts' objects with root's (which must outlive them);
-    // the view font's lists are then compiled in the first of them only.
+    // the view font's lists are then compiled once for all of them.
     static void shareWith(QOpenGLContext* root);
     // The view font's lists, made in root's group before any canvas starts; 0 for none made.
     static void shareGlyphLists(unsigned lists);
