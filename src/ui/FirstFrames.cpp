@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <time.h>
 #include <unistd.h>
 
 namespace mervanto {
@@ -31,6 +32,11 @@ public:
             QTimer::singleShot(0, this, std::move(instead));
             return;
         }
+        // The start-up bench times to here: what the exit then tears down is not start-up.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        std::printf("first frames at %lld ns\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fflush(nullptr);
         ::_exit(0);
     }
