@@ -18,6 +18,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,6 +185,22 @@ int VideoCommand(const Arguments& a) {
     return kExitDone;
 }
 
+// Writes out safely through offscreen pictures, the current stage put back after; a picture that
+// could not be drawn fails the command.
+int WriteWithPictures(Workspace& ws, const std::string& out,
+                      const std::function<bool(std::ostream&, PictureSource&)>& write) {
+    OffscreenPictures pictures(ws);
+    const int current = ws.Match.CurrentStage;
+    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+        if (!write(o, pictures)) o.setstate(std::ios::failbit);
+    });
+    ws.Match.CurrentStage = current;
+    ws.Ranges.LinesStale = true;
+    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
+    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
+    return kExitDone;
+}
+
 // A booklet of the files' stages (all, or the listed ones) with offscreen pictures.
 int BookletCommand(const Arguments& a) {
     if (a.Operands.empty() || (a.Operands[0] != "profile" && a.Operands[0] != "construction"))
@@ -217,17 +234,11 @@ int BookletCommand(const Arguments& a) {
         for (int i = 0; i < stages.Count; ++i)
             stages.Ticked[i] = std::find(listed.begin(), listed.end(), stages.Slots[i]) != listed.end();
     }
-    OffscreenPictures pictures(ws);
-    const int current = ws.Match.CurrentStage;
-    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
+    return WriteWithPictures(ws, out, [&](std::ostream& o, PictureSource& pictures) {
         profile ? WriteProfileBooklet(o, ws, stages, pictures)
                 : WriteConstructionBooklet(o, ws, stages, pictures);
+        return true;
     });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    return kExitDone;
 }
 
 // The plan of stage K (the first stage read when none is given) as a PDF or SVG sheet; prints the
@@ -343,16 +354,9 @@ int PackCommand(const Arguments& a) {
     options.Paper = paper ? *paper : PaperInUse(ws.Settings);
     options.Camera = camera == "saved" ? PictureCamera::Saved : PictureCamera::Overview;
     options.Checks = a.Has("--checks");
-    OffscreenPictures pictures(ws);
-    const int current = ws.Match.CurrentStage;
-    const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
-        if (!WriteMatchPack(o, ws, options, pictures)) o.setstate(std::ios::failbit);
+    return WriteWithPictures(ws, out, [&](std::ostream& o, PictureSource& pictures) {
+        return WriteMatchPack(o, ws, options, pictures);
     });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
-    if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
-    return kExitDone;
 }
 
 // One stage's 3D drawing as a binary glTF (metres, Y up, a named node per prop).
