@@ -49,6 +49,13 @@ std::array<int, 3> ColourKey(const Rgb& c) {
             static_cast<int>(std::lround(c.B * 255))};
 }
 
+// A colour key as "#rrggbb": a material's name, a text's colour.
+std::string HexColour(const std::array<int, 3>& c) {
+    char name[32]; // room for any int, though a key is three bytes
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", c[0], c[1], c[2]);
+    return name;
+}
+
 void AddPrimitive(const RecordedPrimitive& p, const Vec3& origin, NodeGeometry& node) {
     const auto& v = p.Vertices;
     const std::size_t n = v.size();
@@ -152,9 +159,7 @@ public:
         const auto found = index_.find(colour);
         if (found != index_.end()) return found->second;
         tinygltf::Material m;
-        char name[16];
-        std::snprintf(name, sizeof name, "#%02x%02x%02x", colour[0], colour[1], colour[2]);
-        m.name = name;
+        m.name = HexColour(colour);
         m.pbrMetallicRoughness.baseColorFactor = {colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0,
                                                   1.0};
         m.pbrMetallicRoughness.metallicFactor = 0;
@@ -219,15 +224,12 @@ std::string DrawnCharacters(std::string_view text) {
 // A text as the viewer lays it out again: where its base line starts, one em along the base line
 // and one em up (metres, in the node's frame), how many ems it runs, and its colour.
 tinygltf::Value TextExtra(const std::string& text, const RecordedText& t, const Vec3& origin) {
-    char colour[8];
-    const std::array<int, 3> c = ColourKey(t.Colour);
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", c[0], c[1], c[2]);
     return tinygltf::Value(tinygltf::Value::Object{{"text", Text(text)},
                                                    {"at", Triple((t.Origin - origin) * kMetresPerUnit)},
                                                    {"across", Triple(t.XAxis * kMetresPerUnit)},
                                                    {"up", Triple(t.YAxis * kMetresPerUnit)},
                                                    {"ems", tinygltf::Value(TextAdvance(text))},
-                                                   {"colour", Text(colour)}});
+                                                   {"colour", Text(HexColour(ColourKey(t.Colour)))}});
 }
 
 // The stage's drawing state for one recording, put back when it ends.
