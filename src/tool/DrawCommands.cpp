@@ -26,6 +26,14 @@
 namespace mervanto::tool {
 namespace {
 
+// The --stage given, else the first stage in use; nullopt when the files hold none.
+std::optional<int> ChosenStage(const Workspace& ws, std::optional<int> stage) {
+    if (!stage)
+        for (int s = kStageSlots - 1; s >= 0; --s)
+            if (StageInUse(ws, s)) stage = s;
+    return stage;
+}
+
 // One picture of one stage as a PNG, drawn offscreen with no display.
 int RenderCommand(const Arguments& a) {
     if (a.Operands.size() != 2) BadUsage("render takes FILE and OUT.png");
@@ -54,9 +62,7 @@ int RenderCommand(const Arguments& a) {
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, out)) return kExitRefused;
     Workspace& ws = *session.Ws;
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
+    stage = ChosenStage(ws, stage);
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     OffscreenPictures pictures(ws);
     // The booklets' framing: the plan fitted to the stage, the 3D view from the overview camera or
@@ -83,14 +89,6 @@ PictureSize SizeOption(const Arguments& a, PictureSize fallback) {
     if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
         BadUsage("--size takes WxH, each from 1 to 8192, as 800x600, not '" + text + "'");
     return {*w, *h};
-}
-
-// The --stage given, else the first stage in use; nullopt when the files hold none.
-std::optional<int> ChosenStage(const Workspace& ws, std::optional<int> stage) {
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
-    return stage;
 }
 
 // What the shooter sees from each shooting position of one stage, one PNG each in OUTDIR.
@@ -372,9 +370,7 @@ int GltfCommand(const Arguments& a) {
     Session session(a.InstallDir);
     if (!OpenAll(session, {in}, out)) return kExitRefused;
     Workspace& ws = *session.Ws;
-    if (!stage)
-        for (int s = kStageSlots - 1; s >= 0; --s)
-            if (StageInUse(ws, s)) stage = s;
+    stage = ChosenStage(ws, stage);
     if (!stage || !StageInUse(ws, *stage)) return NoStage(ws, stage.value_or(0));
     const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
         if (!WriteStageGltf(o, ws, *stage)) o.setstate(std::ios::failbit);
