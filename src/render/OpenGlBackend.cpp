@@ -329,6 +329,64 @@ void FinishFrame() {
     glFinish();
 }
 
+void WarmViewContext(bool depthTest, unsigned glyphLists) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    InitViewState(depthTest);
+    LoadProjection(1, 1, 45, 1, 100);
+    ClearView(false);
+    glTranslatef(0, 0, -10);
+    OpenGlBackend gl;
+    // Colours changed between the primitives of one batch, as the drawing does, make the driver
+    // carry a colour with every vertex: other shaders than for one colour for all.
+    const auto draw = [&gl, glyphLists](bool recolour) {
+        gl.Color3ub(200, 180, 160);
+        gl.Begin(Prim::Triangles);
+        gl.Vertex3f(-1, -1, 0);
+        gl.Vertex3f(1, -1, 0);
+        gl.Vertex3f(0, 1, 0);
+        gl.End();
+        if (recolour) gl.Color3f(0, 1, 1);
+        gl.Begin(Prim::Quads);
+        gl.Normal3f(0, 0, 1);
+        gl.Vertex3f(-1, -1, 0);
+        gl.Vertex3f(1, -1, 0);
+        gl.Vertex3f(1, 1, 0);
+        gl.Vertex3f(-1, 1, 0);
+        gl.End();
+        if (recolour) gl.Color3f(1, 1, 0);
+        gl.Begin(Prim::Lines);
+        gl.Vertex3f(-1, -1, 0);
+        gl.Vertex3f(1, 1, 0);
+        gl.End();
+        if (recolour) gl.Color3f(1, 1, 1);
+        gl.Begin(Prim::LineLoop);
+        gl.Vertex3f(-1, -1, 0);
+        gl.Vertex3f(1, -1, 0);
+        gl.Vertex3f(0, 1, 0);
+        gl.End();
+        if (glyphLists != 0) {
+            gl.ListBase(glyphLists);
+            gl.CallLists("A");
+        }
+        glFlush();
+    };
+    for (const bool lit : {false, true}) {
+        if (lit && !depthTest) break;
+        SetLighting(lit);
+        draw(true);
+    }
+    glFinish();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 Picture ReadFramebuffer(int width, int height) {
     Picture picture;
     picture.Width = width;

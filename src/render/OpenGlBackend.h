@@ -120,6 +120,13 @@ SavedView CaptureView();
 Vec3 UnProject(const SavedView& view, double x, double y, double depth);
 void FinishFrame();
 
+// Draws a few primitives into the current surface in each state a view of the kind sets up (depth
+// test and lighting for the 3D view, neither for the plan; triangles with and without normals,
+// lines, and the glyph lists when there are any), then puts every state back as it was. The driver
+// compiles its shaders for a context at its first draws in a state, so a context warmed this way
+// off the GUI thread paints its first picture without that wait.
+void WarmViewContext(bool depthTest, unsigned glyphLists);
+
 // The bound framebuffer object's colour, width x height from its corner, as bottom-up BGR rows
 // once every drawing command has finished.
 Picture ReadFramebuffer(int width, int height);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,49 +63,90 @@ bool PixelBuffersTrusted() {
 
 // The process's first GL context loads the GL driver and sets up its screen, the largest single
 // cost of start-up. That context is made on a thread while the splash and the main window are
-// built, and the views' own contexts then come quickly. Only on X11, where Qt's GLX contexts may be
-// made off the GUI thread. Nothing else may touch GL until the thread has ended, so the views'
-// canvases are held without their GL windows till then, while every other part of every window
-// comes up. The context stays as the root of the views' share group and compiles their glyph
-// lists there, off the GUI thread.
+// built; only on X11, where Qt's GLX contexts may be made off the GUI thread. Nothing else may
+// touch GL while the driver loads, so the views' canvases are held without their GL windows till
+// then, while every other part of every window comes up. The context stays as the root of the
+// views' share group, compiles their glyph lists, and is warmed as the 3D view's own context (a
+// context's first draws compile the driver's shaders for it), while the plan's is made and warmed
+// on a second thread. Each is handed to its view as it is ready: the two warm at once, and the
+// first view paints while the other still warms.
 class GlDriverAside {
 public:
     GlDriverAside() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         mervanto::GlCanvas::holdSurfaces();
-        shared_ = std::make_unique<QOpenGLContext>();
-        shared_->setFormat(mervanto::ViewSurfaceFormat());
-        mervanto::GlCanvas::shareWith(shared_.get());
-        thread_.reset(QThread::create([this, gui = QThread::currentThread()] {
-            if (shared_->create() && PixelBuffersTrusted()) {
-                // The glyph lists too, on a pixel buffer: the views find them made.
+        root_ = std::make_shared<QOpenGLContext>();
+        root_->setFormat(mervanto::ViewSurfaceFormat());
+        mervanto::GlCanvas::shareWith(root_.get());
+        QThread* gui = QThread::currentThread();
+        // The 3D view's context is the root, warmed after the glyph lists it draws with.
+        mervanto::GlCanvas::awaitContext(true);
+        driver_.reset(QThread::create([this, gui] {
+            const bool made = root_->create();
+            const bool usable = made && PixelBuffersTrusted();
+            rootReady_.set_value(usable);
+            post([] { mervanto::GlCanvas::showHeldSurfaces(); });
+            bool warmed = false, listsPosted = false;
+            if (usable) {
                 QOffscreenSurface surface;
-                surface.setFormat(shared_->format());
+                surface.setFormat(root_->format());
                 surface.create();
-                if (shared_->makeCurrent(&surface)) {
+                if (root_->makeCurrent(&surface)) {
                     glyphLists_ = mervanto::BuildViewGlyphLists();
-                    shared_->doneCurrent();
+                    root_->doneCurrent();
+                    post([lists = glyphLists_] { mervanto::GlCanvas::shareGlyphLists(lists); });
+                    listsShared_.set_value();
+                    listsPosted = true;
+                    // The root itself is the 3D view's context: one fewer to make.
+                    warmed = mervanto::GlCanvas::warmContext(*root_, true, surface, glyphLists_);
                 }
             }
-            shared_->moveToThread(gui);
+            if (!listsPosted) listsShared_.set_value();
+            root_->moveToThread(gui);
+            post([this, warmed] { mervanto::GlCanvas::offerContext(true, warmed ? root_ : nullptr); });
         }));
-        shared_->moveToThread(thread_.get());
-        QObject::connect(thread_.get(), &QThread::finished, &guard_, [this] {
-            thread_->wait();
-            mervanto::GlCanvas::shareGlyphLists(glyphLists_);
-            mervanto::GlCanvas::showHeldSurfaces();
-        });
-        thread_->start();
+        root_->moveToThread(driver_.get());
+        // The plan's, beside it once the driver is loaded.
+        mervanto::GlCanvas::awaitContext(false);
+        plan_.reset(QThread::create(
+            [this, gui, ready = rootReady_.get_future(), lists = listsShared_.get_future()]() mutable {
+                std::unique_ptr<QOpenGLContext> view;
+                if (ready.get()) {
+                    QOffscreenSurface surface;
+                    surface.setFormat(mervanto::ViewSurfaceFormat());
+                    surface.create();
+                    view = mervanto::GlCanvas::prepareContext(false, surface, 0, gui);
+                }
+                // After the glyph lists, which the plan draws with too.
+                lists.wait();
+                offer(false, std::move(view));
+            }));
+        driver_->start();
+        plan_->start();
     }
     ~GlDriverAside() {
-        if (thread_) thread_->wait();
+        if (plan_) plan_->wait();
+        if (driver_) driver_->wait();
+        if (root_) mervanto::GlCanvas::shareWith(nullptr); // unused prepared contexts go first
     }
 
 private:
-    std::unique_ptr<QOpenGLContext> shared_; // outlives every view: declared before the windows
-    std::unique_ptr<QThread> thread_;
-    unsigned glyphLists_ = 0; // in shared_'s group, written by the thread
-    QObject guard_;           // the thread's end reaches no loader that has gone
+    // Runs on the GUI thread from its event loop, unless the program has ended by then.
+    template <class F> void post(F f) {
+        QMetaObject::invokeMethod(&guard_, std::move(f), Qt::QueuedConnection);
+    }
+    void offer(bool depthTest, std::unique_ptr<QOpenGLContext> context) {
+        post([depthTest, c = context.release()] {
+            mervanto::GlCanvas::offerContext(depthTest, std::shared_ptr<QOpenGLContext>(c));
+        });
+    }
+
+    std::shared_ptr<QOpenGLContext> root_; // outlives every view: declared before the windows
+    std::promise<bool> rootReady_;         // made, with pixel buffers to warm on
+    std::promise<void> listsShared_;       // posted to the GUI thread, or none to be made
+    std::unique_ptr<QThread> driver_, plan_;
+    unsigned glyphLists_ = 0; // in root_'s group, written by the driver's thread
+    QObject guard_;           // nothing posted reaches a loader that has gone
 };
 
 constexpr const char* kHelp =

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace mervanto {
 namespace {
@@ -112,6 +113,54 @@ TEST_F(PixelProbe, GlyphListsDrawTheLabel) {
     const auto gap = gl.Project(515, 206, -1000);
     EXPECT_EQ(gl.Pixel(int(gap[0]), int(gap[1])), (std::array<int, 3>{0, 0, 0}));
     glDeleteLists(f.ws->Caches.RealFontListBase, kGlyphCount);
+}
+
+// The fixed-function state a view keeps between its paints.
+std::vector<double> ViewState() {
+    std::vector<double> state;
+    for (const GLenum cap :
+         {GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_COLOR_MATERIAL, GL_CULL_FACE, GL_LINE_STIPPLE})
+        state.push_back(glIsEnabled(cap));
+    const auto get = [&state](GLenum name, int count) {
+        std::array<GLdouble, 16> values{};
+        glGetDoublev(name, values.data());
+        state.insert(state.end(), values.begin(), values.begin() + count);
+    };
+    get(GL_CURRENT_COLOR, 4);
+    get(GL_CURRENT_NORMAL, 3);
+    get(GL_COLOR_CLEAR_VALUE, 4);
+    get(GL_VIEWPORT, 4);
+    get(GL_LIST_BASE, 1);
+    get(GL_MATRIX_MODE, 1);
+    get(GL_MODELVIEW_MATRIX, 16);
+    get(GL_PROJECTION_MATRIX, 16);
+    get(GL_SHADE_MODEL, 1);
+    get(GL_LIGHT_MODEL_AMBIENT, 4);
+    get(GL_POLYGON_MODE, 2);
+    get(GL_LINE_WIDTH, 1);
+    return state;
+}
+
+TEST_F(PixelProbe, WarmingAContextLeavesEveryStateAViewKeepsAsItWas) {
+    const unsigned lists = BuildViewGlyphLists();
+    for (const bool lit : {false, true}) {
+        InitViewState(!lit);
+        SetLighting(lit);
+        LoadProjection(kSize, kSize, 30, 1, 500);
+        glTranslatef(1, 2, 3);
+        glEnable(GL_CULL_FACE);
+        glPolygonMode(GL_FRONT_AND_BACK, lit ? GL_LINE : GL_FILL);
+        glColor3ub(10, 20, 30);
+        glListBase(5);
+        const std::vector<double> before = ViewState();
+        for (const bool depthTest : {true, false}) {
+            WarmViewContext(depthTest, lists);
+            EXPECT_EQ(ViewState(), before) << "lit " << lit << ", warmed for depth test " << depthTest;
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (lists) glDeleteLists(lists, kGlyphCount);
 }
 
 TEST(HitRecords, NearestNameWinsAndOverflowIsNoHit) {

@@ -1,17 +1,20 @@
 // The views' drawing surface: a GL window in a window container with a compatibility-profile
 // context, mouse tracking without a button held (the blue cursor follows the pointer), pixel
-// positions for unprojection, and the start-up hold on the GL windows.
+// positions for unprojection, and at start-up the hold on the GL windows and the contexts made and
+// warmed for them on other threads.
 #include "ui/views/GlCanvas.h"
 
 #include "render/OpenGlBackend.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QOpenGLWindow>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -39,16 +42,89 @@ std::vector<QPointer<QWidget>>& HeldContainers() {
     return held;
 }
 
+struct PreparedContext {
+    bool depthTest = false;
+    std::shared_ptr<QOpenGLContext> context;
+};
+
+std::vector<PreparedContext>& PreparedContexts() {
+    static std::vector<PreparedContext> prepared;
+    return prepared;
+}
+
+// Kinds (by depth test) whose prepared context is on its way, and the canvases holding their first
+// paint till it comes.
+bool g_contextComing[2] = {false, false};
+std::vector<QPointer<GlCanvas>>& WaitingCanvases() {
+    static std::vector<QPointer<GlCanvas>> waiting;
+    return waiting;
+}
+
+std::shared_ptr<QOpenGLContext> TakePreparedContext(bool depthTest) {
+    std::vector<PreparedContext>& prepared = PreparedContexts();
+    for (auto it = prepared.begin(); it != prepared.end(); ++it)
+        if (it->depthTest == depthTest) {
+            std::shared_ptr<QOpenGLContext> context = std::move(it->context);
+            prepared.erase(it);
+            return context;
+        }
+    return nullptr;
+}
+
 } // namespace
 
-// The GL window inside the canvas: one context of its own, where a QOpenGLWidget would bring the
-// window's composition context and a shared one too, each costing its shaders at start. Input on
-// the screen comes here, not to the widget, so it goes on to the client; keys go to the canvas
-// widget, to reach the view window as a widget's keys do.
-class GlCanvas::Surface final : public QOpenGLWindow {
+// The GL window inside the canvas: a window of its own with one context, where a QOpenGLWidget
+// would bring the window's composition context and a shared one too, each costing its shaders at
+// start. It paints as QOpenGLWindow does without partial updates (at each expose and at each
+// update asked for, straight into the back buffer, then swaps), but its context may have been made
+// and warmed before the window was (prepareContext). Input on the screen comes here, not to
+// the widget, so it goes on to the client; keys go to the canvas widget, to reach the view window
+// as a widget's keys do.
+class GlCanvas::Surface final : public QWindow {
 public:
-    explicit Surface(GlCanvas& canvas) : QOpenGLWindow(g_shareRoot), canvas_(canvas) {
+    Surface(GlCanvas& canvas, bool depthTest) : canvas_(canvas), depthTest_(depthTest) {
+        setSurfaceType(QSurface::OpenGLSurface);
         setFormat(ViewSurfaceFormat());
+    }
+    ~Surface() override {
+        // The context may live on (a prepared one may be shared); it is current on no window gone.
+        if (context_ && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
+    }
+
+    QOpenGLContext* context() const { return context_.get(); }
+    void makeCurrent() {
+        if (context_ && context_->isValid()) context_->makeCurrent(this);
+    }
+    void doneCurrent() {
+        if (context_) context_->doneCurrent();
+    }
+    void update() {
+        dirty_ = true;
+        if (isExposed()) postUpdate();
+    }
+    QImage grabFramebuffer() {
+        if (!context_ || !context_->isValid()) return {};
+        makeCurrent();
+        // As QOpenGLWindow reads it back: 32-bit pixels, top row first.
+        const qreal ratio = devicePixelRatio();
+        const QSize pixels = size() * ratio;
+        QImage image(pixels,
+                     format().hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        if (image.isNull()) return {};
+        context_->functions()->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA,
+                                            GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
+        image = std::move(image).mirrored();
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
+
+    // The prepared context of this kind has come (or will not): the first paint held for it.
+    void contextCame() {
+        initialize();
+        if (context_ && isExposed()) {
+            dirty_ = true;
+            paintAndSwap();
+        }
     }
 
 protected:
@@ -57,19 +133,28 @@ protected:
         const QEvent::Type type = event->type();
         const bool painting =
             type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
-        if (painting && context() && !context()->isValid()) return true;
+        if (painting && context_ && !context_->isValid()) return true;
         if (type == QEvent::Leave) canvas_.client_.canvasLeave();
-        return QOpenGLWindow::event(event);
+        if (type == QEvent::UpdateRequest) {
+            updatePosted_ = false;
+            // The platform window may be gone when the window is closed during the program's exit.
+            if (handle() && dirty_) paintAndSwap();
+            return true;
+        }
+        return QWindow::event(event);
     }
-    void initializeGL() override { canvas_.client_.canvasInit(); }
-    void resizeGL(int width, int height) override {
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) {
+            dirty_ = true;
+            paintAndSwap();
+        } else if (dirty_) {
+            postUpdate(); // what was asked while hidden
+        }
+    }
+    void resizeEvent(QResizeEvent*) override {
+        initialize();
         canvas_.fresh_ = false;
-        canvas_.client_.canvasResize(width, height);
-    }
-    void paintGL() override {
-        // Swapped right after this returns.
-        if (std::exchange(canvas_.fresh_, false)) return;
-        canvas_.client_.canvasPaint();
+        canvas_.client_.canvasResize(width(), height());
     }
     void mousePressEvent(QMouseEvent* event) override { canvas_.client_.canvasPress(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { canvas_.client_.canvasRelease(event); }
@@ -80,11 +165,56 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(&canvas_, event); }
 
 private:
+    // The context, once the window has its platform window: one made beforehand for a view of this
+    // kind, or a new one in the share group.
+    void initialize() {
+        if (context_ || !handle()) return;
+        context_ = TakePreparedContext(depthTest_);
+        if (!context_ && g_contextComing[depthTest_]) {
+            std::vector<QPointer<GlCanvas>>& waiting = WaitingCanvases();
+            if (std::find(waiting.begin(), waiting.end(), &canvas_) == waiting.end())
+                waiting.emplace_back(&canvas_);
+            return;
+        }
+        if (!context_) {
+            context_ = std::make_shared<QOpenGLContext>();
+            context_->setShareContext(g_shareRoot);
+            context_->setFormat(requestedFormat());
+            context_->create();
+        }
+        context_->makeCurrent(this);
+        canvas_.client_.canvasInit();
+    }
+    // The paint asked for, from the event loop once what is queued before it has been handled:
+    // where requestUpdate would wait for the screen's next frame (and without one, 5 ms more).
+    void postUpdate() {
+        if (std::exchange(updatePosted_, true)) return;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+    void paintAndSwap() {
+        initialize();
+        if (!context_) return; // painted once its prepared context comes
+        dirty_ = false;
+        if (!context_->isValid() || !context_->makeCurrent(this)) return;
+        const qreal ratio = devicePixelRatio();
+        QOpenGLFunctions* f = context_->functions();
+        f->glBindFramebuffer(GL_FRAMEBUFFER, context_->defaultFramebufferObject());
+        f->glViewport(0, 0, int(width() * ratio), int(height() * ratio));
+        // A picture painted by renderNow is in the back buffer already: swapped as it is.
+        if (!std::exchange(canvas_.fresh_, false)) canvas_.client_.canvasPaint();
+        context_->swapBuffers(this);
+        emit canvas_.frameSwapped();
+    }
+
     GlCanvas& canvas_;
+    const bool depthTest_;
+    std::shared_ptr<QOpenGLContext> context_;
+    bool dirty_ = false;        // asked to paint since the last paint
+    bool updatePosted_ = false; // an update request is queued
 };
 
-GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QWidget(parent), client_(client) {
-    surface_ = new Surface(*this);
+GlCanvas::GlCanvas(CanvasClient& client, bool depthTest, QWidget* parent) : QWidget(parent), client_(client) {
+    surface_ = new Surface(*this, depthTest);
     container_ = QWidget::createWindowContainer(surface_, this); // owns the surface
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +230,6 @@ GlCanvas::GlCanvas(CanvasClient& client, QWidget* parent) : QWidget(parent), cli
     }
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(surface_, &QOpenGLWindow::frameSwapped, this, &GlCanvas::frameSwapped);
 }
 
 QWindow* GlCanvas::surface() const {
@@ -119,8 +248,38 @@ void GlCanvas::showHeldSurfaces() {
 }
 
 void GlCanvas::shareWith(QOpenGLContext* root) {
+    PreparedContexts().clear(); // in the old root's group
+    g_contextComing[0] = g_contextComing[1] = false;
     g_shareRoot = root;
     g_sharedGlyphLists = 0;
+}
+
+std::unique_ptr<QOpenGLContext> GlCanvas::prepareContext(bool depthTest, QSurface& surface,
+                                                         unsigned glyphLists, QThread* owner) {
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setShareContext(g_shareRoot);
+    context->setFormat(ViewSurfaceFormat());
+    if (!context->create() || !warmContext(*context, depthTest, surface, glyphLists)) return nullptr;
+    context->moveToThread(owner);
+    return context;
+}
+
+bool GlCanvas::warmContext(QOpenGLContext& context, bool depthTest, QSurface& surface, unsigned glyphLists) {
+    if (!context.makeCurrent(&surface)) return false;
+    WarmViewContext(depthTest, glyphLists);
+    context.doneCurrent();
+    return true;
+}
+
+void GlCanvas::awaitContext(bool depthTest) {
+    g_contextComing[depthTest] = true;
+}
+
+void GlCanvas::offerContext(bool depthTest, std::shared_ptr<QOpenGLContext> context) {
+    g_contextComing[depthTest] = false;
+    if (context) PreparedContexts().push_back({depthTest, std::move(context)});
+    for (const QPointer<GlCanvas>& canvas : std::exchange(WaitingCanvases(), {}))
+        if (canvas) canvas->surface_->contextCame();
 }
 
 void GlCanvas::shareGlyphLists(unsigned lists) {

@@ -12,8 +12,11 @@
 #include <QOpenGLContext>
 #include <QWidget>
 #include <map>
+#include <memory>
 
 class QCloseEvent;
+class QSurface;
+class QThread;
 class QToolBar;
 class QWindow;
 
@@ -38,7 +41,8 @@ public:
 class GlCanvas final : public QWidget {
     Q_OBJECT
 public:
-    GlCanvas(CanvasClient& client, QWidget* parent);
+    // depthTest: whether the client draws with the depth test, as InitViewState is told.
+    GlCanvas(CanvasClient& client, bool depthTest, QWidget* parent);
 
     // Start-up: canvases made after holdSurfaces are laid out and shown without their GL windows
     // until showHeldSurfaces, so that no GL surface is made before GL may be used.
@@ -49,6 +53,20 @@ public:
     static void shareWith(QOpenGLContext* root);
     // The view font's lists, made in root's group before any canvas starts; 0 for none made.
     static void shareGlyphLists(unsigned lists);
+    // Start-up, on a thread of its own while the windows are built: a context in root's group for a
+    // canvas drawing with or without the depth test, made current on surface and warmed there
+    // (WarmViewContext), then given to owner's thread; null when it could not be made.
+    static std::unique_ptr<QOpenGLContext> prepareContext(bool depthTest, QSurface& surface,
+                                                          unsigned glyphLists, QThread* owner);
+    // The warming alone, of a context of the calling thread; false when it could not be made
+    // current on surface.
+    static bool warmContext(QOpenGLContext& context, bool depthTest, QSurface& surface, unsigned glyphLists);
+    // On the GUI thread: a context of the kind is being prepared; a canvas of the kind that starts
+    // before it comes holds its first paint for it.
+    static void awaitContext(bool depthTest);
+    // On the GUI thread: the prepared context for the next canvas of its kind to start (null when
+    // none could be made: the canvas makes its own). It may be shared, as the share root is.
+    static void offerContext(bool depthTest, std::shared_ptr<QOpenGLContext> context);
     // The view font's glyph lists in the current context (BuildViewGlyphLists), or those of the
     // share group when a canvas of the group has compiled them; 0 when none could be made.
     unsigned glyphLists();

@@ -50,14 +50,15 @@ GlViewWindow::~GlViewWindow() {
     if (follower_) follower_->leader_ = nullptr;
 }
 
-void GlViewWindow::buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows) {
+void GlViewWindow::buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows,
+                               bool depthTest) {
     move(place.Left, place.Top);
     resize(place.Width, place.Height);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (QToolBar* row : toolbarRows) layout->addWidget(row);
-    canvas_ = new GlCanvas(*this, this);
+    canvas_ = new GlCanvas(*this, depthTest, this);
     layout->addWidget(canvas_, 1);
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("ViewStatusLine"));

@@ -88,8 +88,9 @@ protected:
 
     GlViewWindow(Workspace& ws, Prompter& prompter, Records records, QWidget* parent);
 
-    // Places the window, lays out the toolbar rows above a new canvas and the status line below it.
-    void buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows);
+    // Places the window, lays out the toolbar rows above a new canvas (drawing with the depth test
+    // or not) and the status line below it.
+    void buildWindow(const WindowPlace& place, std::initializer_list<QToolBar*> toolbarRows, bool depthTest);
     // A text button on the row being filled.
     QAction* addButton(const char* objectName, const char* text, const char* hint, bool checkable);
     // This view repaints after every paint of leader, and mouse changes here repaint through it.

@@ -42,7 +42,7 @@ TPlanView::TPlanView(Workspace& ws, SettingsStore& store, Prompter& prompter, Gl
     ws_.Caches.PlanPrintMode = false;
     mouseTimer_.setObjectName(QStringLiteral("PvMouseTimer"));
     buildToolbar(store);
-    buildWindow(ReadPlanViewPlace(store), {rows_[0], rows_[1]});
+    buildWindow(ReadPlanViewPlace(store), {rows_[0], rows_[1]}, false);
     ResetPlanViewPoints(ws_.Match);
     followPaintsOf(realView);
 }

@@ -50,7 +50,7 @@ TRealView::TRealView(Workspace& ws, SettingsStore& store, Prompter& prompter, QW
     ws_.View.CursorTracking = true;
     mouseTimer_.setObjectName(QStringLiteral("MouseTimer"));
     buildToolbar(store);
-    buildWindow(ReadRealViewPlace(store), {toolbarRows_[0], toolbarRows_[1]});
+    buildWindow(ReadRealViewPlace(store), {toolbarRows_[0], toolbarRows_[1]}, true);
     ResetRealViewPoints(ws_.Match);
     restTimer_.setObjectName(QStringLiteral("RestTimer"));
     restTimer_.setSingleShot(true);

@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -620,6 +623,54 @@ TEST(HeldSurfacesTest, AHeldViewMakesItsContextOnlyOnceItsGlWindowIsShown) {
     EXPECT_TRUE(view.canvas()->surface()->isVisible());
     EXPECT_TRUE(view.hasContext());
     EXPECT_EQ(view.canvas()->surface()->size(), view.canvas()->size());
+}
+
+// At start-up each view's context is made and warmed on a thread: a view that starts before its
+// kind's context has come holds its first paint for it, and makes its own when none comes; a view
+// of the other kind does not wait.
+TEST(PreparedContextsTest, AViewPaintsFirstWithTheContextOfItsKindOrItsOwnWhenNoneComes) {
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "a context given" : "none given");
+        QOpenGLContext root;
+        root.setFormat(ViewSurfaceFormat());
+        ASSERT_TRUE(root.create());
+        GlCanvas::shareWith(&root);
+        GlCanvas::awaitContext(true);
+        {
+            testing::StageFixture stage;
+            MemorySettingsStore settings;
+            test::FakePrompter prompts;
+            TRealView real(*stage.ws, settings, prompts);
+            TPlanView plan(*stage.ws, settings, prompts, real);
+            int swaps = 0;
+            QObject::connect(real.canvas(), &GlCanvas::frameSwapped, [&swaps] { ++swaps; });
+            real.show();
+            plan.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&real));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&plan));
+            for (int i = 0; i < 50 && !plan.hasContext(); ++i) QTest::qWait(20);
+            EXPECT_TRUE(plan.hasContext());
+            EXPECT_FALSE(real.hasContext());
+            EXPECT_EQ(swaps, 0);
+
+            QOffscreenSurface surface;
+            surface.setFormat(ViewSurfaceFormat());
+            surface.create();
+            std::unique_ptr<QOpenGLContext> made;
+            if (given) made = GlCanvas::prepareContext(true, surface, 0, QThread::currentThread());
+            ASSERT_EQ(made != nullptr, given);
+            const QOpenGLContext* expected = made.get();
+            GlCanvas::offerContext(true, std::move(made));
+            for (int i = 0; i < 50 && swaps == 0; ++i) QTest::qWait(20);
+            EXPECT_TRUE(real.hasContext());
+            EXPECT_GT(swaps, 0);
+            if (given) {
+                EXPECT_EQ(real.canvas()->context(), expected);
+            }
+            EXPECT_NE(real.canvas()->context(), plan.canvas()->context());
+        }
+        GlCanvas::shareWith(nullptr);
+    }
 }
 
 } // namespace
