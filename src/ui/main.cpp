@@ -82,26 +82,24 @@ public:
         // The 3D view's context is the root, warmed after the glyph lists it draws with.
         mervanto::GlCanvas::awaitContext(true);
         driver_.reset(QThread::create([this, gui] {
-            const bool made = root_->create();
-            const bool usable = made && PixelBuffersTrusted();
+            const bool usable = root_->create() && PixelBuffersTrusted();
             rootReady_.set_value(usable);
             post([] { mervanto::GlCanvas::showHeldSurfaces(); });
-            bool warmed = false, listsPosted = false;
+            std::unique_ptr<QOffscreenSurface> surface;
             if (usable) {
-                QOffscreenSurface surface;
-                surface.setFormat(root_->format());
-                surface.create();
-                if (root_->makeCurrent(&surface)) {
-                    glyphLists_ = mervanto::BuildViewGlyphLists();
-                    root_->doneCurrent();
-                    post([lists = glyphLists_] { mervanto::GlCanvas::shareGlyphLists(lists); });
-                    listsShared_.set_value();
-                    listsPosted = true;
-                    // The root itself is the 3D view's context: one fewer to make.
-                    warmed = mervanto::GlCanvas::warmContext(*root_, true, surface, glyphLists_);
-                }
+                surface = std::make_unique<QOffscreenSurface>();
+                surface->setFormat(root_->format());
+                surface->create();
             }
-            if (!listsPosted) listsShared_.set_value();
+            if (surface && root_->makeCurrent(surface.get())) {
+                glyphLists_ = mervanto::BuildViewGlyphLists();
+                root_->doneCurrent();
+                post([lists = glyphLists_] { mervanto::GlCanvas::shareGlyphLists(lists); });
+            }
+            listsShared_.set_value();
+            // The root itself is the 3D view's context: one fewer to make.
+            const bool warmed =
+                surface && mervanto::GlCanvas::warmContext(*root_, true, *surface, glyphLists_);
             root_->moveToThread(gui);
             post([this, warmed] { mervanto::GlCanvas::offerContext(true, warmed ? root_ : nullptr); });
         }));
