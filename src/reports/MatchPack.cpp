@@ -1023,10 +1023,7 @@ FileOutcome ExportMatchPack(Workspace& ws, Prompter& prompter, PictureSource& pi
         if (!WriteMatchPack(out, ws, options, pictures, progress)) out.setstate(std::ios::failbit);
     });
     prompter.Progress(kPackProgress, 1, 1); // closed, however the write ended
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
+    PutBackCurrentStage(ws, current);
     ws.Views->ShowBusy(false);
     if (written != WriteOutcome::Written) {
         prompter.Warning(SaveFailureText(request.ChosenPath, written));

@@ -2,6 +2,7 @@
 // the command-line tool and the tests. Reports take pictures only through this.
 #pragma once
 
+#include "app/Workspace.h"
 #include "model/Model.h"
 #include "render/Bitmap.h"
 
@@ -32,9 +33,18 @@ public:
     virtual ~PictureSource() = default;
     // A picture of stage slot stageSlot as the view draws it in print mode. The source makes the
     // stage current for the drawing; the caller puts the current stage back when the whole report
-    // is written. An empty picture means the view could not draw.
+    // is written (PutBackCurrentStage). An empty picture means the view could not draw.
     virtual Picture Take(int stageSlot, PictureKind kind, const PictureRequest& request) = 0;
     Picture Take(int stageSlot, PictureKind kind) { return Take(stageSlot, kind, PictureRequest{}); }
 };
+
+// After a report's pictures: current is the current stage again, with its range lines made anew,
+// and the views show it rather than the stage of the last picture.
+inline void PutBackCurrentStage(Workspace& ws, int current) {
+    ws.Match.CurrentStage = current;
+    ws.Ranges.LinesStale = true;
+    ws.Views->RepaintRealView();
+    ws.Views->RepaintPlanView();
+}
 
 } // namespace mervanto

@@ -259,8 +259,7 @@ std::string WriteFolder(Workspace& ws, PictureSource& pictures, const fs::path& 
     if (std::string e = WriteOut(dir / "icon.svg", kIcon); !e.empty()) return e;
     const int current = ws.Match.CurrentStage;
     std::string error = WriteStages(ws, pictures, dir, stages, result);
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
+    PutBackCurrentStage(ws, current);
     if (!error.empty()) return error;
     return WriteOut(dir / "index.html", IndexPage(ws, stages));
 }

@@ -32,10 +32,7 @@ void MakeBookletFile(Workspace& ws, ReportPrompter& prompter, PictureSource& pic
         else
             WriteConstructionBooklet(out, ws, stages, pictures, stageProgress);
     });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
-    ws.Views->RepaintRealView();
-    ws.Views->RepaintPlanView();
+    PutBackCurrentStage(ws, current);
     ws.Views->ShowBusy(false);
     if (outcome != WriteOutcome::Written) prompter.Error(SaveFailureText(request.ChosenPath, outcome));
 }

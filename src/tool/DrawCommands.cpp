@@ -192,8 +192,7 @@ int WriteWithPictures(Workspace& ws, const std::string& out,
     const WriteResult written = WriteFileSafely(out, [&](std::ostream& o) {
         if (!write(o, pictures)) o.setstate(std::ios::failbit);
     });
-    ws.Match.CurrentStage = current;
-    ws.Ranges.LinesStale = true;
+    PutBackCurrentStage(ws, current);
     if (!pictures.Error().empty()) return Failure("cannot draw: " + pictures.Error());
     if (written != WriteOutcome::Written) return NothingWritten(out, WriteFailure(out, written));
     return kExitDone;

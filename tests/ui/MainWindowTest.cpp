@@ -786,6 +786,27 @@ TEST_F(MainWindowTest, ExportPlanAndMatchPackWriteTheirPdfs) {
     std::filesystem::remove_all(pages);
 }
 
+// A report of several stages takes each stage's picture through the views, each made current in
+// turn: afterwards the views show the stage that is current again, not the last one drawn.
+TEST_F(MainWindowTest, AReportOfSeveralStagesLeavesTheViewsOnTheCurrentStage) {
+    prompter.openFiles.push_back(std::string(MERVANTO_DATA_DIR) + "/WinterLeague.mvm");
+    menuItem("Open Match")->trigger();
+    window->showAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->realView()));
+    ASSERT_TRUE(ws().Match.Stages[1].InUse);
+    const int current = ws().Match.CurrentStage;
+    const std::string out = "/tmp/several-stages-" + std::to_string(QCoreApplication::applicationPid());
+    for (const char* report : {"Export Match Pack (PDF)...", "Publish Match..."}) {
+        prompter.saveFiles.push_back(out);
+        menuItem(report)->trigger();
+        EXPECT_EQ(ws().Match.CurrentStage, current) << report;
+        const SavedView shown = window->realView()->savedView();
+        window->realView()->formPaint();
+        EXPECT_EQ(shown.Modelview, window->realView()->savedView().Modelview) << report;
+        std::filesystem::remove_all(out);
+    }
+}
+
 } // namespace
 } // namespace mervanto
 
