@@ -133,23 +133,21 @@ protected:
         const QEvent::Type type = event->type();
         const bool painting =
             type == QEvent::Expose || type == QEvent::Paint || type == QEvent::UpdateRequest;
+        if (type == QEvent::UpdateRequest) updatePosted_ = false;
         if (painting && context_ && !context_->isValid()) return true;
         if (type == QEvent::Leave) canvas_.client_.canvasLeave();
         if (type == QEvent::UpdateRequest) {
-            updatePosted_ = false;
-            // The platform window may be gone when the window is closed during the program's exit.
-            if (handle() && dirty_) paintAndSwap();
+            // The platform window may be gone when the window is closed during the program's exit;
+            // a hidden window paints when it is shown.
+            if (handle() && dirty_ && isExposed()) paintAndSwap();
             return true;
         }
         return QWindow::event(event);
     }
     void exposeEvent(QExposeEvent*) override {
-        if (isExposed()) {
-            dirty_ = true;
-            paintAndSwap();
-        } else if (dirty_) {
-            postUpdate(); // what was asked while hidden
-        }
+        if (!isExposed()) return;
+        dirty_ = true;
+        paintAndSwap();
     }
     void resizeEvent(QResizeEvent*) override {
         initialize();
