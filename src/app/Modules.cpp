@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,20 @@ std::string ModulePath(const std::string& file) {
     if (std::filesystem::exists(installed, error)) return installed.string();
     if (std::filesystem::exists(beside, error)) return beside.string();
     return file;
+}
+
+OpenedModule OpenModule(const std::string& file, const char* symbol) {
+    OpenedModule m;
+    m.Path = ModulePath(file);
+    void* handle = ::dlopen(m.Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        m.LoadError = why ? why : m.Path;
+        return m;
+    }
+    m.Loaded = true;
+    m.Symbol = ::dlsym(handle, symbol);
+    return m;
 }
 
 } // namespace mervanto

@@ -11,4 +11,13 @@ namespace mervanto {
 // run path (the tests and benchmarks).
 std::string ModulePath(const std::string& file);
 
+// The module `file` opened from ModulePath, loaded for the process's life, and its export symbol.
+struct OpenedModule {
+    std::string Path;
+    bool Loaded = false;
+    std::string LoadError;  // the loader's reason when the module or its libraries could not load
+    void* Symbol = nullptr; // null when loaded but without the export: a module of another build
+};
+OpenedModule OpenModule(const std::string& file, const char* symbol);
+
 } // namespace mervanto

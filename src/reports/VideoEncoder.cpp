@@ -2,8 +2,6 @@
 
 #include "app/Modules.h"
 
-#include <dlfcn.h>
-
 namespace mervanto {
 
 namespace {
@@ -17,17 +15,14 @@ struct Module {
 const Module& LoadModule() {
     static const Module module = [] {
         Module m;
-        const std::string path = ModulePath(kVideoModuleFile);
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = ::dlerror();
+        const OpenedModule opened = OpenModule(kVideoModuleFile, kMakeVideoEncoderSymbol);
+        m.Make = reinterpret_cast<MakeVideoEncoderFunction>(opened.Symbol);
+        if (!opened.Loaded)
             m.Failure = std::string("Videos need the video module and FFmpeg's libraries (") +
-                        MERVANTO_VIDEO_LIBRARIES + "), which could not be loaded: " + (why ? why : path);
-            return m;
-        }
-        m.Make = reinterpret_cast<MakeVideoEncoderFunction>(::dlsym(handle, kMakeVideoEncoderSymbol));
-        if (!m.Make) m.Failure = "Videos need the video module of this build; " + path + " is another";
-        return m; // the module stays loaded for the process's life
+                        MERVANTO_VIDEO_LIBRARIES + "), which could not be loaded: " + opened.LoadError;
+        else if (!m.Make)
+            m.Failure = "Videos need the video module of this build; " + opened.Path + " is another";
+        return m;
     }();
     return module;
 }

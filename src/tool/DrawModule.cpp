@@ -2,8 +2,6 @@
 
 #include "app/Modules.h"
 
-#include <dlfcn.h>
-
 namespace mervanto::tool {
 
 namespace {
@@ -17,18 +15,15 @@ struct Module {
 const Module& LoadModule() {
     static const Module module = [] {
         Module m;
-        const std::string path = ModulePath(kDrawModuleFile);
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = ::dlerror();
+        const OpenedModule opened = OpenModule(kDrawModuleFile, kRunDrawCommandSymbol);
+        m.Run = reinterpret_cast<RunDrawCommandFunction>(opened.Symbol);
+        if (!opened.Loaded)
             m.Failure = std::string("the drawing commands need the module ") + kDrawModuleFile +
                         " and its libraries (cairo, FreeType, fontconfig, libpng, OpenGL, EGL), which "
                         "could not be loaded: " +
-                        (why ? why : path);
-            return m;
-        }
-        m.Run = reinterpret_cast<RunDrawCommandFunction>(::dlsym(handle, kRunDrawCommandSymbol));
-        if (!m.Run) m.Failure = "the drawing commands need the module of this build; " + path + " is another";
+                        opened.LoadError;
+        else if (!m.Run)
+            m.Failure = "the drawing commands need the module of this build; " + opened.Path + " is another";
         return m;
     }();
     return module;
